@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace eng {
+
+// What the main thread and the web worker share about one request. The worker writes the result
+// fields under the mutex and then sets done; the main thread reads them after seeing done.
+struct WebRequestState {
+    bool head = true;
+    std::string url;
+    std::string destinationPath;  // GET only
+    long timeoutMs = 10000;
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> abortRequested{false};
+
+    mutable std::mutex mutex;
+    bool networkError = false;
+    bool protocolError = false;
+    long responseCode = 0;
+    std::string error;
+    std::uint64_t bytesReceived = 0;
+
+    // Worker-side only.
+    std::FILE* file = nullptr;
+    std::string partPath;
+
+    void Complete(bool netError, bool protoError, long code, std::string message)
+    {
+        {
+            std::lock_guard lock(mutex);
+            networkError = netError;
+            protocolError = protoError;
+            responseCode = code;
+            error = std::move(message);
+        }
+        done.store(true, std::memory_order_release);
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,229 @@
+#include "engine/web/WebWorker.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/web/WebRequestState.h"
+
+namespace eng {
+
+namespace {
+
+size_t writeToFile(char* data, size_t size, size_t count, void* user)
+{
+    auto* state = static_cast<WebRequestState*>(user);
+    const size_t bytes = size * count;
+    if (!state->file || std::fwrite(data, 1, bytes, state->file) != bytes)
+        return 0;  // makes curl fail the transfer with a write error
+    std::lock_guard lock(state->mutex);
+    state->bytesReceived += bytes;
+    return bytes;
+}
+
+size_t discardBody(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+bool isHttpUrl(const std::string& url)
+{
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+struct Active {
+    CURL* easy;
+    std::shared_ptr<WebRequestState> state;
+};
+
+void closeFile(WebRequestState& state, bool keep)
+{
+    if (state.file) {
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+    if (state.partPath.empty())
+        return;
+    std::error_code ec;
+    if (keep)
+        std::filesystem::rename(state.partPath, state.destinationPath, ec);
+    else
+        std::filesystem::remove(state.partPath, ec);
+    if (keep && ec) {
+        std::filesystem::remove(state.partPath, ec);
+        state.Complete(true, false, 0, "cannot write " + state.destinationPath);
+    }
+}
+
+// Sets up the easy handle; returns an error text when the request cannot start.
+std::string prepare(CURL* easy, WebRequestState& state)
+{
+    curl_easy_setopt(easy, CURLOPT_URL, state.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, state.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(state.timeoutMs, 10000L));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "seekcozy");
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &state);
+    if (state.head) {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+        return {};
+    }
+    std::error_code ec;
+    const auto parent = std::filesystem::path(state.destinationPath).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    state.partPath = state.destinationPath + ".part";
+    state.file = std::fopen(state.partPath.c_str(), "wb");
+    if (!state.file) {
+        state.partPath.clear();
+        return "cannot open " + state.destinationPath + ".part for writing";
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    return {};
+}
+
+void finish(CURL* easy, WebRequestState& state, CURLcode code)
+{
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    const bool networkError = code != CURLE_OK;
+    const bool protocolError = !networkError && isHttpUrl(state.url) && status >= 400;
+    closeFile(state, !networkError && !protocolError);
+    if (state.done.load())
+        return;  // closeFile reported a failed rename
+    std::string message;
+    if (networkError)
+        message = curl_easy_strerror(code);
+    else if (protocolError)
+        message = "HTTP " + std::to_string(status);
+    state.Complete(networkError, protocolError, status, std::move(message));
+}
+
+}  // namespace
+
+namespace {
+std::atomic<bool> gWorkerAlive{false};
+}
+
+bool WebWorker::Alive()
+{
+    return gWorkerAlive.load();
+}
+
+WebWorker& WebWorker::Instance()
+{
+    static WebWorker worker;
+    return worker;
+}
+
+WebWorker::WebWorker()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    mMulti = curl_multi_init();
+    mThread = std::thread([this] { run(); });
+    gWorkerAlive.store(true);
+}
+
+WebWorker::~WebWorker()
+{
+    gWorkerAlive.store(false);
+    {
+        std::lock_guard lock(mMutex);
+        mStop = true;
+    }
+    Wake();
+    if (mThread.joinable())
+        mThread.join();
+    curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    curl_global_cleanup();
+}
+
+void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
+{
+    {
+        std::lock_guard lock(mMutex);
+        mPending.push_back(std::move(request));
+    }
+    Wake();
+}
+
+void WebWorker::Wake()
+{
+    if (mMulti)
+        curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+}
+
+void WebWorker::run()
+{
+    auto* multi = static_cast<CURLM*>(mMulti);
+    std::vector<Active> active;
+    for (;;) {
+        std::deque<std::shared_ptr<WebRequestState>> incoming;
+        bool stop;
+        {
+            std::lock_guard lock(mMutex);
+            incoming.swap(mPending);
+            stop = mStop;
+        }
+        for (auto& state : incoming) {
+            if (stop || state->abortRequested.load()) {
+                state->Complete(true, false, 0, "aborted");
+                continue;
+            }
+            CURL* easy = curl_easy_init();
+            const std::string error = easy ? prepare(easy, *state) : "cannot create a request";
+            if (!error.empty()) {
+                if (easy)
+                    curl_easy_cleanup(easy);
+                state->Complete(true, false, 0, error);
+                continue;
+            }
+            curl_multi_add_handle(multi, easy);
+            active.push_back({easy, std::move(state)});
+        }
+
+        for (auto it = active.begin(); it != active.end();) {
+            if (stop || it->state->abortRequested.load()) {
+                curl_multi_remove_handle(multi, it->easy);
+                closeFile(*it->state, false);
+                it->state->Complete(true, false, 0, "aborted");
+                curl_easy_cleanup(it->easy);
+                it = active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (stop)
+            return;
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            auto it = std::find_if(active.begin(), active.end(), [&](const Active& a) { return a.easy == easy; });
+            curl_multi_remove_handle(multi, easy);
+            if (it != active.end()) {
+                finish(easy, *it->state, code);
+                active.erase(it);
+            }
+            curl_easy_cleanup(easy);
+        }
+        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+
+struct WebRequestState;
+
+// The one thread that runs every web request of the process through a libcurl multi handle.
+// Started on first use, stopped (pending requests aborted) at process exit.
+class WebWorker {
+public:
+    static WebWorker& Instance();
+    // False once the worker has been stopped at process exit.
+    static bool Alive();
+
+    void Submit(std::shared_ptr<WebRequestState> request);
+    // Wakes the worker so it notices an abort flag at once.
+    void Wake();
+
+    ~WebWorker();
+    WebWorker(const WebWorker&) = delete;
+    WebWorker& operator=(const WebWorker&) = delete;
+
+private:
+    WebWorker();
+    void run();
+
+    std::mutex mMutex;
+    std::deque<std::shared_ptr<WebRequestState>> mPending;
+    bool mStop = false;
+    void* mMulti = nullptr;  // CURLM*, kept out of the header
+    std::thread mThread;
+};
+
+}  // namespace eng

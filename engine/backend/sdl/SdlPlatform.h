@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlEventTranslator.h"
+#include "engine/device/Platform.h"
+
+struct SDL_Window;
+struct _SDL_Haptic;
+
+namespace eng {
+
+class SdlAudioDevice;
+class SdlImageCodec;
+class SdlRenderDevice;
+class SdlTextEngine;
+
+// A desktop (or Android) window for a phone held upright.
+class SdlPlatform : public Platform {
+public:
+    struct Options {
+        std::string title = "seekcozy";
+        int width = 540;   // logical pixels
+        int height = 960;
+    };
+
+    explicit SdlPlatform(const Options& options);
+    ~SdlPlatform() override;
+
+    // False when no window could be opened (the app then reports it and exits).
+    bool ok() const { return mDevice != nullptr; }
+
+    bool headless() const override { return false; }
+    bool PumpEvents() override;
+    double FrameDeltaSeconds() override;
+    double RealSeconds() override;
+    void Present() override;
+    RenderDevice& renderDevice() override;
+    AudioDevice& audioDevice() override;
+    void Vibrate(int milliseconds) override;
+    bool OpenURL(const std::string& url) override;
+    LocaleInfo PreferredLocale() override;
+    void SetTextInputActive(bool active) override;
+    std::string DefaultDataDir() override;
+
+private:
+    void RefreshSizes();
+
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<SdlRenderDevice> mDevice;
+    std::unique_ptr<SdlImageCodec> mCodec;
+    std::unique_ptr<SdlTextEngine> mText;
+    std::unique_ptr<SdlAudioDevice> mAudio;
+    _SDL_Haptic* mHaptic = nullptr;
+    bool mHapticTried = false;
+    SdlEventTranslator mTranslator;
+    unsigned long long mStartCounter = 0;
+    unsigned long long mFrameStart = 0;
+    unsigned long long mLastFrameStart = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/RenderDevice.h"
+
+namespace eng {
+
+// Render device on an SDL_Renderer (a window's accelerated or software renderer, or a software
+// renderer over an offscreen surface).
+class SdlRenderDevice : public RenderDevice {
+public:
+    // Takes ownership of the renderer.
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+
+    int width() const override;
+    int height() const override;
+
+    void BeginFrame(const Color& clearColor) override;
+    void SetClip(const PixelRect* rect) override;
+    void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void EndFrame() override;
+    PixelBuffer ReadFrame() override;
+
+    SDL_Renderer* renderer() const { return mRenderer; }
+    // Set when the renderer is the window's; EndFrame then presents.
+    void SetPresents(bool presents) { mPresents = presents; }
+
+private:
+    SDL_Texture* Upload(const Texture& texture, TextureVariant variant);
+
+    SDL_Renderer* mRenderer = nullptr;
+    bool mPresents = false;
+    // Device textures check this before destroying their SDL textures, so a texture that
+    // outlives the renderer does not touch a dead one.
+    std::shared_ptr<bool> mAlive;
+    std::vector<SDL_Vertex> mScratch;
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/text/TextEngine.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// Text through SDL_ttf with HarfBuzz shaping. A family is a list of font files; each line is set
+// in the first file of its family that has every character of the line (so Arabic text falls
+// back from Noto Sans to Noto Sans Arabic).
+class SdlTextEngine : public TextEngine {
+public:
+    // fontDirs are searched in order for the standard families' files.
+    explicit SdlTextEngine(const std::vector<std::string>& fontDirs);
+    ~SdlTextEngine() override;
+
+    // <content>/fonts, then the system's Noto folders.
+    static std::vector<std::string> DefaultFontDirs();
+
+    void RegisterFamily(const std::string& name, const std::vector<std::string>& files);
+    bool HasFamily(const std::string& name) const { return mFamilies.count(name) != 0; }
+    // False when SDL_ttf was built without HarfBuzz: no right-to-left shaping then.
+    bool ShapingAvailable() const { return mShaping; }
+
+    int LineHeight(const FontStyle& style) override;
+    int MeasureWidth(const FontStyle& style, std::string_view utf8) override;
+    bool RenderLine(const FontStyle& style, std::string_view utf8, PixelBuffer& out) override;
+
+private:
+    TTF_Font* Open(const std::string& file, int size);
+    TTF_Font* PickFont(const FontStyle& style, std::string_view utf8);
+    const std::vector<std::string>& FilesOf(const std::string& family);
+
+    std::map<std::string, std::vector<std::string>> mFamilies;
+    std::map<std::pair<std::string, int>, TTF_Font*> mFonts;
+    bool mShaping = false;
+    bool mInitialised = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#include "engine/device/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+
+namespace eng {
+
+namespace {
+std::string s_version = "0.1.0";
+std::string s_identifier = "com.quillmoss.seekcozy";
+bool s_focused = true;
+bool s_quit = false;
+
+const bool s_registered = StaticState::Register([] {
+    s_focused = true;
+    s_quit = false;
+    Application::OnFocusChanged().Clear();
+});
+}  // namespace
+
+const std::string& Application::version() { return s_version; }
+const std::string& Application::identifier() { return s_identifier; }
+std::string Application::persistentDataPath() { return Paths::DataDir(); }
+void Application::SetVersion(const std::string& version) { s_version = version; }
+void Application::SetIdentifier(const std::string& identifier) { s_identifier = identifier; }
+
+bool Application::isFocused() { return s_focused; }
+
+Event<bool>& Application::OnFocusChanged()
+{
+    static Event<bool> event;
+    return event;
+}
+
+void Application::SetFocused(bool focused)
+{
+    if (focused == s_focused) return;
+    s_focused = focused;
+    Log::Info(focused ? "[Application] focus gained" : "[Application] focus lost");
+    OnFocusChanged().Invoke(focused);
+}
+
+void Application::Quit() { s_quit = true; }
+bool Application::quitRequested() { return s_quit; }
+
+}  // namespace eng

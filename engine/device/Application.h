@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace eng {
+
+// The app as a whole: identity, data folder, focus, quit.
+class Application {
+public:
+    static const std::string& version();
+    static const std::string& identifier();
+    // The per-user data folder (Paths::DataDir).
+    static std::string persistentDataPath();
+    static void SetVersion(const std::string& version);
+    static void SetIdentifier(const std::string& identifier);
+
+    // Window focus and app background/foreground, as one signal: true = the player is back.
+    static bool isFocused();
+    static Event<bool>& OnFocusChanged();
+    // Backends call this; a repeated value raises nothing.
+    static void SetFocused(bool focused);
+
+    static void Quit();
+    static bool quitRequested();
+};
+
+}  // namespace eng

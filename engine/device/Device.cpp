@@ -1,0 +1,58 @@
+#include "engine/device/Device.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/device/Platform.h"
+#include "engine/device/UrlPolicy.h"
+
+namespace eng {
+
+namespace {
+Platform* gPlatform = nullptr;
+}
+
+Platform* Platform::Current() { return gPlatform; }
+void Platform::SetCurrent(Platform* platform) { gPlatform = platform; }
+
+void Device::Vibrate(int milliseconds)
+{
+    if (milliseconds <= 0) return;
+    if (Platform* p = Platform::Current()) p->Vibrate(milliseconds);
+    else Log::Debug("[Device::Vibrate] " + std::to_string(milliseconds) + " ms (no platform)");
+}
+
+bool Device::OpenURL(const std::string& url)
+{
+    if (!UrlPolicy::IsAllowed(url)) {
+        Log::Warning("[Device::OpenURL] refused: " + url);
+        return false;
+    }
+    Platform* p = Platform::Current();
+    if (!p) {
+        Log::Warning("[Device::OpenURL] no platform to open: " + url);
+        return false;
+    }
+    Log::Info("[Device::OpenURL] " + url);
+    return p->OpenURL(url);
+}
+
+LocaleInfo Device::GetLocale()
+{
+    LocaleInfo info;
+    if (Platform* p = Platform::Current()) info = p->PreferredLocale();
+    if (!info.language.empty() && !info.script.empty()) return info;
+    // The OS list has no script; the POSIX locale variables may carry one ("sr_RS@latin").
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        LocaleInfo env = LocaleInfo::Parse(v);
+        if (env.language.empty()) continue;
+        if (info.language.empty()) return env;
+        if (env.language == info.language && info.script.empty()) info.script = env.script;
+        break;
+    }
+    return info;
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/device/LocaleInfo.h"
+
+namespace eng {
+
+class RenderDevice;
+class AudioDevice;
+
+// What the frame loop and the device services need from a backend (SDL window or headless).
+// The app creates exactly one and makes it current; engine code reaches it only through here.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual bool headless() const = 0;
+
+    // Reads pending OS events into Input and Application. False once the user asked to quit.
+    virtual bool PumpEvents() = 0;
+    // Seconds the coming frame advances the clocks by (fixed 1/60 headless, measured in a window).
+    virtual double FrameDeltaSeconds() = 0;
+    // Real seconds since the platform started (simulated headless).
+    virtual double RealSeconds() = 0;
+    // Shows the frame, then waits as long as the target frame rate asks (never headless).
+    virtual void Present() = 0;
+
+    virtual RenderDevice& renderDevice() = 0;
+    virtual AudioDevice& audioDevice() = 0;
+
+    // Raw device calls; Device wraps them with the game's rules.
+    virtual void Vibrate(int milliseconds) = 0;
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual LocaleInfo PreferredLocale() = 0;
+    virtual void SetTextInputActive(bool active) = 0;
+    // The per-user folder the OS suggests for saved data.
+    virtual std::string DefaultDataDir() = 0;
+
+    static Platform* Current();
+    static void SetCurrent(Platform* platform);
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/PixelRect.h"
+#include "engine/render/Vertex.h"
+
+namespace eng {
+
+class Texture;
+
+// How a texture is sampled: as it is, or with every pixel white and its alpha kept (the vertex
+// colour then gives the flat colour of a silhouette).
+enum class TextureVariant { Normal, WhiteFlat };
+
+// The drawing surface a backend provides. Coordinates are output pixels, origin bottom-left.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual void BeginFrame(const Color& clearColor) = 0;
+    // Limits drawing to a rectangle; nullptr lifts the limit.
+    virtual void SetClip(const PixelRect* rect) = 0;
+    // Triangles, three indices each. A null texture draws flat vertex colours.
+    virtual void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) = 0;
+    virtual void EndFrame() = 0;
+
+    // The last finished frame.
+    virtual PixelBuffer ReadFrame() = 0;
+    bool SaveFramePng(const std::string& path);
+
+    static RenderDevice* Current();
+    static void SetCurrent(RenderDevice* device);
+};
+
+}  // namespace eng

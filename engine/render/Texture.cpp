@@ -1,0 +1,67 @@
+#include "engine/render/Texture.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
+
+namespace eng {
+
+namespace {
+ImageCodec* gCodec = nullptr;
+}
+
+ImageCodec* ImageCodec::Current() { return gCodec; }
+void ImageCodec::SetCurrent(ImageCodec* codec) { gCodec = codec; }
+
+Texture::Texture(std::string name, PixelBuffer pixels) : mName(std::move(name)), mPixels(std::move(pixels)) {}
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("[Texture::LoadFromFile] cannot open " + path);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadFromMemory(bytes, path);
+}
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name)
+{
+    ImageCodec* codec = ImageCodec::Current();
+    if (!codec) {
+        Log::Error("[Texture::LoadFromMemory] no image codec installed, cannot decode " + name);
+        return nullptr;
+    }
+    PixelBuffer pixels;
+    std::string error;
+    if (!codec->Decode(encoded, pixels, error) || pixels.Empty()) {
+        Log::Error("[Texture::LoadFromMemory] cannot decode " + name + ": " + error);
+        return nullptr;
+    }
+    return std::make_shared<Texture>(name, std::move(pixels));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(PixelBuffer pixels, const std::string& name)
+{
+    if (pixels.Empty() || pixels.rgba.size() != static_cast<size_t>(pixels.width) * pixels.height * 4) {
+        Log::Error("[Texture::FromPixels] bad pixel buffer for " + name);
+        return nullptr;
+    }
+    return std::make_shared<Texture>(name, std::move(pixels));
+}
+
+std::shared_ptr<Texture> Texture::White()
+{
+    static const std::shared_ptr<Texture> white = [] {
+        PixelBuffer px(1, 1);
+        px.rgba = {255, 255, 255, 255};
+        return std::make_shared<Texture>("white", std::move(px));
+    }();
+    return white;
+}
+
+}  // namespace eng

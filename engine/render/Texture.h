@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/render/DeviceTexture.h"
+#include "engine/render/PixelBuffer.h"
+
+namespace eng {
+
+// An image in memory. Pixels stay on the CPU side (the silhouette material and tests read them);
+// the render device uploads them on first use and keeps its copy in the texture's device slot.
+class Texture {
+public:
+    Texture(std::string name, PixelBuffer pixels);
+
+    static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
+    static std::shared_ptr<Texture> LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name);
+    static std::shared_ptr<Texture> FromPixels(PixelBuffer pixels, const std::string& name);
+    // A 1x1 white texture, handy for flat rectangles.
+    static std::shared_ptr<Texture> White();
+
+    const std::string& name() const { return mName; }
+    int width() const { return mPixels.width; }
+    int height() const { return mPixels.height; }
+    const PixelBuffer& pixels() const { return mPixels; }
+
+    // The device's upload of this texture, tagged with the device that made it.
+    DeviceTexture* deviceTexture(const void* device) const
+    {
+        return mDeviceOwner == device ? mDeviceTexture.get() : nullptr;
+    }
+    void SetDeviceTexture(const void* device, std::unique_ptr<DeviceTexture> texture) const
+    {
+        mDeviceTexture = std::move(texture);
+        mDeviceOwner = device;
+    }
+
+private:
+    std::string mName;
+    PixelBuffer mPixels;
+    mutable std::unique_ptr<DeviceTexture> mDeviceTexture;
+    mutable const void* mDeviceOwner = nullptr;
+};
+
+}  // namespace eng

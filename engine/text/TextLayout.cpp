@@ -1,0 +1,158 @@
+#include "engine/text/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/TextEngine.h"
+
+namespace eng {
+
+namespace {
+TextEngine* gTextEngine = nullptr;
+
+std::vector<std::string> SplitParagraphs(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n') out.emplace_back();
+        else if (c != '\r') out.back() += c;
+    }
+    return out;
+}
+
+std::vector<std::string> SplitWords(const std::string& paragraph)
+{
+    std::vector<std::string> words;
+    std::string cur;
+    for (char c : paragraph) {
+        if (c == ' ') {
+            if (!cur.empty()) words.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) words.push_back(cur);
+    return words;
+}
+}  // namespace
+
+TextEngine* TextEngine::Current() { return gTextEngine; }
+void TextEngine::SetCurrent(TextEngine* engine) { gTextEngine = engine; }
+
+std::vector<TextLine> TextLayout::BreakLines(TextEngine& engine, const FontStyle& style, const std::string& text,
+                                             float boxWidth, bool wrap)
+{
+    std::vector<TextLine> lines;
+    for (const std::string& paragraph : SplitParagraphs(text)) {
+        if (!wrap) {
+            lines.push_back({paragraph, engine.MeasureWidth(style, paragraph), 0, 0});
+            continue;
+        }
+        const std::vector<std::string> words = SplitWords(paragraph);
+        if (words.empty()) {
+            lines.push_back({"", 0, 0, 0});
+            continue;
+        }
+        std::string cur;
+        int curWidth = 0;
+        for (const std::string& word : words) {
+            std::string candidate = cur.empty() ? word : cur + " " + word;
+            const int w = engine.MeasureWidth(style, candidate);
+            if (cur.empty() || w <= boxWidth) {
+                cur = std::move(candidate);
+                curWidth = w;
+            } else {
+                lines.push_back({cur, curWidth, 0, 0});
+                cur = word;
+                curWidth = engine.MeasureWidth(style, cur);
+            }
+        }
+        lines.push_back({cur, curWidth, 0, 0});
+    }
+    return lines;
+}
+
+TextLayoutResult TextLayout::Build(TextEngine& engine, const TextLayoutRequest& request)
+{
+    auto layoutAt = [&](int size) {
+        FontStyle style = request.style;
+        style.pixelSize = size;
+        TextLayoutResult r;
+        r.fontSize = size;
+        r.lineHeight = engine.LineHeight(style);
+        r.lines = BreakLines(engine, style, request.text, request.boxWidth, request.wrap);
+        for (const TextLine& l : r.lines) r.contentWidth = std::max(r.contentWidth, l.width);
+        r.contentHeight = r.lineHeight * static_cast<int>(r.lines.size());
+        return r;
+    };
+    auto fits = [&](const TextLayoutResult& r) {
+        return r.contentWidth <= request.boxWidth + 0.5f && r.contentHeight <= request.boxHeight + 0.5f;
+    };
+
+    TextLayoutResult result;
+    if (request.autoSize) {
+        // Largest size that fits; the smallest allowed size when nothing fits.
+        int lo = std::max(1, request.minSize);
+        int hi = std::max(lo, request.maxSize);
+        result = layoutAt(lo);
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            TextLayoutResult r = layoutAt(mid);
+            if (fits(r)) {
+                lo = mid;
+                result = std::move(r);
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (result.fontSize != lo) result = layoutAt(lo);
+    } else {
+        result = layoutAt(request.style.pixelSize);
+    }
+
+    int top = 0;
+    const float spare = request.boxHeight - static_cast<float>(result.contentHeight);
+    if (request.vertical == VerticalAlign::Middle) top = static_cast<int>(std::floor(spare * 0.5f));
+    if (request.vertical == VerticalAlign::Bottom) top = static_cast<int>(std::floor(spare));
+    for (size_t i = 0; i < result.lines.size(); ++i) {
+        TextLine& l = result.lines[i];
+        const float room = request.boxWidth - static_cast<float>(l.width);
+        switch (request.horizontal) {
+        case HorizontalAlign::Left: l.x = 0; break;
+        case HorizontalAlign::Center: l.x = static_cast<int>(std::floor(room * 0.5f)); break;
+        case HorizontalAlign::Right: l.x = static_cast<int>(std::floor(room)); break;
+        }
+        l.y = top + static_cast<int>(i) * result.lineHeight;
+    }
+    return result;
+}
+
+PixelBuffer TextLayout::Compose(TextEngine& engine, const TextLayoutRequest& request, const TextLayoutResult& layout)
+{
+    const int w = std::max(1, static_cast<int>(std::ceil(request.boxWidth)));
+    const int h = std::max(1, static_cast<int>(std::ceil(request.boxHeight)));
+    PixelBuffer out(w, h);
+    FontStyle style = request.style;
+    style.pixelSize = layout.fontSize;
+    for (const TextLine& line : layout.lines) {
+        if (line.text.empty()) continue;
+        PixelBuffer px;
+        if (!engine.RenderLine(style, line.text, px)) continue;
+        for (int y = 0; y < px.height; ++y) {
+            const int ty = line.y + y;
+            if (ty < 0 || ty >= h) continue;
+            for (int x = 0; x < px.width; ++x) {
+                const int tx = line.x + x;
+                if (tx < 0 || tx >= w) continue;
+                const std::uint8_t* s = px.At(x, y);
+                std::uint8_t* d = out.At(tx, ty);
+                d[0] = d[1] = d[2] = 255;
+                d[3] = std::max(d[3], s[3]);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace eng

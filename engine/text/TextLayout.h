@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelBuffer.h"
+#include "engine/text/FontStyle.h"
+#include "engine/text/TextAlign.h"
+
+namespace eng {
+
+class TextEngine;
+
+struct TextLayoutRequest {
+    std::string text;
+    FontStyle style;
+    float boxWidth = 0.0f;   // pixels
+    float boxHeight = 0.0f;  // pixels
+    HorizontalAlign horizontal = HorizontalAlign::Left;
+    VerticalAlign vertical = VerticalAlign::Top;
+    bool wrap = false;
+    bool autoSize = false;
+    int minSize = 10;
+    int maxSize = 72;
+};
+
+struct TextLine {
+    std::string text;
+    int width = 0;
+    int x = 0;  // from the left of the box
+    int y = 0;  // from the top of the box to the top of the line
+};
+
+struct TextLayoutResult {
+    int fontSize = 0;
+    int lineHeight = 0;
+    std::vector<TextLine> lines;
+    int contentWidth = 0;
+    int contentHeight = 0;
+};
+
+// Breaks text into lines that fit the box, picks the font size for auto-size, aligns the lines,
+// and composes the rendered lines into one bitmap of the box's size.
+class TextLayout {
+public:
+    static TextLayoutResult Build(TextEngine& engine, const TextLayoutRequest& request);
+    static PixelBuffer Compose(TextEngine& engine, const TextLayoutRequest& request, const TextLayoutResult& layout);
+
+private:
+    static std::vector<TextLine> BreakLines(TextEngine& engine, const FontStyle& style, const std::string& text,
+                                            float boxWidth, bool wrap);
+};
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "engine/core/Paths.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+std::mutex s_mutex;
+std::string s_dataDir;
+std::string s_contentDir;
+const bool s_registered = StaticState::Register([] {
+    std::lock_guard lock(s_mutex);
+    s_dataDir.clear();
+    s_contentDir.clear();
+});
+
+std::string MakeTempDir()
+{
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "seekcozy-data-XXXXXX").string();
+    if (ec)
+        pattern = "/tmp/seekcozy-data-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        Log::Error("[Paths::DataDir] cannot create a temporary data folder");
+        return ".";
+    }
+    return pattern;
+}
+
+} // namespace
+
+std::string Paths::DataDir()
+{
+    std::lock_guard lock(s_mutex);
+    if (s_dataDir.empty())
+        s_dataDir = MakeTempDir();
+    return s_dataDir;
+}
+
+std::string Paths::ContentDir()
+{
+    std::lock_guard lock(s_mutex);
+    if (s_contentDir.empty())
+        s_contentDir = Join(ExecutableDir(), "content");
+    return s_contentDir;
+}
+
+void Paths::SetDataDir(std::string dir)
+{
+    EnsureDir(dir);
+    std::lock_guard lock(s_mutex);
+    s_dataDir = std::move(dir);
+}
+
+void Paths::SetContentDir(std::string dir)
+{
+    std::lock_guard lock(s_mutex);
+    s_contentDir = std::move(dir);
+}
+
+std::string Paths::UseTemporaryDataDir()
+{
+    std::string dir = MakeTempDir();
+    std::lock_guard lock(s_mutex);
+    s_dataDir = dir;
+    return dir;
+}
+
+std::string Paths::Join(std::string_view a, std::string_view b)
+{
+    if (a.empty())
+        return std::string(b);
+    while (!b.empty() && b.front() == '/')
+        b.remove_prefix(1);
+    std::string out(a);
+    if (out.back() != '/')
+        out += '/';
+    out += b;
+    return out;
+}
+
+bool Paths::EnsureDir(const std::string& dir)
+{
+    if (dir.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Log::Error("[Paths::EnsureDir] cannot create " + dir + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::string Paths::ExecutableDir()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return ".";
+    return exe.parent_path().string();
+}
+
+} // namespace eng

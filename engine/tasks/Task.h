@@ -1,0 +1,131 @@
+#pragma once
+// Step-wise tasks on C++20 coroutines. A task is a function returning eng::Task that uses
+// co_await on the waits below; it is started on a host component:
+//
+//   eng::Task Blink() { while (true) { Toggle(); co_await eng::WaitSeconds(0.5f); } }
+//   TaskHandle h = StartTask(Blink());   // runs up to its first wait at once
+//
+// The engine resumes waiting tasks once per frame, after Update. A task ends when its function
+// returns, when it is stopped (StopTask/StopAllTasks), or when its host is deactivated or
+// destroyed; a stopped task's frame is freed at once (its locals are destroyed). Tasks are main
+// thread only. Every wait lasts at least until the next frame.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+namespace detail {
+struct TaskEntry;
+}
+
+class Task {
+public:
+    struct promise_type {
+        std::coroutine_handle<> continuation;
+        detail::TaskEntry* entry = nullptr;
+        bool failed = false;
+
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    Task(Task&& other) noexcept : mHandle(std::exchange(other.mHandle, {})) {}
+    Task& operator=(Task&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            mHandle = std::exchange(other.mHandle, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(mHandle); }
+    bool done() const { return mHandle && mHandle.done(); }
+    void Reset();
+    Handle handle() const { return mHandle; }
+
+    // co_await of another task: runs it at once, continues when it has finished.
+    struct Awaiter;
+    Awaiter operator co_await() &&;
+
+private:
+    explicit Task(Handle h) : mHandle(h) {}
+    Handle mHandle;
+};
+
+struct Task::Awaiter {
+    Task task;
+    bool await_ready() const noexcept { return !task.valid() || task.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent);
+    void await_resume() const noexcept {}
+};
+
+inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this)}; }
+
+// Identifies a started task; a default-constructed handle is "no task".
+struct TaskHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const TaskHandle&) const = default;
+};
+
+// Resumes on the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes on the first frame at which `seconds` of game time (scaled by timeScale) have passed.
+struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Like WaitSeconds, in real (unscaled) time.
+struct WaitRealSeconds {
+    explicit WaitRealSeconds(float s) : seconds(s) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes on the first frame (after the current one) at which the predicate is true; it is
+// asked once per frame.
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h);
+    void await_resume() const noexcept {}
+};
+
+// Resumes once the predicate is false.
+struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h);
+    void await_resume() const noexcept {}
+};
+
+} // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+using AppMetricsValue = std::variant<int64_t, double, bool, std::string>;
+// Event parameters in the order they were given.
+using AppMetricsParams = std::vector<std::pair<std::string, AppMetricsValue>>;
+
+struct AppMetricsConfig {
+    std::string apiKey;
+    unsigned sessionTimeoutSec = 10;
+    bool logs = false;
+    bool handleFirstActivationAsUpdate = false;
+    bool statisticsSending = true;
+    bool locationTracking = false;
+    bool crashReporting = false;
+};
+
+} // namespace eng

@@ -1,0 +1,70 @@
+#include "analytics/AppMetricsLifeCycleModule.h"
+
+#include "core/GlobalGameData.h"
+#include "services/GDPRManager.h"
+
+#include "engine/core/StaticState.h"
+#include "engine/sdk/appmetrics/AppMetricsAgent.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex s_lock;
+bool s_isInitialized = false;
+std::unique_ptr<eng::AppMetricsAgent> s_agent;
+
+const bool s_registered = eng::StaticState::Register([] {
+    std::lock_guard lock(s_lock);
+    s_isInitialized = false;
+    s_agent.reset();
+});
+
+} // namespace
+
+eng::AppMetricsAgent& AppMetricsLifeCycleModule::Instance()
+{
+    std::lock_guard lock(s_lock);
+    if (!s_agent)
+        s_agent = std::make_unique<eng::AppMetricsAgent>();
+    return *s_agent;
+}
+
+bool AppMetricsLifeCycleModule::IsInitialized()
+{
+    std::lock_guard lock(s_lock);
+    return s_isInitialized;
+}
+
+void AppMetricsLifeCycleModule::Start() { StartTask(Activate()); }
+
+eng::Task AppMetricsLifeCycleModule::Activate()
+{
+    eng::AppMetricsConfig config;
+    config.apiKey = ApiKey;
+    config.sessionTimeoutSec = SessionTimeoutSec;
+    config.logs = false;
+    config.handleFirstActivationAsUpdate = !GlobalGameData::IsInstallSession();
+    // Consent is read when the services start; later changes arrive through the consent manager.
+    config.statisticsSending = StatisticsSending && GDPRManager::AnalyticsAccepted();
+    config.locationTracking = LocationTracking;
+    config.crashReporting = ExceptionsReporting;
+    eng::AppMetricsAgent& agent = Instance();
+    agent.Activate(config);
+    agent.ResumeSession();
+    {
+        std::lock_guard lock(s_lock);
+        s_isInitialized = true;
+    }
+    co_return;
+}
+
+void AppMetricsLifeCycleModule::OnApplicationPause(bool paused)
+{
+    _actualPauseStatus = paused;
+    if (paused)
+        Instance().PauseSession();
+    else
+        Instance().ResumeSession();
+}

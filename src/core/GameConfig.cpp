@@ -1,0 +1,323 @@
+#include "core/GameConfig.h"
+
+#include "core/CohortTypes.h"
+#include "core/GlobalGameData.h"
+#include "tools/JsonRead.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using nlohmann::json;
+using jsonread::Field;
+
+namespace {
+
+ParamGroupTypes s_selectedGroupForCohort = ParamGroupTypes::not_in_cohort_group;
+
+const bool s_registered = [] {
+    eng::StaticState::Register([] { s_selectedGroupForCohort = ParamGroupTypes::not_in_cohort_group; });
+    return true;
+}();
+
+#define SC_VARIANTS(j, rec, name) \
+    Field(j, #name, rec.name);    \
+    Field(j, #name "_B", rec.name##_B); \
+    Field(j, #name "_C", rec.name##_C)
+
+void ReadStartParams(const json& j, StartParams& p)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "ParamsOnStart is not an object", nullptr);
+    SC_VARIANTS(j, p, bombSecs);
+    SC_VARIANTS(j, p, tutorBombSecs);
+    SC_VARIANTS(j, p, missClickPenalty);
+    SC_VARIANTS(j, p, hintCount);
+    SC_VARIANTS(j, p, rewardTime_standartMode);
+    SC_VARIANTS(j, p, rewardHint_standartMode);
+    SC_VARIANTS(j, p, rewardTime_bombMode);
+    SC_VARIANTS(j, p, rewardHint_bombMode);
+    SC_VARIANTS(j, p, LifeCount);
+    SC_VARIANTS(j, p, NextLifeSecs);
+    SC_VARIANTS(j, p, MaxLifeCount);
+    SC_VARIANTS(j, p, CoinsOnStart);
+}
+
+void ReadAdParams(const json& j, ADStartShowOnLevelParams& p)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "InterstitialsLevelStart is not an object", nullptr);
+    SC_VARIANTS(j, p, ADStartShowOnLevel_PauseResumeRestart);
+    SC_VARIANTS(j, p, ADStartShowOnLevel_GameNextLevel);
+    SC_VARIANTS(j, p, ADStartShowOnLevel_GameRestart);
+    SC_VARIANTS(j, p, ADStartShowOnLevel_StartLevelStart);
+}
+
+void ReadModesTimes(const json& j, ModesTimes& p)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "ModesTime is not an object", nullptr);
+    SC_VARIANTS(j, p, standart_time);
+    SC_VARIANTS(j, p, silhouette_time);
+    SC_VARIANTS(j, p, bomb_time);
+}
+
+void ReadLockFeature(const json& j, LockGameIfNoInternetFeatureClass& p)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "LockGameIfNoInternetFeature is not an object", nullptr);
+    Field(j, "Active", p.Active);
+    Field(j, "StartAfterSeconds", p.StartAfterSeconds);
+    Field(j, "AvailableLevelsCountPerSession", p.AvailableLevelsCountPerSession);
+}
+
+template <typename Record, typename Reader>
+void Nested(const json& j, const char* key, Record& rec, Reader read)
+{
+    auto it = j.find(key);
+    if (it != j.end() && !it->is_null())
+        read(*it, rec);
+}
+
+void ReadGameConfig(const json& j, GameConfig& c)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "GameConfig is not an object", nullptr);
+    SC_VARIANTS(j, c, RatePopupShowLevel);
+    SC_VARIANTS(j, c, RatePopupShowInFirstSession);
+    SC_VARIANTS(j, c, AdShowIntervalInterstitial);
+    SC_VARIANTS(j, c, AdShowIntervalInterstitialByRewarded);
+    SC_VARIANTS(j, c, BannerAdsShowAtLevel);
+    SC_VARIANTS(j, c, TutorEnabled);
+    SC_VARIANTS(j, c, LevelsConfig);
+    SC_VARIANTS(j, c, WinpopupCloseButtonDelay);
+    SC_VARIANTS(j, c, ComboScale);
+    SC_VARIANTS(j, c, DailyRewards_NextRewardDateSecs);
+    SC_VARIANTS(j, c, DailyRewardsActive);
+    SC_VARIANTS(j, c, FreeHintEveryDay);
+    SC_VARIANTS(j, c, SavesDisabled);
+    Field(j, "AdGameNextLevelBeforeIsActive", c.AdGameNextLevelBeforeIsActive);
+    Field(j, "CohortAllTypes_UsersPercentage", c.CohortAllTypes_UsersPercentage);
+    Field(j, "CohortMainParamsCount", c.CohortMainParamsCount);
+    Field(j, "StarsCoeff", c.StarsCoeff);
+    Field(j, "TimeCoeff", c.TimeCoeff);
+    Field(j, "FinishRewardMultiplierKoeff", c.FinishRewardMultiplierKoeff);
+    Field(j, "Amplitude_UsersPercentage", c.Amplitude_UsersPercentage);
+    Field(j, "Amplitude_Clean", c.Amplitude_Clean);
+    Field(j, "ChangeLayoutOnFail", c.ChangeLayoutOnFail);
+    Field(j, "VibroMistakeMS", c.VibroMistakeMS);
+    Field(j, "VibroItemFoundMS", c.VibroItemFoundMS);
+    Field(j, "VibroItemPreviewFinisAnimMS", c.VibroItemPreviewFinisAnimMS);
+    Field(j, "ConfigVersion", c.ConfigVersion);
+    Field(j, "AdsInterstitial_ActivityActive_Enabled", c.AdsInterstitial_ActivityActive_Enabled);
+    Field(j, "AdsInterstitial_ActivityActive_StartShowAfterHours", c.AdsInterstitial_ActivityActive_StartShowAfterHours);
+    Field(j, "DailyRewards_DontLockBtn", c.DailyRewards_DontLockBtn);
+    Field(j, "DailyRewards_ActivatePush", c.DailyRewards_ActivatePush);
+    Field(j, "TimerToggleActive", c.TimerToggleActive);
+    Field(j, "FinishScreenWithMultiply", c.FinishScreenWithMultiply);
+    Field(j, "FinishScreenMultiplyPanelShowLevel", c.FinishScreenMultiplyPanelShowLevel);
+    Field(j, "BoosterForAdsPopupActive", c.BoosterForAdsPopupActive);
+    Nested(j, "LockGameIfNoInternetFeature", c.LockGameIfNoInternetFeature, ReadLockFeature);
+    Nested(j, "ParamsOnStart", c.ParamsOnStart, ReadStartParams);
+    Nested(j, "InterstitialsLevelStart", c.InterstitialsLevelStart, ReadAdParams);
+    Nested(j, "ModesTime", c.ModesTime, ReadModesTimes);
+}
+
+#undef SC_VARIANTS
+
+} // namespace
+
+void GameConfig::LoadCnfg(const std::function<void(std::shared_ptr<GameConfig>)>& completeCallback,
+                          const std::function<void(std::shared_ptr<GameConfig>)>& onUpdatedCallback)
+{
+    (void)onUpdatedCallback; // reserved for a later remote refresh; never called
+    const std::string saved = eng::PlayerPrefs::GetString("savedata_firebase_gameconfig", "");
+    if (!saved.empty()) {
+        if (auto doc = CreateFromJSON(jsonread::StripNewlines(saved))) {
+            if (completeCallback)
+                completeCallback(doc);
+            return;
+        }
+    }
+    auto builtIn = loadCnfg();
+    if (completeCallback)
+        completeCallback(builtIn);
+}
+
+std::shared_ptr<GameConfig> GameConfig::loadCnfg()
+{
+    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("platforms/android/GameConfig").value_or(""));
+    eng::Log::Info("got GameConfig.json:" + text);
+    if (text.empty())
+        return nullptr;
+    return CreateFromJSON(text);
+}
+
+std::shared_ptr<GameConfig> GameConfig::CreateFromJSON(const std::string& jsonString)
+{
+    try {
+        auto cfg = std::make_shared<GameConfig>();
+        ReadGameConfig(json::parse(jsonread::StripNewlines(jsonString)), *cfg);
+        return cfg;
+    } catch (const std::exception&) {
+        eng::Log::Error("[LevelsData::CreateFromJSON] Wrong json format!!!");
+        return nullptr;
+    }
+}
+
+void GameConfig::SetParamsGroupForCohort(ParamGroupTypes newType)
+{
+    s_selectedGroupForCohort = newType;
+}
+
+ParamGroupTypes GameConfig::SelectedGroupForCohort()
+{
+    return s_selectedGroupForCohort;
+}
+
+int32_t GameConfig::Select(ParamGroupTypes group, int32_t base, int32_t variantB, int32_t variantC)
+{
+    if (s_selectedGroupForCohort != group)
+        return base;
+    int32_t picked = base;
+    switch (GlobalGameData::CurrentCohortType()) {
+    case static_cast<int>(CohortTypes::C): picked = variantC; break;
+    case static_cast<int>(CohortTypes::B): picked = variantB; break;
+    default: picked = base; break;
+    }
+    return picked == -1 ? base : picked;
+}
+
+std::vector<ParamGroupTypes> GameConfig::GetAvailableParamGroups() const
+{
+    std::vector<ParamGroupTypes> groups;
+    auto addIf = [&groups](ParamGroupTypes g, std::initializer_list<int32_t> variantsB) {
+        for (int32_t v : variantsB) {
+            if (v >= 0) {
+                groups.push_back(g);
+                return;
+            }
+        }
+    };
+    const StartParams& p = ParamsOnStart;
+    addIf(ParamGroupTypes::ParamsOnStart_group,
+          {p.hintCount_B, p.bombSecs_B, p.missClickPenalty_B, p.rewardHint_bombMode_B, p.rewardHint_standartMode_B,
+           p.rewardTime_bombMode_B, p.rewardTime_standartMode_B, p.tutorBombSecs_B});
+    const ADStartShowOnLevelParams& a = InterstitialsLevelStart;
+    addIf(ParamGroupTypes::ADStartShowOnLevelParams_group,
+          {a.ADStartShowOnLevel_PauseResumeRestart_B, a.ADStartShowOnLevel_GameNextLevel_B,
+           a.ADStartShowOnLevel_GameRestart_B, a.ADStartShowOnLevel_StartLevelStart_B});
+    addIf(ParamGroupTypes::RatePopupShowLevel_group, {RatePopupShowLevel_B});
+    addIf(ParamGroupTypes::RatePopupShowInFirstSession_group, {RatePopupShowInFirstSession_B});
+    addIf(ParamGroupTypes::AdShowIntervalInterstitial_group, {AdShowIntervalInterstitial_B});
+    addIf(ParamGroupTypes::AdShowIntervalInterstitialByRewarded_group, {AdShowIntervalInterstitialByRewarded_B});
+    addIf(ParamGroupTypes::BannerAdsShowAtLevel_group, {BannerAdsShowAtLevel_B});
+    addIf(ParamGroupTypes::ModesTime_group, {ModesTime.bomb_time_B, ModesTime.silhouette_time_B, ModesTime.standart_time_B});
+    addIf(ParamGroupTypes::WinpopupCloseButtonDelay_group, {WinpopupCloseButtonDelay_B});
+    addIf(ParamGroupTypes::ComboScale_group, {ComboScale_B});
+    addIf(ParamGroupTypes::TutorEnabled_group, {TutorEnabled_B});
+    addIf(ParamGroupTypes::LevelsConfig_group, {LevelsConfig_B});
+    addIf(ParamGroupTypes::DailyRewards_NextRewardDateSecs_group, {DailyRewards_NextRewardDateSecs_B});
+    addIf(ParamGroupTypes::DailyRewardsActive_group, {DailyRewardsActive_B});
+    addIf(ParamGroupTypes::FreeHintEveryDay_group, {FreeHintEveryDay_B});
+    addIf(ParamGroupTypes::SavesDisabled_group, {SavesDisabled_B});
+    if (groups.empty())
+        groups.push_back(ParamGroupTypes::not_in_cohort_group);
+    return groups;
+}
+
+#define SC_SELECT(group, rec, name) Select(ParamGroupTypes::group, rec name, rec name##_B, rec name##_C)
+
+bool GameConfig::GetSavesDisabled() const { return SC_SELECT(SavesDisabled_group, , SavesDisabled) == 1; }
+bool GameConfig::GetFreeHintEveryDay() const { return SC_SELECT(FreeHintEveryDay_group, , FreeHintEveryDay) == 1; }
+bool GameConfig::GetDailyRewardsActive() const { return SC_SELECT(DailyRewardsActive_group, , DailyRewardsActive) == 1; }
+bool GameConfig::GetLevelsConfig() const { return SC_SELECT(LevelsConfig_group, , LevelsConfig) == 1; }
+bool GameConfig::GetTutorEnabled() const { return SC_SELECT(TutorEnabled_group, , TutorEnabled) == 1; }
+bool GameConfig::GetWinpopupCloseButtonDelay() const
+{
+    return SC_SELECT(WinpopupCloseButtonDelay_group, , WinpopupCloseButtonDelay) == 1;
+}
+bool GameConfig::GetComboScale() const { return SC_SELECT(ComboScale_group, , ComboScale) == 1; }
+int32_t GameConfig::GetDailyRewards_NextRewardDateSecs() const
+{
+    return SC_SELECT(DailyRewards_NextRewardDateSecs_group, , DailyRewards_NextRewardDateSecs);
+}
+int32_t GameConfig::GetRatePopupShowLevel() const { return SC_SELECT(RatePopupShowLevel_group, , RatePopupShowLevel); }
+int32_t GameConfig::GetRatePopupShowInFirstSession() const
+{
+    return SC_SELECT(RatePopupShowInFirstSession_group, , RatePopupShowInFirstSession);
+}
+int32_t GameConfig::GetAdShowIntervalInterstitial() const
+{
+    return SC_SELECT(AdShowIntervalInterstitial_group, , AdShowIntervalInterstitial);
+}
+int32_t GameConfig::GetAdShowIntervalInterstitialByRewarded() const
+{
+    return SC_SELECT(AdShowIntervalInterstitialByRewarded_group, , AdShowIntervalInterstitialByRewarded);
+}
+int32_t GameConfig::GetBannerAdsShowAtLevel() const
+{
+    return SC_SELECT(BannerAdsShowAtLevel_group, , BannerAdsShowAtLevel);
+}
+
+int32_t GameConfig::GetTimeForMode(ModeTypes mode) const
+{
+    switch (mode) {
+    case ModeTypes::standart: return Getstandart_time();
+    case ModeTypes::bomb: return Getbomb_time();
+    case ModeTypes::silhouette: return Getsilhouette_time();
+    }
+    return 0;
+}
+
+int32_t GameConfig::Getstandart_time() const { return SC_SELECT(ModesTime_group, ModesTime., standart_time); }
+int32_t GameConfig::Getsilhouette_time() const { return SC_SELECT(ModesTime_group, ModesTime., silhouette_time); }
+int32_t GameConfig::Getbomb_time() const { return SC_SELECT(ModesTime_group, ModesTime., bomb_time); }
+
+int32_t GameConfig::GetCoinsOnStart() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., CoinsOnStart); }
+int32_t GameConfig::GetLifeCount() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., LifeCount); }
+int32_t GameConfig::GetNextLifeSecs() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., NextLifeSecs); }
+int32_t GameConfig::GetMaxLifeCount() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., MaxLifeCount); }
+int32_t GameConfig::GetbombSecs() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., bombSecs); }
+int32_t GameConfig::GettutorBombSecs() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., tutorBombSecs); }
+int32_t GameConfig::GetmissClickPenalty() const
+{
+    return SC_SELECT(ParamsOnStart_group, ParamsOnStart., missClickPenalty);
+}
+int32_t GameConfig::GethintCount() const { return SC_SELECT(ParamsOnStart_group, ParamsOnStart., hintCount); }
+int32_t GameConfig::GetrewardTime_standartMode() const
+{
+    return SC_SELECT(ParamsOnStart_group, ParamsOnStart., rewardTime_standartMode);
+}
+int32_t GameConfig::GetrewardHint_standartMode() const
+{
+    return SC_SELECT(ParamsOnStart_group, ParamsOnStart., rewardHint_standartMode);
+}
+int32_t GameConfig::GetrewardTime_bombMode() const
+{
+    return SC_SELECT(ParamsOnStart_group, ParamsOnStart., rewardTime_bombMode);
+}
+int32_t GameConfig::GetrewardHint_bombMode() const
+{
+    return SC_SELECT(ParamsOnStart_group, ParamsOnStart., rewardHint_bombMode);
+}
+
+int32_t GameConfig::GetADStartShowOnLevel_PauseResumeRestart() const
+{
+    return SC_SELECT(ADStartShowOnLevelParams_group, InterstitialsLevelStart., ADStartShowOnLevel_PauseResumeRestart);
+}
+int32_t GameConfig::GetADStartShowOnLevel_GameNextLevel() const
+{
+    return SC_SELECT(ADStartShowOnLevelParams_group, InterstitialsLevelStart., ADStartShowOnLevel_GameNextLevel);
+}
+int32_t GameConfig::GetADStartShowOnLevel_StartLevelStart() const
+{
+    return SC_SELECT(ADStartShowOnLevelParams_group, InterstitialsLevelStart., ADStartShowOnLevel_StartLevelStart);
+}
+int32_t GameConfig::GetADStartShowOnLevel_GameRestart() const
+{
+    return SC_SELECT(ADStartShowOnLevelParams_group, InterstitialsLevelStart., ADStartShowOnLevel_GameRestart);
+}
+
+#undef SC_SELECT

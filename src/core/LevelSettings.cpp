@@ -1,0 +1,229 @@
+#include "core/LevelSettings.h"
+
+#include "tools/JsonRead.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/resources/Resources.h"
+
+using nlohmann::json;
+using jsonread::Field;
+
+namespace {
+
+struct Cache
+{
+    LevelSettings settings;
+    int curMinLevel = 0;
+    int curMaxLevel = 0;
+    std::optional<LevelSettingsBase> mBaseSettings;
+    bool baseLoaded = false;
+};
+
+Cache s_cache;
+
+const bool s_registered = [] {
+    eng::StaticState::Register([] { s_cache = Cache{}; });
+    return true;
+}();
+
+#define SC_VARIANTS(j, rec, name) \
+    Field(j, #name, rec.name);    \
+    Field(j, #name "_B", rec.name##_B); \
+    Field(j, #name "_C", rec.name##_C)
+
+void ReadLevelDiff(const json& j, LevelDiff& d)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "level record is not an object", nullptr);
+    Field(j, "lvl", d.lvl);
+    SC_VARIANTS(j, d, diff);
+    SC_VARIANTS(j, d, scene);
+    SC_VARIANTS(j, d, mode);
+    SC_VARIANTS(j, d, layout);
+    SC_VARIANTS(j, d, time);
+    SC_VARIANTS(j, d, tutortimer);
+    SC_VARIANTS(j, d, tutorhint);
+    SC_VARIANTS(j, d, tutorhintitem);
+    SC_VARIANTS(j, d, tutorbomb);
+    Field(j, "bombindx", d.bombindx);
+    SC_VARIANTS(j, d, tutorsilhouette);
+    SC_VARIANTS(j, d, tutorswipe);
+    Field(j, "tutorItem", d.tutorItem);
+}
+
+#undef SC_VARIANTS
+
+void ReadDiffBase(const json& j, LevelSettingsBase::LevelDiffBase& d)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "diff record is not an object", nullptr);
+    Field(j, "diff", d.diff);
+    Field(j, "layout", d.layout);
+    Field(j, "silhouette", d.silhouette);
+}
+
+void ReadModeBase(const json& j, LevelSettingsBase::LevelModeBase& m)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "mode record is not an object", nullptr);
+    Field(j, "mode", m.mode);
+    Field(j, "timeMin", m.timeMin);
+    Field(j, "timeMax", m.timeMax);
+}
+
+void ReadRecord(const json& j, LevelSettings& s)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "level table is not an object", nullptr);
+    jsonread::List(j, "LevelsDiff", s.LevelsDiff, ReadLevelDiff);
+}
+
+void ReadRecord(const json& j, LevelSettingsBase& b)
+{
+    if (!j.is_object())
+        throw json::type_error::create(302, "base table is not an object", nullptr);
+    jsonread::List(j, "SceneNames", b.SceneNames, [](const json& item, std::string& out) { out = item.get<std::string>(); });
+    jsonread::List(j, "Diffs", b.Diffs, ReadDiffBase);
+    jsonread::List(j, "Modes", b.Modes, ReadModeBase);
+    jsonread::List(j, "ChangeLayoutDiffs", b.ChangeLayoutDiffs, ReadDiffBase);
+}
+
+// A uniform pick among `count` entries.
+size_t PickIndex(size_t count)
+{
+    return static_cast<size_t>(eng::Random::Range(0, static_cast<int>(count)));
+}
+
+} // namespace
+
+template <typename T>
+std::optional<T> LevelSettings::createFromJSON(const std::string& jsonString)
+{
+    try {
+        T record;
+        ReadRecord(json::parse(jsonString), record);
+        return record;
+    } catch (const std::exception&) {
+        eng::Log::Error("[LevelsData::CreateFromJSON] Wrong json format!!!");
+        return std::nullopt;
+    }
+}
+
+template std::optional<LevelSettings> LevelSettings::createFromJSON<LevelSettings>(const std::string&);
+template std::optional<LevelSettingsBase> LevelSettings::createFromJSON<LevelSettingsBase>(const std::string&);
+
+int LevelSettings::CurMinLevel() { return s_cache.curMinLevel; }
+int LevelSettings::CurMaxLevel() { return s_cache.curMaxLevel; }
+
+const LevelSettingsBase* LevelSettings::BaseSettings()
+{
+    return s_cache.mBaseSettings ? &*s_cache.mBaseSettings : nullptr;
+}
+
+void LevelSettings::loadSettings(int levelNum)
+{
+    const int s = ((levelNum - 1) / BlockSize) * BlockSize;
+    const std::string path = eng::Format("{0}/LevelSettings_{1}_{2}", "platforms/android/diffs", s + 1, s + BlockSize);
+    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText(path).value_or(""));
+    s_cache.settings = LevelSettings{};
+    if (text.empty())
+        eng::Log::Error("[LevelSettings::loadSettings] level table missing: " + path);
+    else if (auto table = createFromJSON<LevelSettings>(text))
+        s_cache.settings = std::move(*table);
+    s_cache.curMinLevel = s + 1;
+    s_cache.curMaxLevel = s + BlockSize;
+}
+
+void LevelSettings::loadBaseSettings()
+{
+    if (s_cache.baseLoaded)
+        return;
+    s_cache.baseLoaded = true;
+    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("platforms/android/diffs/LevelSettingsBase").value_or(""));
+    if (text.empty()) {
+        eng::Log::Error("[LevelSettings::loadBaseSettings] base table missing");
+        return;
+    }
+    s_cache.mBaseSettings = createFromJSON<LevelSettingsBase>(text);
+}
+
+std::shared_ptr<LevelDiff> LevelSettings::GetLevel(int num)
+{
+    if (num <= HandMadeLevels) {
+        if (num < s_cache.curMinLevel || num > s_cache.curMaxLevel)
+            loadSettings(num);
+        for (const LevelDiff& record : s_cache.settings.LevelsDiff) {
+            if (record.lvl == num)
+                return std::make_shared<LevelDiff>(record);
+        }
+        // Every hand-made level needs a record; a missing one is played as a generated level.
+        eng::Log::Warning(eng::Format("[LevelSettings::GetLevel] no record for level {0}; a generated level is used", num));
+    }
+    return generateLevel(num);
+}
+
+std::shared_ptr<LevelDiff> LevelSettings::generateLevel(int num)
+{
+    loadBaseSettings();
+    const LevelSettingsBase* base = BaseSettings();
+    if (!base || base->SceneNames.empty() || base->Modes.empty() || base->Diffs.empty()) {
+        eng::Log::Error(eng::Format("[LevelSettings::GetLevel] base table unusable; no record for level {0}", num));
+        return nullptr;
+    }
+    const std::string& sceneName = base->SceneNames[PickIndex(base->SceneNames.size())];
+    const LevelSettingsBase::LevelModeBase& modeRecord = base->Modes[PickIndex(base->Modes.size())];
+
+    std::vector<const LevelSettingsBase::LevelDiffBase*> candidates;
+    for (const auto& pair : base->Diffs) {
+        if (modeRecord.mode != "silhouette" || pair.silhouette == 1)
+            candidates.push_back(&pair);
+    }
+    if (candidates.empty()) {
+        eng::Log::Warning("[LevelSettings::GetLevel] no silhouette pair in the base table; any pair is used");
+        for (const auto& pair : base->Diffs)
+            candidates.push_back(&pair);
+    }
+    const LevelSettingsBase::LevelDiffBase& pair = *candidates[PickIndex(candidates.size())];
+
+    auto level = std::make_shared<LevelDiff>();
+    level->lvl = num;
+    level->scene = sceneName;
+    level->mode = modeRecord.mode;
+    level->diff = pair.diff;
+    level->layout = pair.layout;
+    level->time = modeRecord.timeMax >= modeRecord.timeMin ? eng::Random::Range(modeRecord.timeMin, modeRecord.timeMax + 1)
+                                                           : modeRecord.timeMin;
+    return level;
+}
+
+std::shared_ptr<LevelDiff> LevelSettings::GetUpdatedLayoutDiff(const std::shared_ptr<LevelDiff>& source)
+{
+    if (!source)
+        return source;
+    loadBaseSettings();
+    const LevelSettingsBase* base = BaseSettings();
+    if (!base)
+        return source;
+    const int32_t sourceDiff = source->GetDiff();
+    const int32_t sourceLayout = source->GetLayout();
+    const bool silhouette = source->GetMode() == ModeTypes::silhouette;
+    std::vector<const LevelSettingsBase::LevelDiffBase*> candidates;
+    for (const auto& pair : base->ChangeLayoutDiffs) {
+        if (pair.diff == sourceDiff && pair.layout != sourceLayout && (!silhouette || pair.silhouette == 1))
+            candidates.push_back(&pair);
+    }
+    if (candidates.empty())
+        return source;
+    const LevelSettingsBase::LevelDiffBase& pick = *candidates[PickIndex(candidates.size())];
+    auto level = std::make_shared<LevelDiff>();
+    level->lvl = source->lvl;
+    level->scene = source->GetSceneName();
+    level->diff = sourceDiff;
+    level->layout = pick.layout;
+    level->mode = source->GetModeString();
+    level->time = source->GetTime();
+    return level;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// What a real-money catalogue item is.
+enum class PurchaseStoreProductTypes
+{
+    Standard = 0,
+    Offer = 1,
+    Ad = 2,
+};

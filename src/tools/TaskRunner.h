@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/tasks/Task.h"
+
+// Runs a step-wise task for a static class, which owns no scene object: each task gets its own
+// throwaway host.
+class TaskRunner
+{
+public:
+    static eng::TaskHandle Run(eng::Task task);
+};

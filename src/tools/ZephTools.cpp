@@ -1,0 +1,206 @@
+#include "tools/ZephTools.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/device/Device.h"
+#include "engine/render/Screen.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace zephtools {
+
+namespace {
+
+ZephTools::RatioTypes s_curRatio = ZephTools::RatioTypes::None;
+
+const bool s_registered = eng::StaticState::Register([] { s_curRatio = ZephTools::RatioTypes::None; });
+
+// Nearest integer, halves to the even neighbour.
+double RoundHalfEven(double v) { return std::nearbyint(v); }
+
+std::string GroupThousands(const std::string& digits)
+{
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ZephTools::FormatTimeSpan(eng::TimeSpan dt, bool withoutDays)
+{
+    if (withoutDays)
+        return eng::Format("{0:D2}:{1:D2}:{2:D2}", dt.Days() * 24 + dt.Hours(), dt.Minutes(), dt.Seconds());
+    return eng::Format("{0:D2}:{1:D2}:{2:D2}:{3:D2}", dt.Days(), dt.Hours(), dt.Minutes(), dt.Seconds());
+}
+
+std::string ZephTools::FormatDecimalToLocalizedPrice(double num, const std::string& localizedText,
+                                                     const std::string& isoCode)
+{
+    if (isoCode == "USD")
+        return localizedText;
+    return eng::Format("{0} {1}", isoCode, FormatDecimalToPriceString(num));
+}
+
+std::string ZephTools::FormatDecimalToPriceString(double num)
+{
+    // The game formats with the invariant culture: its currency pattern is the symbol, grouped
+    // digits and two decimals; without the symbol that leaves "1,234.50".
+    if (!std::isfinite(num))
+        return "0.00";
+    const bool negative = num < 0;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(num));
+    std::string text(buffer);
+    const size_t dot = text.find('.');
+    std::string result = GroupThousands(text.substr(0, dot)) + text.substr(dot);
+    return negative ? "-" + result : result;
+}
+
+int ZephTools::GetDeclensionForAllDigit(int needVal)
+{
+    if (needVal >= 11 && needVal <= 19)
+        return 3;
+    const std::string text = std::to_string(needVal);
+    switch (text.back()) {
+    case '1': return 1;
+    case '2':
+    case '3':
+    case '4': return 2;
+    default: return 3;
+    }
+}
+
+std::string ZephTools::ReverseText(const std::string& s)
+{
+    // Reverse whole UTF-8 sequences so the result stays valid text.
+    std::string out;
+    out.reserve(s.size());
+    size_t end = s.size();
+    while (end > 0) {
+        size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
+            --start;
+        out.append(s, start, end - start);
+        end = start;
+    }
+    return out;
+}
+
+ZephTools::DeviceLanguageData ZephTools::GetAndroidDeviceLanguageData()
+{
+    DeviceLanguageData data;
+    try {
+        const eng::LocaleInfo locale = eng::Device::GetLocale();
+        data.LangCode = locale.language;
+        data.RegionCode = locale.country;
+        data.ScriptCode = locale.script;
+        eng::Log::Info("[ZephTools::GetAndroidDeviceLanguageData ] langCode:" + data.LangCode +
+                       "; regionCode:" + data.RegionCode + "; scriptCode:" + data.ScriptCode);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Get Android Lang Data Error:") + e.what());
+    }
+    return data;
+}
+
+ZephTools::RatioTypes ZephTools::RatioForHeightByWidth(float ratio)
+{
+    static constexpr std::array<std::pair<float, RatioTypes>, 13> table = {{
+        {1.333f, RatioTypes::RATIO_4_X_3},
+        {1.5f, RatioTypes::RATIO_3_X_2},
+        {1.6f, RatioTypes::RATIO_16_X_10},
+        {1.666f, RatioTypes::RATIO_5_X_3},
+        {1.706f, RatioTypes::RATIO_17_X_10},
+        {1.777f, RatioTypes::RATIO_16_X_9},
+        {1.95f, RatioTypes::RATIO_19_5_X_10},
+        {2.0f, RatioTypes::RATIO_18_X_9},
+        {2.055f, RatioTypes::RATIO_18_5_X_9},
+        {2.077f, RatioTypes::RATIO_18_7_X_9},
+        {2.111f, RatioTypes::RATIO_19_X_9},
+        {2.144f, RatioTypes::RATIO_19_3_X_9},
+        {2.166f, RatioTypes::RATIO_19_5_X_9},
+    }};
+    float bestDiff = 1000.0f;
+    RatioTypes best = RatioTypes::None;
+    for (const auto& [key, type] : table) {
+        const float diff = std::fabs(key - ratio);
+        if (diff < bestDiff) {
+            bestDiff = diff;
+            best = type;
+        }
+    }
+    return best;
+}
+
+ZephTools::RatioTypes ZephTools::GetCurRatio()
+{
+    if (s_curRatio == RatioTypes::None && eng::Screen::width() > 0)
+        s_curRatio = RatioForHeightByWidth(static_cast<float>(eng::Screen::height()) / static_cast<float>(eng::Screen::width()));
+    return s_curRatio;
+}
+
+double ZephTools::GetCurRatioDouble()
+{
+    if (eng::Screen::width() <= 0)
+        return 0.0;
+    const double r = static_cast<double>(eng::Screen::height()) / static_cast<double>(eng::Screen::width());
+    return RoundHalfEven(r * 100.0) / 100.0;
+}
+
+bool ZephTools::IsUltraWideScreen()
+{
+    if (eng::Screen::height() <= 0)
+        return false;
+    return static_cast<float>(eng::Screen::width()) / static_cast<float>(eng::Screen::height()) >= a19_5__10;
+}
+
+ZephTools::GameSizeSettings ZephTools::GetGameSizeSettingsBySceneWidth(float _sceneWidth)
+{
+    GameSizeSettings settings;
+    const int screenWidth = eng::Screen::width();
+    const int screenHeight = eng::Screen::height();
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        settings.GameScreenWidth = screenWidth;
+        return settings;
+    }
+    const float a = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    float b = 16.0f / 9.0f;
+    if (a >= a19_5__9)
+        b = 16.0f / 9.0f;
+    else if (a >= a19_3__9)
+        b = 1.8f;
+    else if (a >= a18_5__9)
+        b = 1.7f;
+    else if (a >= a18__9)
+        b = 1.65f;
+    else if (a >= a19_5__10)
+        b = 1.6f;
+
+    if (a >= a19_5__10) {
+        settings.CamRectWidth = b / a;
+        settings.GameScreenWidth =
+            static_cast<int>(RoundHalfEven(static_cast<double>(screenWidth) * static_cast<double>(settings.CamRectWidth)));
+        settings.ItemsPanelScreenWidth = screenWidth - settings.GameScreenWidth;
+        settings.CamOrthoSize = _sceneWidth / a * 0.5f * (a / b);
+        settings.IsCustomAspect = true;
+    } else {
+        settings.CamOrthoSize = static_cast<float>(RoundHalfEven(_sceneWidth / a * 0.5f));
+        settings.CamRectWidth = 1.0f;
+        settings.GameScreenWidth = screenWidth;
+        settings.ItemsPanelScreenWidth = 0;
+        settings.IsCustomAspect = false;
+    }
+    return settings;
+}
+
+} // namespace zephtools

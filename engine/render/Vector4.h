@@ -1,0 +1,14 @@
+#pragma once
+
+namespace eng {
+
+// Four floats: material vector parameters, sprite borders (left, bottom, right, top).
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_ = 0, float w_ = 0) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr bool operator==(const Vector4&) const = default;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Ref.h"
+
+namespace eng {
+
+class Graphic;
+
+// A pressable control. Press and release events fire for every press; click fires when the
+// finger lifts over the button. Nothing fires while it is not interactable (itself or through a
+// CanvasGroup above it). The target graphic is tinted by state.
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    Button() = default;
+    Button(const Button& other);
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    Event<>& onClick() { return mOnClick; }
+    Event<>& onPress() { return mOnPress; }
+    Event<>& onRelease() { return mOnRelease; }
+
+    bool IsInteractable() const;
+    bool isPressed() const { return mPressed; }
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+    void OnPointerClick(const PointerEventData& data) override;
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    void ApplyTint();
+
+    Event<> mOnClick;
+    Event<> mOnPress;
+    Event<> mOnRelease;
+    bool mPressed = false;
+    bool mTintSet = false;
+    Color mBaseColor = Color::white();
+};
+
+}  // namespace eng

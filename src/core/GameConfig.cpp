@@ -2,15 +2,15 @@
 
 #include "core/CohortTypes.h"
 #include "core/GlobalGameData.h"
-#include "tools/JsonRead.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 
-using nlohmann::json;
-using jsonread::Field;
+using eng::JsonUtil::Json;
+using eng::JsonUtil::Read;
 
 namespace {
 
@@ -21,15 +21,15 @@ const bool s_registered = [] {
     return true;
 }();
 
-#define SC_VARIANTS(j, rec, name) \
-    Field(j, #name, rec.name);    \
-    Field(j, #name "_B", rec.name##_B); \
-    Field(j, #name "_C", rec.name##_C)
+} // namespace
 
-void ReadStartParams(const json& j, StartParams& p)
+#define SC_VARIANTS(j, rec, name) \
+    Read(j, #name, rec.name);    \
+    Read(j, #name "_B", rec.name##_B); \
+    Read(j, #name "_C", rec.name##_C)
+
+void FromJson(const Json& j, StartParams& p)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "ParamsOnStart is not an object", nullptr);
     SC_VARIANTS(j, p, bombSecs);
     SC_VARIANTS(j, p, tutorBombSecs);
     SC_VARIANTS(j, p, missClickPenalty);
@@ -44,46 +44,30 @@ void ReadStartParams(const json& j, StartParams& p)
     SC_VARIANTS(j, p, CoinsOnStart);
 }
 
-void ReadAdParams(const json& j, ADStartShowOnLevelParams& p)
+void FromJson(const Json& j, ADStartShowOnLevelParams& p)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "InterstitialsLevelStart is not an object", nullptr);
     SC_VARIANTS(j, p, ADStartShowOnLevel_PauseResumeRestart);
     SC_VARIANTS(j, p, ADStartShowOnLevel_GameNextLevel);
     SC_VARIANTS(j, p, ADStartShowOnLevel_GameRestart);
     SC_VARIANTS(j, p, ADStartShowOnLevel_StartLevelStart);
 }
 
-void ReadModesTimes(const json& j, ModesTimes& p)
+void FromJson(const Json& j, ModesTimes& p)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "ModesTime is not an object", nullptr);
     SC_VARIANTS(j, p, standart_time);
     SC_VARIANTS(j, p, silhouette_time);
     SC_VARIANTS(j, p, bomb_time);
 }
 
-void ReadLockFeature(const json& j, LockGameIfNoInternetFeatureClass& p)
+void FromJson(const Json& j, LockGameIfNoInternetFeatureClass& p)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "LockGameIfNoInternetFeature is not an object", nullptr);
-    Field(j, "Active", p.Active);
-    Field(j, "StartAfterSeconds", p.StartAfterSeconds);
-    Field(j, "AvailableLevelsCountPerSession", p.AvailableLevelsCountPerSession);
+    Read(j, "Active", p.Active);
+    Read(j, "StartAfterSeconds", p.StartAfterSeconds);
+    Read(j, "AvailableLevelsCountPerSession", p.AvailableLevelsCountPerSession);
 }
 
-template <typename Record, typename Reader>
-void Nested(const json& j, const char* key, Record& rec, Reader read)
+void FromJson(const Json& j, GameConfig& c)
 {
-    auto it = j.find(key);
-    if (it != j.end() && !it->is_null())
-        read(*it, rec);
-}
-
-void ReadGameConfig(const json& j, GameConfig& c)
-{
-    if (!j.is_object())
-        throw json::type_error::create(302, "GameConfig is not an object", nullptr);
     SC_VARIANTS(j, c, RatePopupShowLevel);
     SC_VARIANTS(j, c, RatePopupShowInFirstSession);
     SC_VARIANTS(j, c, AdShowIntervalInterstitial);
@@ -97,36 +81,34 @@ void ReadGameConfig(const json& j, GameConfig& c)
     SC_VARIANTS(j, c, DailyRewardsActive);
     SC_VARIANTS(j, c, FreeHintEveryDay);
     SC_VARIANTS(j, c, SavesDisabled);
-    Field(j, "AdGameNextLevelBeforeIsActive", c.AdGameNextLevelBeforeIsActive);
-    Field(j, "CohortAllTypes_UsersPercentage", c.CohortAllTypes_UsersPercentage);
-    Field(j, "CohortMainParamsCount", c.CohortMainParamsCount);
-    Field(j, "StarsCoeff", c.StarsCoeff);
-    Field(j, "TimeCoeff", c.TimeCoeff);
-    Field(j, "FinishRewardMultiplierKoeff", c.FinishRewardMultiplierKoeff);
-    Field(j, "Amplitude_UsersPercentage", c.Amplitude_UsersPercentage);
-    Field(j, "Amplitude_Clean", c.Amplitude_Clean);
-    Field(j, "ChangeLayoutOnFail", c.ChangeLayoutOnFail);
-    Field(j, "VibroMistakeMS", c.VibroMistakeMS);
-    Field(j, "VibroItemFoundMS", c.VibroItemFoundMS);
-    Field(j, "VibroItemPreviewFinisAnimMS", c.VibroItemPreviewFinisAnimMS);
-    Field(j, "ConfigVersion", c.ConfigVersion);
-    Field(j, "AdsInterstitial_ActivityActive_Enabled", c.AdsInterstitial_ActivityActive_Enabled);
-    Field(j, "AdsInterstitial_ActivityActive_StartShowAfterHours", c.AdsInterstitial_ActivityActive_StartShowAfterHours);
-    Field(j, "DailyRewards_DontLockBtn", c.DailyRewards_DontLockBtn);
-    Field(j, "DailyRewards_ActivatePush", c.DailyRewards_ActivatePush);
-    Field(j, "TimerToggleActive", c.TimerToggleActive);
-    Field(j, "FinishScreenWithMultiply", c.FinishScreenWithMultiply);
-    Field(j, "FinishScreenMultiplyPanelShowLevel", c.FinishScreenMultiplyPanelShowLevel);
-    Field(j, "BoosterForAdsPopupActive", c.BoosterForAdsPopupActive);
-    Nested(j, "LockGameIfNoInternetFeature", c.LockGameIfNoInternetFeature, ReadLockFeature);
-    Nested(j, "ParamsOnStart", c.ParamsOnStart, ReadStartParams);
-    Nested(j, "InterstitialsLevelStart", c.InterstitialsLevelStart, ReadAdParams);
-    Nested(j, "ModesTime", c.ModesTime, ReadModesTimes);
+    Read(j, "AdGameNextLevelBeforeIsActive", c.AdGameNextLevelBeforeIsActive);
+    Read(j, "CohortAllTypes_UsersPercentage", c.CohortAllTypes_UsersPercentage);
+    Read(j, "CohortMainParamsCount", c.CohortMainParamsCount);
+    Read(j, "StarsCoeff", c.StarsCoeff);
+    Read(j, "TimeCoeff", c.TimeCoeff);
+    Read(j, "FinishRewardMultiplierKoeff", c.FinishRewardMultiplierKoeff);
+    Read(j, "Amplitude_UsersPercentage", c.Amplitude_UsersPercentage);
+    Read(j, "Amplitude_Clean", c.Amplitude_Clean);
+    Read(j, "ChangeLayoutOnFail", c.ChangeLayoutOnFail);
+    Read(j, "VibroMistakeMS", c.VibroMistakeMS);
+    Read(j, "VibroItemFoundMS", c.VibroItemFoundMS);
+    Read(j, "VibroItemPreviewFinisAnimMS", c.VibroItemPreviewFinisAnimMS);
+    Read(j, "ConfigVersion", c.ConfigVersion);
+    Read(j, "AdsInterstitial_ActivityActive_Enabled", c.AdsInterstitial_ActivityActive_Enabled);
+    Read(j, "AdsInterstitial_ActivityActive_StartShowAfterHours", c.AdsInterstitial_ActivityActive_StartShowAfterHours);
+    Read(j, "DailyRewards_DontLockBtn", c.DailyRewards_DontLockBtn);
+    Read(j, "DailyRewards_ActivatePush", c.DailyRewards_ActivatePush);
+    Read(j, "TimerToggleActive", c.TimerToggleActive);
+    Read(j, "FinishScreenWithMultiply", c.FinishScreenWithMultiply);
+    Read(j, "FinishScreenMultiplyPanelShowLevel", c.FinishScreenMultiplyPanelShowLevel);
+    Read(j, "BoosterForAdsPopupActive", c.BoosterForAdsPopupActive);
+    Read(j, "LockGameIfNoInternetFeature", c.LockGameIfNoInternetFeature);
+    Read(j, "ParamsOnStart", c.ParamsOnStart);
+    Read(j, "InterstitialsLevelStart", c.InterstitialsLevelStart);
+    Read(j, "ModesTime", c.ModesTime);
 }
 
 #undef SC_VARIANTS
-
-} // namespace
 
 void GameConfig::LoadCnfg(const std::function<void(std::shared_ptr<GameConfig>)>& completeCallback,
                           const std::function<void(std::shared_ptr<GameConfig>)>& onUpdatedCallback)
@@ -134,7 +116,7 @@ void GameConfig::LoadCnfg(const std::function<void(std::shared_ptr<GameConfig>)>
     (void)onUpdatedCallback; // reserved for a later remote refresh; never called
     const std::string saved = eng::PlayerPrefs::GetString("savedata_firebase_gameconfig", "");
     if (!saved.empty()) {
-        if (auto doc = CreateFromJSON(jsonread::StripNewlines(saved))) {
+        if (auto doc = CreateFromJSON(saved)) {
             if (completeCallback)
                 completeCallback(doc);
             return;
@@ -147,7 +129,7 @@ void GameConfig::LoadCnfg(const std::function<void(std::shared_ptr<GameConfig>)>
 
 std::shared_ptr<GameConfig> GameConfig::loadCnfg()
 {
-    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("platforms/android/GameConfig").value_or(""));
+    const std::string text = eng::JsonUtil::StripNewlines(eng::Resources::LoadText("platforms/android/GameConfig").value_or(""));
     eng::Log::Info("got GameConfig.json:" + text);
     if (text.empty())
         return nullptr;
@@ -156,14 +138,8 @@ std::shared_ptr<GameConfig> GameConfig::loadCnfg()
 
 std::shared_ptr<GameConfig> GameConfig::CreateFromJSON(const std::string& jsonString)
 {
-    try {
-        auto cfg = std::make_shared<GameConfig>();
-        ReadGameConfig(json::parse(jsonread::StripNewlines(jsonString)), *cfg);
-        return cfg;
-    } catch (const std::exception&) {
-        eng::Log::Error("[LevelsData::CreateFromJSON] Wrong json format!!!");
-        return nullptr;
-    }
+    auto cfg = eng::JsonUtil::CreateFromJSON<GameConfig>(jsonString, "LevelsData");
+    return cfg ? std::make_shared<GameConfig>(std::move(*cfg)) : nullptr;
 }
 
 void GameConfig::SetParamsGroupForCohort(ParamGroupTypes newType)

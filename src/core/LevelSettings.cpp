@@ -1,15 +1,15 @@
 #include "core/LevelSettings.h"
 
-#include "tools/JsonRead.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
 
-using nlohmann::json;
-using jsonread::Field;
+using eng::JsonUtil::Json;
+using eng::JsonUtil::Read;
 
 namespace {
 
@@ -29,16 +29,16 @@ const bool s_registered = [] {
     return true;
 }();
 
-#define SC_VARIANTS(j, rec, name) \
-    Field(j, #name, rec.name);    \
-    Field(j, #name "_B", rec.name##_B); \
-    Field(j, #name "_C", rec.name##_C)
+} // namespace
 
-void ReadLevelDiff(const json& j, LevelDiff& d)
+#define SC_VARIANTS(j, rec, name) \
+    Read(j, #name, rec.name);    \
+    Read(j, #name "_B", rec.name##_B); \
+    Read(j, #name "_C", rec.name##_C)
+
+void FromJson(const Json& j, LevelDiff& d)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "level record is not an object", nullptr);
-    Field(j, "lvl", d.lvl);
+    Read(j, "lvl", d.lvl);
     SC_VARIANTS(j, d, diff);
     SC_VARIANTS(j, d, scene);
     SC_VARIANTS(j, d, mode);
@@ -48,48 +48,42 @@ void ReadLevelDiff(const json& j, LevelDiff& d)
     SC_VARIANTS(j, d, tutorhint);
     SC_VARIANTS(j, d, tutorhintitem);
     SC_VARIANTS(j, d, tutorbomb);
-    Field(j, "bombindx", d.bombindx);
+    Read(j, "bombindx", d.bombindx);
     SC_VARIANTS(j, d, tutorsilhouette);
     SC_VARIANTS(j, d, tutorswipe);
-    Field(j, "tutorItem", d.tutorItem);
+    Read(j, "tutorItem", d.tutorItem);
 }
 
 #undef SC_VARIANTS
 
-void ReadDiffBase(const json& j, LevelSettingsBase::LevelDiffBase& d)
+void FromJson(const Json& j, LevelSettingsBase::LevelDiffBase& d)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "diff record is not an object", nullptr);
-    Field(j, "diff", d.diff);
-    Field(j, "layout", d.layout);
-    Field(j, "silhouette", d.silhouette);
+    Read(j, "diff", d.diff);
+    Read(j, "layout", d.layout);
+    Read(j, "silhouette", d.silhouette);
 }
 
-void ReadModeBase(const json& j, LevelSettingsBase::LevelModeBase& m)
+void FromJson(const Json& j, LevelSettingsBase::LevelModeBase& m)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "mode record is not an object", nullptr);
-    Field(j, "mode", m.mode);
-    Field(j, "timeMin", m.timeMin);
-    Field(j, "timeMax", m.timeMax);
+    Read(j, "mode", m.mode);
+    Read(j, "timeMin", m.timeMin);
+    Read(j, "timeMax", m.timeMax);
 }
 
-void ReadRecord(const json& j, LevelSettings& s)
+void FromJson(const Json& j, LevelSettings& s)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "level table is not an object", nullptr);
-    jsonread::List(j, "LevelsDiff", s.LevelsDiff, ReadLevelDiff);
+    Read(j, "LevelsDiff", s.LevelsDiff);
 }
 
-void ReadRecord(const json& j, LevelSettingsBase& b)
+void FromJson(const Json& j, LevelSettingsBase& b)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "base table is not an object", nullptr);
-    jsonread::List(j, "SceneNames", b.SceneNames, [](const json& item, std::string& out) { out = item.get<std::string>(); });
-    jsonread::List(j, "Diffs", b.Diffs, ReadDiffBase);
-    jsonread::List(j, "Modes", b.Modes, ReadModeBase);
-    jsonread::List(j, "ChangeLayoutDiffs", b.ChangeLayoutDiffs, ReadDiffBase);
+    Read(j, "SceneNames", b.SceneNames);
+    Read(j, "Diffs", b.Diffs);
+    Read(j, "Modes", b.Modes);
+    Read(j, "ChangeLayoutDiffs", b.ChangeLayoutDiffs);
 }
+
+namespace {
 
 // A uniform pick among `count` entries.
 size_t PickIndex(size_t count)
@@ -102,14 +96,7 @@ size_t PickIndex(size_t count)
 template <typename T>
 std::optional<T> LevelSettings::createFromJSON(const std::string& jsonString)
 {
-    try {
-        T record;
-        ReadRecord(json::parse(jsonString), record);
-        return record;
-    } catch (const std::exception&) {
-        eng::Log::Error("[LevelsData::CreateFromJSON] Wrong json format!!!");
-        return std::nullopt;
-    }
+    return eng::JsonUtil::CreateFromJSON<T>(jsonString, "LevelsData");
 }
 
 template std::optional<LevelSettings> LevelSettings::createFromJSON<LevelSettings>(const std::string&);
@@ -127,7 +114,7 @@ void LevelSettings::loadSettings(int levelNum)
 {
     const int s = ((levelNum - 1) / BlockSize) * BlockSize;
     const std::string path = eng::Format("{0}/LevelSettings_{1}_{2}", "platforms/android/diffs", s + 1, s + BlockSize);
-    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText(path).value_or(""));
+    const std::string text = eng::JsonUtil::StripNewlines(eng::Resources::LoadText(path).value_or(""));
     s_cache.settings = LevelSettings{};
     if (text.empty())
         eng::Log::Error("[LevelSettings::loadSettings] level table missing: " + path);
@@ -142,7 +129,7 @@ void LevelSettings::loadBaseSettings()
     if (s_cache.baseLoaded)
         return;
     s_cache.baseLoaded = true;
-    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("platforms/android/diffs/LevelSettingsBase").value_or(""));
+    const std::string text = eng::JsonUtil::StripNewlines(eng::Resources::LoadText("platforms/android/diffs/LevelSettingsBase").value_or(""));
     if (text.empty()) {
         eng::Log::Error("[LevelSettings::loadBaseSettings] base table missing");
         return;

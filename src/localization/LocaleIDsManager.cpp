@@ -1,15 +1,15 @@
 #include "localization/LocaleIDsManager.h"
 
-#include "tools/JsonRead.h"
 #include "tools/ZephTools.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 #include <cctype>
 
-using nlohmann::json;
-using jsonread::Field;
+using eng::JsonUtil::Json;
+using eng::JsonUtil::Read;
 
 namespace {
 
@@ -24,19 +24,19 @@ bool SameCode(const std::string& a, const std::string& b)
     return true;
 }
 
-void ReadLangData(const json& j, LocaleIDsManager::LangData& d)
+} // namespace
+
+void FromJson(const Json& j, LocaleIDsManager::LangData& d)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "language entry is not an object", nullptr);
-    Field(j, "language_code", d.language_code);
-    Field(j, "region_code", d.region_code);
-    Field(j, "script_code", d.script_code);
-    Field(j, "localization_file", d.localization_file);
-    Field(j, "is_default", d.is_default);
-    Field(j, "tos", d.tos);
+    Read(j, "language_code", d.language_code);
+    Read(j, "region_code", d.region_code);
+    Read(j, "script_code", d.script_code);
+    Read(j, "localization_file", d.localization_file);
+    Read(j, "is_default", d.is_default);
+    Read(j, "tos", d.tos);
 }
 
-} // namespace
+void FromJson(const Json& j, LocaleIDsManager::LangIds& ids) { Read(j, "IDS", ids.IDS); }
 
 const LocaleIDsManager::LangData* LocaleIDsManager::LangIds::GetLangData(const DeviceLocaleData& device) const
 {
@@ -62,17 +62,7 @@ const LocaleIDsManager::LangData* LocaleIDsManager::LangIds::GetLangData(const D
 
 std::optional<LocaleIDsManager::LangIds> LocaleIDsManager::LangIds::CreateFromJSON(const std::string& jsonString)
 {
-    try {
-        const json j = json::parse(jsonString);
-        if (!j.is_object())
-            throw json::type_error::create(302, "language index is not an object", nullptr);
-        LangIds ids;
-        jsonread::List(j, "IDS", ids.IDS, ReadLangData);
-        return ids;
-    } catch (const std::exception&) {
-        eng::Log::Error("[LangIds::CreateFromJSON] Wrong json format!!!");
-        return std::nullopt;
-    }
+    return eng::JsonUtil::CreateFromJSON<LangIds>(jsonString, "LangIds");
 }
 
 void LocaleIDsManager::Init()
@@ -93,7 +83,7 @@ void LocaleIDsManager::Init()
 
 void LocaleIDsManager::LoadCfg()
 {
-    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("loca/lang_ids").value_or(""));
+    const std::string text = eng::JsonUtil::StripNewlines(eng::Resources::LoadText("loca/lang_ids").value_or(""));
     eng::Log::Info("got json loca:" + text);
     mLangIDs = LangIds::CreateFromJSON(text).value_or(LangIds{});
 }

@@ -1,21 +1,36 @@
 #include "localization/LocalizationManager.h"
 
 #include "localization/LocaleIDsManager.h"
-#include "tools/JsonRead.h"
 #include "tools/ZephTools.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
-#if __has_include("engine/ui/TextLabel.h")
 #include "engine/ui/TextLabel.h"
-#define SC_HAS_TEXT_LABEL 1
-#endif
 
 #include <memory>
 
-using nlohmann::json;
+using eng::JsonUtil::Json;
+using eng::JsonUtil::Read;
+
+void FromJson(const Json& j, LocaValues& v)
+{
+    Read(j, "key", v.key);
+    Read(j, "value", v.value);
+}
+
+namespace {
+
+struct StringsFile
+{
+    std::vector<LocaValues> Keys;
+};
+
+void FromJson(const Json& j, StringsFile& f) { Read(j, "Keys", f.Keys); }
+
+} // namespace
 
 namespace {
 
@@ -29,22 +44,10 @@ const bool s_registered = eng::StaticState::Register([] {
 
 std::optional<std::vector<LocaValues>> ParseStrings(const std::string& text)
 {
-    try {
-        const json j = json::parse(text);
-        if (!j.is_object())
-            throw json::type_error::create(302, "strings file is not an object", nullptr);
-        std::vector<LocaValues> values;
-        jsonread::List(j, "Keys", values, [](const json& item, LocaValues& v) {
-            if (!item.is_object())
-                throw json::type_error::create(302, "string entry is not an object", nullptr);
-            jsonread::Field(item, "key", v.key);
-            jsonread::Field(item, "value", v.value);
-        });
-        return values;
-    } catch (const std::exception&) {
-        eng::Log::Error("[LocalizationManager::init] Wrong json format!!!");
+    auto file = eng::JsonUtil::CreateFromJSON<StringsFile>(text, "LocalizationManager");
+    if (!file)
         return std::nullopt;
-    }
+    return std::move(file->Keys);
 }
 
 void EnsureLoaded()
@@ -62,7 +65,7 @@ void LocalizationManager::Init() { init(); }
 void LocalizationManager::init()
 {
     const std::string fileName = s_LocaleIdsmanager->GetLocalizationFileName();
-    const std::string text = jsonread::StripNewlines(eng::Resources::LoadText("loca/" + fileName).value_or(""));
+    const std::string text = eng::JsonUtil::StripNewlines(eng::Resources::LoadText("loca/" + fileName).value_or(""));
     eng::Log::Info("got json loca:" + text);
     s_keys.emplace();
     if (auto values = ParseStrings(text)) {
@@ -107,11 +110,9 @@ void LocalizationManager::SetLoca(eng::TextLabel* label, const std::string& need
     const std::string text = GetFormattedLoca(needKey, std::move(formatParams));
     if (!label)
         return;
-#ifdef SC_HAS_TEXT_LABEL
     if (IsArabic())
-        label->SetRightToLeft(true);
+        label->rightToLeft = true;
     label->SetText(text);
-#endif
 }
 
 std::string LocalizationManager::FormatPlusValue(const std::string& plusText, const std::string& valueText)

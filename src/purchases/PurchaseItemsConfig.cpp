@@ -1,13 +1,13 @@
 #include "purchases/PurchaseItemsConfig.h"
 
-#include "tools/JsonRead.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
 
-using nlohmann::json;
-using jsonread::Field;
+using eng::JsonUtil::Json;
+using eng::JsonUtil::Read;
 
 namespace {
 
@@ -21,47 +21,55 @@ Cache s_cache;
 
 const bool s_registered = eng::StaticState::Register([] { s_cache = Cache{}; });
 
-void ReadLocal(const json& j, std::shared_ptr<PurchaseLocalItem>& item)
+} // namespace
+
+void FromJson(const Json& j, PurchaseLocalItem& item)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "local item is not an object", nullptr);
-    item = std::make_shared<PurchaseLocalItem>();
-    Field(j, "id", item->id);
-    Field(j, "product_type", item->product_type);
-    Field(j, "amount", item->amount);
-    Field(j, "price", item->price);
-    Field(j, "ad", item->ad);
+    Read(j, "id", item.id);
+    Read(j, "product_type", item.product_type);
+    Read(j, "amount", item.amount);
+    Read(j, "price", item.price);
+    Read(j, "ad", item.ad);
 }
 
-void ReadStore(const json& j, std::shared_ptr<PurchaseStoreItem>& item)
+void FromJson(const Json& j, PurchaseStoreItem& item)
 {
-    if (!j.is_object())
-        throw json::type_error::create(302, "store item is not an object", nullptr);
-    item = std::make_shared<PurchaseStoreItem>();
-    Field(j, "id", item->id);
-    Field(j, "android_store_id", item->android_store_id);
-    Field(j, "ios_store_id", item->ios_store_id);
-    Field(j, "type", item->type);
-    Field(j, "length_hours", item->length_hours);
-    Field(j, "reward_coins", item->reward_coins);
+    Read(j, "id", item.id);
+    Read(j, "android_store_id", item.android_store_id);
+    Read(j, "ios_store_id", item.ios_store_id);
+    Read(j, "type", item.type);
+    Read(j, "length_hours", item.length_hours);
+    Read(j, "reward_coins", item.reward_coins);
+}
+
+namespace {
+
+// The catalogue as the document holds it; the game keeps its items shared.
+struct CatalogueRecord
+{
+    std::vector<PurchaseLocalItem> LocalItems;
+    std::vector<PurchaseStoreItem> StoreItems;
+};
+
+void FromJson(const Json& j, CatalogueRecord& c)
+{
+    Read(j, "LocalItems", c.LocalItems);
+    Read(j, "StoreItems", c.StoreItems);
 }
 
 } // namespace
 
 std::shared_ptr<PurchaseItemsConfig> PurchaseItemsConfig::CreateFromJSON(const std::string& jsonString)
 {
-    try {
-        const json j = json::parse(jsonread::StripNewlines(jsonString));
-        if (!j.is_object())
-            throw json::type_error::create(302, "catalogue is not an object", nullptr);
-        auto config = std::make_shared<PurchaseItemsConfig>();
-        jsonread::List(j, "LocalItems", config->LocalItems, ReadLocal);
-        jsonread::List(j, "StoreItems", config->StoreItems, ReadStore);
-        return config;
-    } catch (const std::exception&) {
-        eng::Log::Error("[LevelsData::CreateFromJSON] Wrong json format!!!");
+    auto record = eng::JsonUtil::CreateFromJSON<CatalogueRecord>(jsonString, "LevelsData");
+    if (!record)
         return nullptr;
-    }
+    auto config = std::make_shared<PurchaseItemsConfig>();
+    for (PurchaseLocalItem& item : record->LocalItems)
+        config->LocalItems.push_back(std::make_shared<PurchaseLocalItem>(std::move(item)));
+    for (PurchaseStoreItem& item : record->StoreItems)
+        config->StoreItems.push_back(std::make_shared<PurchaseStoreItem>(std::move(item)));
+    return config;
 }
 
 std::shared_ptr<PurchaseItemsConfig> PurchaseItemsConfig::Load()

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <cmath>
@@ -201,6 +203,22 @@ ZephTools::GameSizeSettings ZephTools::GetGameSizeSettingsBySceneWidth(float _sc
         settings.IsCustomAspect = false;
     }
     return settings;
+}
+
+
+bool ZephTools::CheckRectContainsPoint(eng::Vector2 screenPoint, const eng::RectTransform& rect)
+{
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera)
+        return false;
+    const eng::Vector3 screen = camera->WorldToScreenPoint(rect.position());
+    const eng::Rect r = rect.rect();
+    const eng::Vector2 pivot = rect.pivot();
+    const float minX = screen.x - r.width * pivot.x;
+    const float minY = screen.y - r.height * pivot.y;
+    const float maxX = minX + r.width;
+    const float maxY = minY + r.height;
+    return screenPoint.x > minX && screenPoint.x < maxX && screenPoint.y > minY && screenPoint.y < maxY;
 }
 
 } // namespace zephtools

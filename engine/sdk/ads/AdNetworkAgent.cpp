@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/ads/AdNetworkHost.h"
 
 namespace eng {
 
@@ -254,6 +255,7 @@ void AdNetworkAgent::Init(const std::string& appKey, const std::vector<AdNetwork
     record("Init(" + std::string(appKey.empty() ? "<none>" : "key") + unitNames + ")");
     n.initialised = true;
     n.units = units;
+    AdNetworkHost::Ensure();
     n.validKey = PlatformSettings::IsValidAppKey(appKey);
     if (!n.validKey) {
         Log::Error("[AdNetwork] Init: the application key is missing or not 8 lower-case hex characters; no ads will fill");

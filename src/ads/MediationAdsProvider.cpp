@@ -1,0 +1,104 @@
+#include "ads/MediationAdsProvider.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/MediationAd_Banner.h"
+#include "ads/MediationAd_Interstitial.h"
+#include "ads/MediationAd_Rewarded.h"
+#include "services/GDPRManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/objects/GameObject.h"
+#include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using eng::AdNetworkAgent;
+using eng::AdNetworkUnit;
+
+namespace {
+
+// temporary until Device::deviceUniqueIdentifier exists: a random id kept in the preferences store.
+std::string deviceUniqueIdentifier()
+{
+    const char* key = "seekcozy_device_id";
+    std::string id = eng::PlayerPrefs::GetString(key, "");
+    if (id.empty()) {
+        static const char* hex = "0123456789abcdef";
+        for (int i = 0; i < 32; ++i)
+            id += hex[eng::Random::NextUInt() % 16];
+        eng::PlayerPrefs::SetString(key, id);
+        eng::PlayerPrefs::Save();
+    }
+    return id;
+}
+
+}  // namespace
+
+void MediationAdsProvider::Init()
+{
+    const bool consent = GDPRManager::AdsAccepted();
+    AdNetworkAgent::SetConsent(consent);
+    AdNetworkAgent::SetUserId(deviceUniqueIdentifier());
+    AdNetworkAgent::ShouldTrackNetworkState(true);
+    AdNetworkAgent::SetMetaData("do_not_sell", "false");
+    AdNetworkAgent::Init(eng::PlatformSettings::Ads().appKey,
+                         {AdNetworkUnit::RewardedVideo, AdNetworkUnit::Interstitial, AdNetworkUnit::Banner});
+    AdNetworkAgent::SetAdaptersDebug(true);
+    AdNetworkAgent::ValidateIntegration();
+
+    const nlohmann::json flags = {
+        {"consent", consent}, {"do_not_sell", false}, {"advertiser_tracking", false}, {"adapters_debug", true}};
+    eng::Log::Warning("[MediationAdsProvider::Init] init flags: " + flags.dump());
+
+    mAdRevarded = addUnit<MediationAd_Rewarded>("RewardedVideo");
+    mAdInterstitial = addUnit<MediationAd_Interstitial>("InterstitialVideo");
+    mAdBanner = addUnit<MediationAd_Banner>("BannerAd");
+}
+
+template <typename T>
+T* MediationAdsProvider::addUnit(const char* objectName)
+{
+    eng::GameObject* child = eng::GameObject::Create(objectName, gameObject());
+    T* unit = child->AddComponent<T>();
+    unit->Init();
+    return unit;
+}
+
+bool MediationAdsProvider::AdIsReady(PlacementId needPlacement, AdTypes needAdType)
+{
+    switch (needAdType) {
+    case AdTypes::Interstitial: return mAdInterstitial && mAdInterstitial->AdIsReady(needPlacement);
+    case AdTypes::Rewarded: return mAdRevarded && mAdRevarded->AdIsReady(needPlacement);
+    case AdTypes::Banner: break;
+    }
+    return false;
+}
+
+void MediationAdsProvider::ShowAd(PlacementId needPlacement, AdTypes needAdType,
+                                  ShowCompleteCallback completeShowCallback)
+{
+    // A banner is never shown through here: it has no end, so its completion would never come.
+    if (needAdType == AdTypes::Interstitial && mAdInterstitial)
+        mAdInterstitial->ShowAd(needPlacement, std::move(completeShowCallback));
+    else if (needAdType == AdTypes::Rewarded && mAdRevarded)
+        mAdRevarded->ShowAd(needPlacement, std::move(completeShowCallback));
+}
+
+void MediationAdsProvider::ShowBanner()
+{
+    if (mAdBanner)
+        mAdBanner->ShowAd(PlacementId::banner, nullptr);
+}
+
+void MediationAdsProvider::HideBanner()
+{
+    if (mAdBanner)
+        mAdBanner->HideAd();
+}
+
+void MediationAdsProvider::OnApplicationPause(bool paused)
+{
+    AdNetworkAgent::OnApplicationPause(paused);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/BaseScreen.h"
+
+#include "engine/objects/Ref.h"
+
+namespace eng {
+class Button;
+}
+class CheckInternetWarningScreenBusyIndicator;
+
+// The "no internet, no play" lock before a level: for players who keep playing offline, after the
+// configured number of won levels the next level waits here until a check finds the network.
+class CheckInternetWarningScreen : public BaseScreen
+{
+public:
+    static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
+
+    eng::Ref<eng::Button> okBtn;
+    CheckInternetWarningScreenBusyIndicator* busyIndicator = nullptr;
+
+    // Calls onHideComplete when the level may start: at once when no lock applies, otherwise once a
+    // check started with OK has found the network.
+    void Show(std::function<void()> onHideComplete);
+    bool Waiting() const { return static_cast<bool>(mOnHideComplete); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void setScreenType() override;
+
+private:
+    void onOkClick();
+    void onCheckResult(bool online);
+
+    std::function<void()> mOnHideComplete;
+};

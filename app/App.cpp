@@ -1,0 +1,104 @@
+#include "App.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppContext.h"
+#include "DemoScene.h"
+#include "engine/Engine.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/device/PlatformBinding.h"
+#include "engine/render/RenderDevice.h"
+
+namespace {
+
+std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessInputScript** script)
+{
+    if (o.headless) {
+        eng::HeadlessPlatform::Options ho;
+        if (o.width > 0) {
+            ho.width = o.width;
+            ho.height = o.height;
+        }
+        auto p = std::make_unique<eng::HeadlessPlatform>(ho);
+        *script = &p->script();
+        return p;
+    }
+    eng::SdlPlatform::Options so;
+    if (o.width > 0) {
+        so.width = o.width;
+        so.height = o.height;
+    }
+    auto p = std::make_unique<eng::SdlPlatform>(so);
+    if (!p->ok()) return nullptr;
+    return p;
+}
+
+}  // namespace
+
+int App::Run(const AppOptions& options)
+{
+    if (options.headless && options.frames <= 0 && options.autoplay <= 0) {
+        std::fprintf(stderr, "seekcozy: --headless needs --frames N or --autoplay N (nothing would ever end)\n");
+        return 2;
+    }
+    if (!options.contentDir.empty()) eng::Paths::SetContentDir(options.contentDir);
+    if (options.seedSet) eng::Random::InitState(options.seed);
+    eng::Application::SetVersion(SEEKCOZY_VERSION);
+
+    eng::HeadlessInputScript* script = nullptr;
+    std::unique_ptr<eng::Platform> platform = MakePlatform(options, &script);
+    if (!platform) {
+        std::fprintf(stderr, "seekcozy: cannot open a window (try --headless)\n");
+        return 1;
+    }
+    if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
+    else if (!options.headless && !platform->DefaultDataDir().empty()) eng::Paths::SetDataDir(platform->DefaultDataDir());
+    eng::Paths::EnsureDir(eng::Paths::DataDir());
+    eng::Log::OpenFile(eng::Paths::Join(eng::Paths::DataDir(), "seekcozy.log"));
+    if (!options.screenshotDir.empty()) eng::Paths::EnsureDir(options.screenshotDir);
+
+    eng::Engine::Config config;
+    config.fixedStep = options.headless;
+    eng::Engine engine(config);
+    eng::Time::SetTargetFrameRate(60);
+
+    std::vector<std::string> pendingShots;
+    auto saveShots = [&] {
+        if (pendingShots.empty() || options.screenshotDir.empty()) return;
+        eng::RenderDevice* device = eng::RenderDevice::Current();
+        for (const std::string& name : pendingShots) {
+            const std::string path = eng::Paths::Join(options.screenshotDir, name + ".png");
+            if (device && device->SaveFramePng(path)) eng::Log::Info("[App] screenshot " + path);
+        }
+        pendingShots.clear();
+    };
+    eng::PlatformBinding::Attach(engine, *platform, saveShots);
+
+    AppContext context{options, *platform, script, [&](const std::string& name) { pendingShots.push_back(name); }};
+    if (options.demo) {
+        DemoScene::Build(context);
+    } else {
+        // The game's main scene is built here once its start-up lands; until then only the demo runs.
+        std::printf("seekcozy %s: the game is not playable yet (try --demo)\n", SEEKCOZY_VERSION);
+        return 0;
+    }
+
+    if (options.frames > 0) engine.RunFrames(options.frames);
+    else engine.Run();
+    if (!options.screenshotDir.empty()) {
+        // The last frame as well, whatever the scene asked for.
+        pendingShots.push_back(options.demo ? "demo_last_frame" : "last_frame");
+        saveShots();
+    }
+    eng::Log::CloseFile();
+    return 0;
+}

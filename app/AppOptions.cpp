@@ -1,0 +1,115 @@
+#include "AppOptions.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool ParseInt(std::string_view text, long long lo, long long hi, long long& out)
+{
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h)
+{
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    long long a = 0, b = 0;
+    if (!ParseInt(text.substr(0, x), 16, 8192, a) || !ParseInt(text.substr(x + 1), 16, 8192, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+const char* AppOptions::Usage()
+{
+    return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
+           "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
+           "                [--help] [--version]\n"
+           "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
+           "  --content DIR         the content folder (default: <exe dir>/content)\n"
+           "  --headless            no window: software rendering, simulated clock\n"
+           "  --size WxH            window size in logical pixels, or the headless frame size\n"
+           "  --seed N              seed of the game's random numbers\n"
+           "  --autoplay N          play N levels by itself and print one line per level\n"
+           "  --frames N            stop after N frames\n"
+           "  --screenshot-dir DIR  save a PNG of every screen that opens\n"
+           "  --offline             behave as if there were no internet\n"
+           "  --demo                the engine demo: a pannable picture and a column of UI widgets\n";
+}
+
+bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--demo") {
+            o.demo = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (arg == "--content") {
+            if (!value(v)) return false;
+            o.contentDir = v;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(v)) return false;
+            o.screenshotDir = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "--size wants WxH with each side 16..8192, got " + std::string(v);
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 0xFFFFFFFFll, n)) {
+                error = "--seed wants a number 0..4294967295, got " + std::string(v);
+                return false;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
+            o.seedSet = true;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 1, 100000, n)) {
+                error = "--autoplay wants a number of levels 1..100000, got " + std::string(v);
+                return false;
+            }
+            o.autoplay = static_cast<int>(n);
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 1, 100000000, n)) {
+                error = "--frames wants a positive number, got " + std::string(v);
+                return false;
+            }
+            o.frames = static_cast<int>(n);
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the command line asked for.
+struct AppOptions {
+    std::string dataDir;
+    std::string contentDir;
+    bool headless = false;
+    int width = 0;  // 0: the backend's default (540x960 window, 1080x1920 headless)
+    int height = 0;
+    std::uint32_t seed = 0;
+    bool seedSet = false;
+    int autoplay = 0;
+    int frames = 0;
+    std::string screenshotDir;
+    bool offline = false;
+    bool demo = false;
+    bool help = false;
+    bool version = false;
+
+    // Fills the options; false with a message in error for an unknown option or a bad value.
+    static bool Parse(int argc, const char* const* argv, AppOptions& out, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,103 @@
+#include "engine/Engine.h"
+
+#include "engine/core/Time.h"
+#include "engine/objects/World.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/Tweens.h"
+
+#include <thread>
+
+namespace eng {
+namespace {
+Engine* s_current = nullptr;
+}
+
+Engine::Engine() : Engine(Config{}) {}
+
+Engine::Engine(Config config) : mConfig(config), mStart(std::chrono::steady_clock::now()), mPrevious(s_current)
+{
+    s_current = this;
+}
+
+Engine::~Engine()
+{
+    if (s_current == this)
+        s_current = mPrevious;
+}
+
+Engine* Engine::Current() { return s_current; }
+
+double Engine::RealNow() const
+{
+    if (mConfig.fixedStep)
+        return mSimulatedReal;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+}
+
+void Engine::Tick()
+{
+    double step = 0;
+    if (mConfig.fixedStep) {
+        step = mConfig.fixedStepSeconds;
+        mSimulatedReal += step;
+    } else {
+        const double now = RealNow();
+        step = now - mLastReal;
+        mLastReal = now;
+    }
+    Time::BeginFrame(step, RealNow());
+
+    if (mInput)
+        mInput();
+    AssetBundle::CompletePendingLoads();
+    if (mPointerDispatch)
+        mPointerDispatch();
+    World::RunStarts();
+    World::RunUpdates();
+    TaskScheduler::ResumeAll();
+    Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    World::RunLateUpdates();
+    World::FlushDestroyQueue();
+    if (mRender)
+        mRender();
+}
+
+void Engine::RunFrames(int frames)
+{
+    for (int i = 0; i < frames && !mQuit; ++i)
+        Tick();
+}
+
+int Engine::Run(const std::function<bool()>& keepRunning)
+{
+    int frames = 0;
+    while (!mQuit && (!keepRunning || keepRunning())) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        Tick();
+        ++frames;
+        const int fps = Time::targetFrameRate();
+        if (!mConfig.fixedStep && fps > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto spent = std::chrono::steady_clock::now() - frameStart;
+            if (spent < budget)
+                std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    return frames;
+}
+
+void Engine::SetApplicationFocus(bool hasFocus)
+{
+    if (mHasFocus == hasFocus)
+        return;
+    mHasFocus = hasFocus;
+    World::BroadcastApplicationFocus(hasFocus);
+}
+
+void Engine::SetApplicationPause(bool paused)
+{
+    World::BroadcastApplicationPause(paused);
+}
+
+} // namespace eng

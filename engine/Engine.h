@@ -1,0 +1,67 @@
+#pragma once
+// Drives one frame at a time:
+//   input hook -> bundle loads completed -> pointer dispatch hook -> Start/Update -> tasks resumed
+//   -> tweens advanced -> LateUpdate -> destroy queue -> render hook
+// The platform layer plugs input, pointer dispatch and rendering in through the hooks. With a
+// fixed step (the default; headless runs and tests) both game and real clocks advance by exactly
+// that step per frame and nothing sleeps. With fixedStep = false the clocks follow the steady
+// system clock and Run() paces frames to Time::targetFrameRate().
+//
+//   eng::StaticState::ResetAll();
+//   eng::Engine engine;                 // 1/60 s per frame
+//   engine.RunFrames(90 * 60);          // 90 s of play, in milliseconds
+#include <chrono>
+#include <functional>
+
+namespace eng {
+
+class Engine {
+public:
+    struct Config {
+        bool fixedStep = true;
+        double fixedStepSeconds = 1.0 / 60.0;
+    };
+
+    Engine();
+    explicit Engine(Config config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine being run (the last one created and not yet destroyed), or null.
+    static Engine* Current();
+
+    void SetInputHook(std::function<void()> hook) { mInput = std::move(hook); }
+    void SetPointerDispatchHook(std::function<void()> hook) { mPointerDispatch = std::move(hook); }
+    void SetRenderHook(std::function<void()> hook) { mRender = std::move(hook); }
+
+    void Tick();
+    void RunFrames(int frames);
+    // Runs frames until Quit() (or until keepRunning returns false). Returns the number of frames.
+    int Run(const std::function<bool()>& keepRunning = {});
+    void Quit() { mQuit = true; }
+    bool quitRequested() const { return mQuit; }
+
+    // Focus and pause changes reported by the platform, delivered to every live component.
+    void SetApplicationFocus(bool hasFocus);
+    void SetApplicationPause(bool paused);
+    bool hasFocus() const { return mHasFocus; }
+
+    const Config& config() const { return mConfig; }
+
+private:
+    double RealNow() const;
+
+    Config mConfig;
+    std::function<void()> mInput;
+    std::function<void()> mPointerDispatch;
+    std::function<void()> mRender;
+    std::chrono::steady_clock::time_point mStart;
+    double mLastReal = 0;
+    double mSimulatedReal = 0;
+    bool mQuit = false;
+    bool mHasFocus = true;
+    Engine* mPrevious = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,9 @@
+#pragma once
+
+// Makes the scene components of the hidden-object level known to the template builder, so a
+// bundle's scene.json builds into them. Call once at start-up (the app and tests do).
+class HOGameComponentTypes
+{
+public:
+    static void Register();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the gameplay controller asks of the tutorial at every level start.
+class ITutorialManager
+{
+public:
+    virtual ~ITutorialManager() = default;
+    virtual void StartTutor() = 0;
+};

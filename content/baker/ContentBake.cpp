@@ -1,0 +1,222 @@
+#include "ContentBake.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "AudioBaker.h"
+#include "ContentValidator.h"
+#include "EmojiLibrary.h"
+#include "Fnv64.h"
+#include "GameStringKeys.h"
+#include "SceneBaker.h"
+#include "SceneIndex.h"
+#include "SceneTheme.h"
+#include "UiArtBaker.h"
+
+namespace fs = std::filesystem;
+
+namespace baker {
+
+namespace {
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Bytes of the baker and its font: a changed painter or glyph set re-bakes everything that depends on it.
+std::string ToolFingerprint(const ContentBake::Options& o) {
+    Fnv64 h;
+    std::string bytes;
+    if (ReadFile(o.selfPath, bytes)) h.Add(bytes);
+    if (ReadFile(o.emojiFont, bytes)) h.Add(bytes);
+    h.Add(o.seed);
+    return h.Hex();
+}
+
+class Stamp {
+public:
+    Stamp(fs::path dir, std::string part, std::string inputs) : mPath(std::move(dir) / (part + ".stamp")), mInputs(std::move(inputs)) {}
+    bool UpToDate(const std::vector<fs::path>& outputs) const {
+        std::string old;
+        if (!ReadFile(mPath, old) || old != mInputs) return false;
+        for (const auto& o : outputs)
+            if (!fs::exists(o)) return false;
+        return true;
+    }
+    void Write() const { WriteFile(mPath, mInputs); }
+
+private:
+    fs::path mPath;
+    std::string mInputs;
+};
+
+// Mirrors the resources folder into the content folder, touching only files whose bytes changed.
+int CopyResources(const fs::path& from, const fs::path& to) {
+    int changed = 0;
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path rel = fs::relative(entry.path(), from);
+        const fs::path dest = to / rel;
+        if (entry.is_directory()) {
+            fs::create_directories(dest, ec);
+            continue;
+        }
+        std::string a, b;
+        ReadFile(entry.path(), a);
+        if (ReadFile(dest, b) && a == b) continue;
+        WriteFile(dest, a);
+        ++changed;
+    }
+    // drop files that no longer exist in the source
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::recursive_directory_iterator(to))
+        if (entry.is_regular_file() && !fs::exists(from / fs::relative(entry.path(), to))) stale.push_back(entry.path());
+    for (const auto& p : stale) fs::remove(p, ec);
+    return changed;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int ContentBake::Run(const Options& o) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto& themes = SceneTheme::All();
+
+    // ---- text content first: a broken table must stop the build before anything is baked ----
+    ContentValidator validator(o.resourcesDir);
+    const SceneIndex::PairSet silhouettes = validator.SilhouettePairs();
+    ContentValidator::SceneMap scenes;
+    for (const auto& t : themes) scenes[t.name] = SceneIndex::FromTheme(t, silhouettes);
+    if (!validator.Validate(scenes, GameStringKeys::Required())) {
+        for (const auto& e : validator.Errors()) std::fprintf(stderr, "content error: %s\n", e.c_str());
+        std::fprintf(stderr, "seekcozy_baker: %zu content errors in %s\n", validator.Errors().size(), o.resourcesDir.c_str());
+        return 1;
+    }
+    std::printf("[baker] text content valid (%zu scenes, 300 levels, %zu required string keys)\n", themes.size(),
+                GameStringKeys::Required().size());
+    if (o.validateOnly) return 0;
+
+    std::error_code ec;
+    const fs::path content(o.contentDir), work(o.workDir);
+    const fs::path bundles = content / "bundles" / "crimescenes", ui = content / "ui", audio = content / "audio";
+    for (const auto& d : {bundles, ui, audio, work / "stamps"}) fs::create_directories(d, ec);
+
+    const std::string tools = ToolFingerprint(o);
+    std::string pairs;
+    for (const auto& [d, l] : silhouettes) pairs += std::to_string(d) + "/" + std::to_string(l) + ";";
+
+    // ---- what needs baking ----
+    std::vector<const SceneTheme*> todo;
+    for (const auto& t : themes) {
+        if (!o.onlyScene.empty() && o.onlyScene != t.name) continue;
+        const std::string name = SceneBaker::BundleName(t.name);
+        const Stamp stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs);
+        if (!o.force && stamp.UpToDate({bundles / name, bundles / (name + ".preview.png")})) continue;
+        todo.push_back(&t);
+    }
+    const Stamp uiStamp(work / "stamps", "ui", tools + "|ui");
+    const bool bakeUi = o.onlyScene.empty() && (o.force || !uiStamp.UpToDate({ui / "ui_art.json", work / "ui_art_sheet.png"}));
+    const Stamp audioStamp(work / "stamps", "audio", tools + "|audio");
+    const bool bakeAudio = o.onlyScene.empty() && (o.force || !audioStamp.UpToDate({audio / "click.wav", audio / "music_loop.wav"}));
+
+    if (!todo.empty() || bakeUi) {
+        EmojiLibrary emoji;
+        std::vector<std::string> words = UiArtBaker::EmojiWords();
+        for (const SceneTheme* t : todo) {
+            const auto w = SceneBaker::WordsFor(*t);
+            words.insert(words.end(), w.begin(), w.end());
+        }
+        if (!emoji.Open(o.emojiFont) || !emoji.Preload(words)) {
+            std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
+            return 1;
+        }
+        // scenes in parallel, one per worker; glyphs are read-only from here on
+        std::atomic<size_t> next{0};
+        std::mutex report;
+        std::vector<std::string> failures;
+        const SceneBaker sceneBaker(emoji, o.seed);
+        auto worker = [&]() {
+            for (size_t i = next++; i < todo.size(); i = next++) {
+                const SceneTheme& t = *todo[i];
+                const std::string name = SceneBaker::BundleName(t.name);
+                const auto t0 = std::chrono::steady_clock::now();
+                const auto r = sceneBaker.Bake(t, silhouettes, (bundles / name).string(), (bundles / (name + ".preview.png")).string());
+                std::lock_guard<std::mutex> lock(report);
+                if (!r.ok) {
+                    failures.push_back(t.name + ": " + r.error);
+                    continue;
+                }
+                Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs).Write();
+                std::printf("[baker] scene %-17s %6.2f s  bundle %7.1f KiB  textures %6.1f MiB decoded  hidden %d  patches %d  "
+                            "clutter %d  outline <= %d vertices\n",
+                            t.name.c_str(), Seconds(t0), r.bundleBytes / 1024.0, r.decodedTextureBytes / 1048576.0, r.hiddenCount,
+                            r.patchCount, r.passiveCount, r.maxOutlineVertices);
+            }
+        };
+        std::vector<std::thread> pool;
+        const int workers = std::max(1, std::min<int>(o.jobs, static_cast<int>(todo.size())));
+        const auto tUi = std::chrono::steady_clock::now();
+        std::string uiError;
+        bool uiOk = true;
+        for (int i = 0; i < workers; ++i) pool.emplace_back(worker);
+        if (bakeUi) {
+            uiOk = UiArtBaker::Bake(emoji, ui.string(), (work / "ui_art_sheet.png").string(), uiError);
+            if (uiOk) {
+                uiStamp.Write();
+                std::lock_guard<std::mutex> lock(report);
+                std::printf("[baker] ui art %.2f s, sheet at %s\n", Seconds(tUi), (work / "ui_art_sheet.png").c_str());
+            }
+        }
+        for (auto& t : pool) t.join();
+        if (!uiOk) failures.push_back("ui art: " + uiError);
+        if (!failures.empty()) {
+            for (const auto& f : failures) std::fprintf(stderr, "bake error: %s\n", f.c_str());
+            return 1;
+        }
+    }
+    if (bakeAudio) {
+        std::string error;
+        if (!AudioBaker::Bake(audio.string(), o.seed, error)) {
+            std::fprintf(stderr, "bake error: %s\n", error.c_str());
+            return 1;
+        }
+        audioStamp.Write();
+        std::printf("[baker] audio clips written\n");
+    }
+    const int copied = CopyResources(o.resourcesDir, content / "resources");
+
+    uintmax_t total = 0, previews = 0;
+    for (const auto& e : fs::recursive_directory_iterator(content))
+        if (e.is_regular_file()) {
+            total += e.file_size();
+            if (e.path().string().find(".preview.png") != std::string::npos) previews += e.file_size();
+        }
+    std::printf("[baker] done in %.2f s: %zu scenes baked, ui %s, audio %s, %d resources updated; content %.1f MiB (%.1f MiB of it previews)\n",
+                Seconds(start), todo.size(), bakeUi ? "baked" : "up to date", bakeAudio ? "baked" : "up to date", copied,
+                total / 1048576.0, previews / 1048576.0);
+    return 0;
+}
+
+}  // namespace baker

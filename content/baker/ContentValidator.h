@@ -1,0 +1,53 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameStringKeys.h"
+#include "SceneIndex.h"
+
+namespace baker {
+
+// Checks the text content against what the game will do with it: level tables against the scenes' item sets,
+// the catalogue against the store's products, every string key in every language with the same placeholders.
+// Each problem becomes one line "<resource>: <what is wrong>"; an empty list means the content is shippable.
+class ContentValidator {
+public:
+    using SceneMap = std::map<std::string, SceneIndex>;
+
+    explicit ContentValidator(std::string resourcesDir) : mDir(std::move(resourcesDir)) {}
+
+    // The (difficulty, layout) pairs the base file marks as usable in silhouette mode; read before baking because
+    // the scenes name their silhouette sets after them. Empty when the base file is missing or broken.
+    SceneIndex::PairSet SilhouettePairs() const;
+
+    bool Validate(const SceneMap& scenes, const std::vector<GameStringKeys::Key>& requiredKeys);
+    const std::vector<std::string>& Errors() const { return mErrors; }
+
+    // Placeholder indices of a composite format string: "{0} of {1:D2}" gives {0, 1}.
+    static std::set<int> Placeholders(const std::string& text);
+    static const std::vector<std::string>& StoreProducts();
+    static constexpr int kPanelSlots = 5;
+
+private:
+    void Error(const std::string& where, const std::string& what);
+    bool Load(const std::string& path, void* out);  // out: nlohmann::json*
+    void CheckConfig();
+    void CheckLevels(const SceneMap& scenes);
+    void CheckBase(const SceneMap& scenes);
+    void CheckShop();
+    void CheckGifts();
+    void CheckPush(std::set<std::string>& pushKeys, std::set<std::string>& levelKeys);
+    void CheckStrings(const std::vector<GameStringKeys::Key>& required, const std::set<std::string>& pushKeys,
+                      const std::set<std::string>& levelKeys);
+    // The scene set a level plays with; reports what is wrong with it under `where`.
+    void CheckLevelSet(const std::string& where, const SceneMap& scenes, const std::string& scene, const std::string& mode,
+                       int diff, int layout, int bombIndex, const std::string& tutorItem, const std::string& hintItem,
+                       bool hintTutorial);
+
+    std::string mDir;
+    std::vector<std::string> mErrors;
+};
+
+}  // namespace baker

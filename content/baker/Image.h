@@ -1,0 +1,45 @@
+#pragma once
+#include <cairo.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace baker {
+
+// An owned cairo ARGB32 picture (premultiplied alpha, native-endian 0xAARRGGBB).
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    bool Valid() const { return mSurface != nullptr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    cairo_surface_t* Surface() const { return mSurface; }
+    // Row-major pixels; call Flush() before reading after cairo drawing, MarkDirty() after writing.
+    uint32_t* Pixels();
+    const uint32_t* Pixels() const;
+    int StridePixels() const;
+    void Flush() const;
+    void MarkDirty();
+
+    uint8_t AlphaAt(int x, int y) const { return static_cast<uint8_t>(Pixels()[y * StridePixels() + x] >> 24); }
+
+    // PNG bytes (straight alpha), deterministic for the same pixels.
+    std::vector<uint8_t> EncodePng() const;
+    bool WritePng(const std::string& path) const;
+
+    Image Scaled(double factor) const;
+
+private:
+    cairo_surface_t* mSurface = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
+}  // namespace baker

@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "Pen.h"
+
+namespace baker {
+
+// Everything a painted room is made of, in picture pixels (origin top-left, y down). Built per theme by
+// RoomPainter::Plan, painted by RoomPainter::Paint, and read by the scene planner for the surfaces objects rest on.
+struct RoomLayout {
+    enum class WallStyle { Paint, Stripes, Bricks, Tiles, Planks, Panes, Marble, Concrete };
+    enum class FloorStyle { Boards, Checker, Tiles, Concrete, Carpet, Cobbles, Marble };
+    enum class Skin { Wood, Painted, Metal, Fabric, Stone, Crate, Porcelain };
+    enum class LampKind { Pendant, Bulb, Floor, Desk, Street, Spot, Sconce, Neon };
+
+    struct Block {  // a box standing on the floor or against the back wall, seen from the front
+        double x, top, w, h;  // front face
+        double depth;         // 0..1 share of the way to the vanishing point the top face reaches
+        Color color;
+        Skin skin = Skin::Wood;
+        int drawers = 0;      // rows of drawers or doors painted on the front
+        bool legs = false;    // a table: thin top slab on four legs
+    };
+    struct Shelf {  // boards on the back wall; books fill part of them
+        double x, y, w;
+        Color color;
+        double bookShare = 0.4;
+    };
+    struct Window {
+        double x, y, w, h;
+        bool night = true;
+        int panesX = 2, panesY = 2;
+        bool onLeftWall = false;
+    };
+    struct Lamp {
+        LampKind kind;
+        double x, y;  // where the light comes from
+        double radius;
+        Color color;
+        double strength;
+    };
+    struct Frame {
+        double x, y, w, h;
+        Color color;
+    };
+    struct Support {  // a surface objects can stand on: their bottom goes between yBack and yFront
+        double x0, x1, yBack, yFront;
+        double weight;
+        bool floor = false;
+    };
+
+    int width = 2048, height = 1536;
+    Point vp;                 // vanishing point
+    double backLeft, backRight, backTop, backBottom;
+    WallStyle wallStyle = WallStyle::Paint;
+    FloorStyle floorStyle = FloorStyle::Boards;
+    Color wall, wallAccent, floor, floorAccent, ceiling, trim;
+    Color ambient;            // light multiplier far from any lamp
+    bool outdoor = false;     // the alley: no ceiling, sky above the back wall
+    bool slantedCeiling = false;
+    std::vector<Block> blocks;
+    std::vector<Shelf> shelves;
+    std::vector<Window> windows;
+    std::vector<Lamp> lamps;
+    std::vector<Frame> frames;
+    std::vector<Support> supports;
+    bool rug = false;
+    Color rugColor;
+    Point chalkAt;            // centre of the chalk outline on the floor
+    double chalkScale = 1.0;
+    double chalkAngle = 0.0;
+    std::vector<Point> markers;  // evidence tents on the floor
+    bool tapeLeft = true;        // the police tape crosses a near corner
+    std::string caption;         // word painted on a sign or door, may be empty
+
+    // Left and right end of the floor at picture row y (the side walls start beyond them).
+    double FloorLeft(double y) const { return vp.x + (backLeft - vp.x) * (y - vp.y) / (backBottom - vp.y); }
+    double FloorRight(double y) const { return vp.x + (backRight - vp.x) * (y - vp.y) / (backBottom - vp.y); }
+};
+
+}  // namespace baker

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EmojiLibrary.h"
+#include "Image.h"
+#include "SceneIndex.h"
+#include "SceneTheme.h"
+
+namespace baker {
+
+// Bakes one crime scene: paints the room, places the hidden objects, their patches and the clutter, traces the
+// outlines, and writes the bundle (scene.json + PNGs) and a preview picture.
+class SceneBaker {
+public:
+    struct Result {
+        bool ok = false;
+        std::string error;
+        size_t bundleBytes = 0;
+        size_t decodedTextureBytes = 0;  // RGBA bytes of every picture in the bundle once decoded
+        int hiddenCount = 0, passiveCount = 0, patchCount = 0;
+        int maxOutlineVertices = 0;
+    };
+
+    SceneBaker(const EmojiLibrary& emoji, uint64_t seed) : mEmoji(emoji), mSeed(seed) {}
+
+    // Writes <bundleDir>/<lower-case name> and, when previewPath is not empty, the preview PNG.
+    Result Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
+                const std::string& previewPath) const;
+
+    // The words a theme needs from the emoji library (hidden objects, clutter, patch leaves).
+    static std::vector<std::string> WordsFor(const SceneTheme& theme);
+    static std::string BundleName(const std::string& sceneName);
+
+private:
+    const EmojiLibrary& mEmoji;
+    uint64_t mSeed;
+};
+
+}  // namespace baker

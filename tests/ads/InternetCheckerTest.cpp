@@ -1,0 +1,165 @@
+#include "core/InternetChecker.h"
+
+#include "ads/AdsTestWorld.h"
+#include "core/NoInternetBtnHelper.h"
+#include "engine/web/LocalHttpServer.h"
+#include "game/BoosterBaseBtn.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+using adstest::AdsWorld;
+using testsupport::LocalHttpServer;
+
+namespace {
+
+class InternetCheckerTest : public AdsWorld {
+protected:
+    InternetChecker* makeChecker(const std::string& url)
+    {
+        eng::PlatformSettings::MutableInternet().probeUrl = url;
+        eng::PlatformSettings::MutableInternet().timeoutSeconds = 2;
+        auto* checker = eng::GameObject::Create("InternetChecker")->AddComponent<InternetChecker>();
+        eng::GameObject* bannerObject = eng::GameObject::Create("NoInternetBanner");
+        auto* rt = bannerObject->AddComponent<eng::RectTransform>();
+        rt->SetSizeDelta({1080, 120});
+        rt->SetAnchoredPosition({0, -60});
+        bannerObject->SetActive(false);
+        checker->banner = rt;
+        InternetChecker::OnInternetConnectionCheckedEvent.Add(this, [this](bool r) { mResults.push_back(r); });
+        InternetChecker::OnInternetAvailableEvent.Add(this, [this] { ++mAvailableEvents; });
+        return checker;
+    }
+    bool runUntilChecks(size_t count) { return RunUntil([&] { return mResults.size() >= count; }); }
+
+    std::vector<bool> mResults;
+    int mAvailableEvents = 0;
+};
+
+}  // namespace
+
+TEST_F(InternetCheckerTest, ProbeResultFollowsTheServer)
+{
+    struct Case {
+        const char* name;
+        int status;
+        bool refuse;
+        bool online;
+    };
+    const Case cases[] = {{"answers", 200, false, true}, {"refuses", 200, true, false}, {"server_error", 500, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        mResults.clear();
+        mAvailableEvents = 0;
+        LocalHttpServer server(c.status);
+        makeChecker(c.refuse ? LocalHttpServer::RefusingUrl() : server.Url("/ping"));
+        ASSERT_TRUE(runUntilChecks(1));
+        EXPECT_EQ(mResults[0], c.online);
+        EXPECT_EQ(InternetChecker::InternetAvailable(), c.online);
+        if (!c.refuse)
+            EXPECT_EQ(server.Requests().at(0), "HEAD /ping HTTP/1.1");
+        EXPECT_EQ(mAvailableEvents, 0) << "the available event waits 5 s";
+        ASSERT_TRUE(runUntilChecks(2));
+        EXPECT_EQ(mAvailableEvents, c.online ? 1 : 0);
+    }
+}
+
+TEST_F(InternetCheckerTest, RegisteredControlsFollowTheConnection)
+{
+    LocalHttpServer server(200);
+    auto* checker = makeChecker(server.Url());
+    auto* ads = eng::GameObject::Create("AdsButton")->AddComponent<eng::Button>();
+    auto* buy = eng::GameObject::Create("BuyButton")->AddComponent<eng::Button>();
+    auto* booster = eng::GameObject::Create("BoosterButton")->AddComponent<BoosterBaseBtn>();
+    InternetChecker::RegisterButton(ads);
+    InternetChecker::RegisterButton(ads);  // once only
+    InternetChecker::RegisterButton(buy);
+    InternetChecker::RegisterBoosterButton(booster);
+    ASSERT_TRUE(runUntilChecks(1));
+    EXPECT_TRUE(ads->interactable);
+    EXPECT_EQ(booster->lockCounter, 0);
+
+    server.SetStatus(503);
+    InternetChecker::CheckInternetConnectionImmediate();
+    ASSERT_TRUE(runUntilChecks(2));
+    EXPECT_FALSE(checker->internetAvailable);
+    EXPECT_FALSE(ads->interactable);
+    EXPECT_FALSE(buy->interactable);
+    EXPECT_EQ(booster->lockCounter, 1);
+
+    // Another offline probe changes nothing: the booster's lock is taken once.
+    InternetChecker::CheckInternetConnectionImmediate();
+    ASSERT_TRUE(runUntilChecks(3));
+    EXPECT_EQ(booster->lockCounter, 1);
+
+    InternetChecker::UnregisterButton(buy);
+    EXPECT_TRUE(buy->interactable);
+    InternetChecker::UnregisterBoosterButton(booster);
+    EXPECT_EQ(booster->lockCounter, 0);
+
+    server.SetStatus(200);
+    InternetChecker::CheckInternetConnectionImmediate();
+    ASSERT_TRUE(runUntilChecks(4));
+    EXPECT_TRUE(ads->interactable);
+    EXPECT_EQ(booster->lockCounter, 0) << "an unregistered booster is left alone";
+}
+
+TEST_F(InternetCheckerTest, OfflineBannerAtMostEveryTwentySeconds)
+{
+    auto* checker = makeChecker(LocalHttpServer::RefusingUrl());
+    std::vector<double> shownAt;
+    int lastCount = 0;
+    const double start = eng::Time::realtimeSinceStartupAsDouble();
+    for (int frame = 0; frame < 65 * 60; ++frame) {
+        RunWithNetwork(1.0 / 60.0);
+        if (checker->PanelShowCount() != lastCount) {
+            lastCount = checker->PanelShowCount();
+            shownAt.push_back(eng::Time::realtimeSinceStartupAsDouble() - start);
+        }
+    }
+    // First showing after the first probe and its 5 s wait; later ones only once 20 s have passed.
+    ASSERT_GE(shownAt.size(), 3u);
+    EXPECT_LT(shownAt[0], 6.0);
+    for (size_t i = 1; i < shownAt.size(); ++i) {
+        EXPECT_GE(shownAt[i] - shownAt[i - 1], 20.0);
+        EXPECT_LT(shownAt[i] - shownAt[i - 1], 26.0);
+    }
+    EXPECT_LE(shownAt.size(), 4u);
+}
+
+TEST_F(InternetCheckerTest, TouchingADisabledControlShowsTheBannerWithinTheTwentySeconds)
+{
+    auto* checker = makeChecker(LocalHttpServer::RefusingUrl());
+    auto* button = eng::GameObject::Create("AdsButton")->AddComponent<eng::Button>();
+    auto* helper = button->gameObject()->AddComponent<NoInternetBtnHelper>();
+    ASSERT_TRUE(RunUntil([&] { return checker->PanelShowCount() == 1; }));  // the probe loop's own showing
+    helper->OnPointerDown(eng::PointerEventData{});
+    EXPECT_EQ(checker->PanelShowCount(), 1) << "already visible: nothing more";
+    Run(5.5);  // the banner has slid away
+    ASSERT_FALSE(checker->PanelVisible());
+    helper->OnPointerDown(eng::PointerEventData{});
+    EXPECT_EQ(checker->PanelShowCount(), 2);
+    EXPECT_TRUE(checker->PanelVisible());
+}
+
+TEST_F(InternetCheckerTest, BannerSlidesDownStaysAndGoesBack)
+{
+    auto* checker = makeChecker(LocalHttpServer::RefusingUrl());
+    ASSERT_TRUE(runUntilChecks(1));
+    auto* rt = checker->banner.Get();
+    const eng::Vector2 shown = rt->anchoredPosition();
+    InternetChecker::ShowWarningPanel("no ads right now");
+    EXPECT_TRUE(checker->PanelVisible());
+    EXPECT_NEAR(rt->anchoredPosition().y, shown.y + 240, 0.01) << "starts hidden, two heights up";
+    Run(0.6);
+    EXPECT_NEAR(rt->anchoredPosition().y, shown.y, 0.01);
+    Run(4.0);
+    EXPECT_TRUE(checker->PanelVisible());
+    Run(0.6);
+    EXPECT_FALSE(checker->PanelVisible());
+    EXPECT_NEAR(rt->anchoredPosition().y, shown.y + 240, 0.01);
+}

@@ -62,15 +62,46 @@ std::string Grouped(const std::string& digits)
     return out;
 }
 
-// "%.*f" of |v|, split at the decimal point.
+// |v| with `decimals` digits after the point, rounded half away from zero like .NET (printf
+// would round an exact tie to even), split at the decimal point.
 void Fixed(double v, int decimals, std::string& intPart, std::string& fracPart, bool& negative)
 {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-    std::string s = buf;
+    constexpr int kGuard = 30;
+    const double mag = std::fabs(v);
+    std::string s(static_cast<size_t>(330 + decimals + kGuard), '\0');
+    const auto res = std::to_chars(s.data(), s.data() + s.size(), mag, std::chars_format::fixed, decimals + kGuard);
+    s.resize(static_cast<size_t>(res.ptr - s.data()));
     const size_t dot = s.find('.');
-    intPart = dot == std::string::npos ? s : s.substr(0, dot);
-    fracPart = dot == std::string::npos ? "" : s.substr(dot + 1);
+    std::string ip = s.substr(0, dot);
+    std::string fp = s.substr(dot + 1);
+    const bool up = fp[static_cast<size_t>(decimals)] >= '5';
+    fp.resize(static_cast<size_t>(decimals));
+    if (up) {
+        int i = decimals - 1;
+        for (; i >= 0; --i) {
+            if (fp[static_cast<size_t>(i)] == '9') {
+                fp[static_cast<size_t>(i)] = '0';
+            } else {
+                ++fp[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            int j = static_cast<int>(ip.size()) - 1;
+            for (; j >= 0; --j) {
+                if (ip[static_cast<size_t>(j)] == '9') {
+                    ip[static_cast<size_t>(j)] = '0';
+                } else {
+                    ++ip[static_cast<size_t>(j)];
+                    break;
+                }
+            }
+            if (j < 0)
+                ip.insert(0, "1");
+        }
+    }
+    intPart = ip;
+    fracPart = fp;
     negative = std::signbit(v) && (intPart.find_first_not_of('0') != std::string::npos
                                    || fracPart.find_first_not_of('0') != std::string::npos);
 }

@@ -1,0 +1,103 @@
+#include "core/SourceLoader.h"
+
+#include "core/FileUtils.h"
+#include "tools/TaskRunner.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/resources/AssetBundle.h"
+
+void SourceLoader::LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
+                                   AssetCallback callback)
+{
+    auto loader = std::make_shared<SourceLoader>();
+    TaskRunner::Run(loader->Load(url, assetName, onErrorRepeatLoad, std::move(callback)));
+}
+
+eng::Task SourceLoader::Load(std::string url, std::string assetName, bool onErrorRepeatLoad, AssetCallback callback)
+{
+    const auto keepAlive = shared_from_this();
+    std::shared_ptr<eng::AssetBundle> bundle;
+    bool searched = false;
+    co_await LoadBundleEnumerator(url, onErrorRepeatLoad, [&bundle, &searched](std::shared_ptr<eng::AssetBundle> found) {
+        bundle = std::move(found);
+        searched = true;
+    });
+    if (!searched || !bundle) {
+        eng::Log::Error("Error loading asset bundle: " + url);
+        if (callback)
+            callback(nullptr);
+        co_return;
+    }
+    eng::Log::Info("[bundle loaded] " + url);
+    bundle->SetName(url);
+    co_await LoadAsset(bundle, url, assetName, std::move(callback));
+}
+
+eng::Task SourceLoader::LoadBundleEnumerator(std::string bundleURL, bool onErrorRepeatLoad, BundleCallback callback)
+{
+    int attempts = onErrorRepeatLoad ? repeatTryCnt : 1;
+    while (attempts > 0) {
+        bool success = false;
+        const std::string localPath = FileUtils::GetLocalPathBundles() + bundleURL;
+        std::shared_ptr<eng::AssetBundle> bundle;
+        co_await LoadBundle(localPath, [&bundle](std::shared_ptr<eng::AssetBundle> b) { bundle = std::move(b); });
+        if (bundle) {
+            success = true;
+            if (callback)
+                callback(bundle);
+            eng::Log::Info("[Bundle loaded streamingAssets:]" + localPath);
+        } else {
+            eng::Log::Info("[Bundle not loaded streamingAssets:]" + localPath);
+            const std::string dlcPath = FileUtils::GetDLCPathBundles() + bundleURL;
+            co_await LoadBundle(dlcPath, [&bundle](std::shared_ptr<eng::AssetBundle> b) { bundle = std::move(b); });
+            if (bundle) {
+                success = true;
+                if (callback)
+                    callback(bundle);
+                eng::Log::Info("[Bundle loaded dlc:]" + dlcPath);
+            }
+        }
+        eng::Log::Info("!!![LoadBundleResult]" + bundleURL + " : success:" + (success ? "True" : "False") +
+                       "; tries left:" + std::to_string(attempts));
+        if (success)
+            co_return;
+        co_await eng::WaitRealSeconds(RetryPause);
+        --attempts;
+    }
+    if (callback)
+        callback(nullptr);
+}
+
+eng::Task SourceLoader::LoadBundle(std::string bundlePath, BundleCallback callback)
+{
+    if (!eng::AssetBundle::IsCacheReady())
+        co_await eng::WaitUntil([] { return eng::AssetBundle::IsCacheReady(); });
+    // Both folders are local, so the bundle file is opened directly; a refused name counts as missing.
+    std::string error;
+    std::shared_ptr<eng::AssetBundle> bundle = eng::AssetBundle::LoadFromFile(bundlePath, &error);
+    if (!bundle) {
+        eng::Log::Warning(eng::Format("bundle sourceURL = {0}; error = {1}", bundlePath, error));
+        if (callback)
+            callback(nullptr);
+        co_return;
+    }
+    if (callback)
+        callback(std::move(bundle));
+}
+
+eng::Task SourceLoader::LoadAsset(std::shared_ptr<eng::AssetBundle> bundle, std::string path, std::string assetName,
+                                  AssetCallback callback)
+{
+    const std::shared_ptr<eng::AssetBundleRequest> request = bundle->LoadAssetAsync(assetName);
+    while (request && !request->isDone())
+        co_await eng::NextFrame();
+    eng::GameObject* asset = request ? request->asset() : nullptr;
+    if (asset)
+        asset->SetName(path);
+    // The template stays; the zip goes.
+    bundle->Unload(false);
+    if (callback)
+        callback(asset);
+}

@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "DemoScene.h"
+#include "LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -17,6 +18,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/PlatformBinding.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace {
 
@@ -81,11 +83,15 @@ int App::Run(const AppOptions& options)
         }
         pendingShots.clear();
     };
-    eng::PlatformBinding::Attach(engine, *platform, saveShots);
+    // Headless, only the frames that are saved get drawn: nobody sees the others.
+    eng::PlatformBinding::Attach(engine, *platform, saveShots,
+                                 [&] { return !options.headless || !pendingShots.empty(); });
 
     AppContext context{options, *platform, script, [&](const std::string& name) { pendingShots.push_back(name); }};
     if (options.demo) {
         DemoScene::Build(context);
+    } else if (options.level > 0) {
+        LevelScene::Build(context);
     } else {
         // The game's main scene is built here once its start-up lands; until then only the demo runs.
         std::printf("seekcozy %s: the game is not playable yet (try --demo)\n", SEEKCOZY_VERSION);
@@ -97,6 +103,7 @@ int App::Run(const AppOptions& options)
     if (!options.screenshotDir.empty()) {
         // The last frame as well, whatever the scene asked for.
         pendingShots.push_back(options.demo ? "demo_last_frame" : "last_frame");
+        eng::RenderPipeline::RenderFrame();
         saveShots();
     }
     eng::Log::CloseFile();

@@ -32,6 +32,7 @@ const char* AppOptions::Usage()
 {
     return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
+           "                [--level N]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
            "  --content DIR         the content folder (default: <exe dir>/content)\n"
@@ -42,7 +43,8 @@ const char* AppOptions::Usage()
            "  --frames N            stop after N frames\n"
            "  --screenshot-dir DIR  save a PNG of every screen that opens\n"
            "  --offline             behave as if there were no internet\n"
-           "  --demo                the engine demo: a pannable picture and a column of UI widgets\n";
+           "  --demo                the engine demo: a pannable picture and a column of UI widgets\n"
+           "  --level N             start at level N and play it (the developer's jump to a level)\n";
 }
 
 bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::string& error)
@@ -99,6 +101,13 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
                 return false;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 1, 100000, n)) {
+                error = "--level wants a level number from 1, got " + std::string(v);
+                return false;
+            }
+            o.level = static_cast<int>(n);
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, 1, 100000000, n)) {

@@ -14,6 +14,7 @@ struct AppOptions {
     bool seedSet = false;
     int autoplay = 0;
     int frames = 0;
+    int level = 0;  // --level N: start at level N and play it
     std::string screenshotDir;
     bool offline = false;
     bool demo = false;

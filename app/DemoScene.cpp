@@ -86,6 +86,7 @@ struct ShapeSpec {
     float rotation;
     Vector3 scale;
     int order;
+    Vector2 aim;  // a point inside the outline, pixels of the shape (y down)
 };
 
 Vector2 ScreenCentreOf(const RectTransform* rt)
@@ -133,12 +134,12 @@ DemoScene* DemoScene::Build(const AppContext& context)
     bg->sprite = Sprite::Create(DemoArt::Room());
 
     const std::vector<ShapeSpec> specs = {
-        {"Star", DemoArt::Star(180, 5, 0.45f), 180, Color(1.0f, 0.8f, 0.2f), {420, 960, 0}, 0, {1, 1, 1}, 10},
-        {"Hexagon", DemoArt::RegularPolygon(160, 6), 160, Color(0.3f, 0.8f, 0.5f), {1480, 520, 0}, 15, {1, 1, 1}, 10},
-        {"Triangle", DemoArt::RegularPolygon(170, 3), 170, Color(0.9f, 0.35f, 0.3f), {700, 380, 0}, -20, {1, 1, 1}, 10},
-        {"Boot", DemoArt::LShape(150), 150, Color(0.4f, 0.5f, 0.95f), {1180, 1010, 0}, 0, {-1, 1, 1}, 10},
+        {"Star", DemoArt::Star(180, 5, 0.45f), 180, Color(1.0f, 0.8f, 0.2f), {420, 960, 0}, 0, {1, 1, 1}, 10, {90, 90}},
+        {"Hexagon", DemoArt::RegularPolygon(160, 6), 160, Color(0.3f, 0.8f, 0.5f), {1480, 520, 0}, 15, {1, 1, 1}, 10, {80, 80}},
+        {"Triangle", DemoArt::RegularPolygon(170, 3), 170, Color(0.9f, 0.35f, 0.3f), {700, 380, 0}, -20, {1, 1, 1}, 10, {85, 95}},
+        {"Boot", DemoArt::LShape(150), 150, Color(0.4f, 0.5f, 0.95f), {1180, 1010, 0}, 0, {-1, 1, 1}, 10, {35, 75}},
         // Overlaps the star and is drawn over it: a tap on the overlap finds the gem first.
-        {"Gem", DemoArt::Star(120, 8, 0.75f), 120, Color(0.85f, 0.4f, 0.9f), {500, 900, 0}, 0, {1, 1, 1}, 12},
+        {"Gem", DemoArt::Star(120, 8, 0.75f), 120, Color(0.85f, 0.4f, 0.9f), {500, 900, 0}, 0, {1, 1, 1}, 12, {60, 60}},
     };
     for (const ShapeSpec& s : specs) {
         GameObject* go = GameObject::Create(s.name, root);
@@ -152,6 +153,7 @@ DemoScene* DemoScene::Build(const AppContext& context)
         for (const Vector2& p : s.polygon) local.push_back({p.x - s.size * 0.5f, s.size * 0.5f - p.y});
         go->AddComponent<PolygonCollider2D>()->SetPaths({local});
         auto* tap = go->AddComponent<DemoTappable>();
+        tap->aimLocal = {s.aim.x - s.size * 0.5f, s.size * 0.5f - s.aim.y};
         demo->mShapes.emplace_back(tap);
         tap->onLit().Add(demo, [demo](DemoTappable* t) {
             if (ParticleEmitter* sparkle = demo->mSparkle.Get()) {
@@ -165,6 +167,7 @@ DemoScene* DemoScene::Build(const AppContext& context)
     auto* sparkle = sparkleGo->AddComponent<ParticleEmitter>();
     sparkle->sprite = Sprite::Create(DemoArt::Dot(32));
     sparkle->playOnEnable = false;
+    sparkle->Stop(true);
     sparkle->sortingOrder = 50;
     sparkle->speed = {120, 420};
     sparkle->lifetime = {0.4f, 0.9f};
@@ -183,7 +186,7 @@ DemoScene* DemoScene::Build(const AppContext& context)
     const auto buttonSprite = Sprite::Create(DemoArt::Panel(96, 40, Color(1, 1, 1), Color(0.8f, 0.8f, 0.85f)),
                                              {0.5f, 0.5f}, Vector4(44, 44, 44, 44));
     const auto ringSprite = Sprite::Create(DemoArt::Ring(200, 26, Color(1, 1, 1)));
-    const auto dotSprite = Sprite::Create(DemoArt::Dot(64));
+    const auto discSprite = Sprite::Create(DemoArt::Ring(72, 36, Color(1, 1, 1)));
 
     RectTransform* panel = MakeUi("Panel", hud);
     Place(panel, {0, 0}, {1, 0.42f}, {0.5f, 0.5f}, {0, -4}, {-48, -40});
@@ -248,9 +251,9 @@ DemoScene* DemoScene::Build(const AppContext& context)
     fillImage->color = Color(0.95f, 0.55f, 0.15f);
     fillImage->raycastTarget = false;
     RectTransform* handle = MakeUi("Handle", slider);
-    handle->SetSizeDelta({84, 40});
+    handle->SetSizeDelta({72, 28});
     auto* handleImage = handle->gameObject()->AddComponent<Image>();
-    handleImage->sprite = dotSprite;
+    handleImage->sprite = discSprite;
     handleImage->color = Color(0.45f, 0.3f, 0.2f);
     handleImage->raycastTarget = false;
     auto* zoomSlider = slider->gameObject()->AddComponent<Slider>();
@@ -265,6 +268,7 @@ DemoScene* DemoScene::Build(const AppContext& context)
     confettiGo->AddComponent<RectTransform>()->SetAnchoredPosition({0, 300});
     auto* confetti = confettiGo->AddComponent<ParticleEmitter>();
     confetti->playOnEnable = false;
+    confetti->Stop(true);
     confetti->angle = {50, 130};
     confetti->speed = {700, 1300};
     confetti->gravity = {0, -1400};
@@ -370,7 +374,7 @@ void DemoScene::ScheduleScript(const AppContext& context)
             DemoTappable* t = mShapes[static_cast<size_t>(index)].Get();
             Camera* cam = mCamera.Get();
             if (!t || !cam) return;
-            const Vector3 p = cam->WorldToScreenPoint(t->transform()->position());
+            const Vector3 p = cam->WorldToScreenPoint(t->transform()->TransformPoint({t->aimLocal.x, t->aimLocal.y, 0}));
             Input::FeedMouseDown(p.x, p.y, false);
         });
         s.Wait(1);

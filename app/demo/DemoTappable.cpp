@@ -9,6 +9,7 @@
 
 void DemoTappable::Awake()
 {
+    mBaseScale = transform()->localScale();
     mSilhouette = eng::Material::CreateSilhouette();
     mSilhouette->SetVector("_Color", {0.1f, 0.08f, 0.16f, 0.85f});
     SetLit(false);
@@ -38,5 +39,5 @@ void DemoTappable::Update()
     if (mPulse <= 0.0f) return;
     mPulse = std::max(0.0f, mPulse - eng::Time::deltaTime() * 3.0f);
     const float s = 1.0f + 0.25f * std::sin(mPulse * 3.14159f);
-    transform()->SetLocalScale({s, s, 1});
+    transform()->SetLocalScale(mBaseScale * s);
 }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/objects/Component.h"
 
@@ -15,6 +17,9 @@ class SpriteRenderer;
 // A tap is a press and release on the shape with little movement, so panning never lights one.
 class DemoTappable : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerClickHandler {
 public:
+    // Where the headless script taps it, in local units.
+    eng::Vector2 aimLocal;
+
     bool lit() const { return mLit; }
     void SetLit(bool lit);
     eng::Event<DemoTappable*>& onLit() { return mOnLit; }
@@ -30,5 +35,6 @@ private:
     std::shared_ptr<eng::Material> mSilhouette;
     bool mLit = false;
     float mPulse = 0.0f;
+    eng::Vector3 mBaseScale{1, 1, 1};
     eng::Event<DemoTappable*> mOnLit;
 };

@@ -19,11 +19,7 @@ public:
 
     // Reads pending OS events into Input and Application. False once the user asked to quit.
     virtual bool PumpEvents() = 0;
-    // Seconds the coming frame advances the clocks by (fixed 1/60 headless, measured in a window).
-    virtual double FrameDeltaSeconds() = 0;
-    // Real seconds since the platform started (simulated headless).
-    virtual double RealSeconds() = 0;
-    // Shows the frame, then waits as long as the target frame rate asks (never headless).
+    // Shows the finished frame (the engine's loop does the pacing).
     virtual void Present() = 0;
 
     virtual RenderDevice& renderDevice() = 0;

@@ -23,7 +23,6 @@ public:
     struct Options {
         int width = 1080;
         int height = 1920;
-        double frameSeconds = 1.0 / 60.0;
         LocaleInfo locale{"en", "US", ""};
     };
 
@@ -44,8 +43,6 @@ public:
 
     bool headless() const override { return true; }
     bool PumpEvents() override;
-    double FrameDeltaSeconds() override { return mOptions.frameSeconds; }
-    double RealSeconds() override { return static_cast<double>(mFrame) * mOptions.frameSeconds; }
     void Present() override;
     RenderDevice& renderDevice() override;
     AudioDevice& audioDevice() override { return mAudio; }

@@ -7,7 +7,6 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextEngine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/text/TextEngine.h"
 
@@ -54,8 +53,6 @@ SdlPlatform::SdlPlatform(const Options& options)
     ImageCodec::SetCurrent(mCodec.get());
     TextEngine::SetCurrent(mText.get());
     RefreshSizes();
-    mStartCounter = SDL_GetPerformanceCounter();
-    mFrameStart = mLastFrameStart = mStartCounter;
 }
 
 SdlPlatform::~SdlPlatform()
@@ -83,8 +80,6 @@ void SdlPlatform::RefreshSizes()
 bool SdlPlatform::PumpEvents()
 {
     if (!mDevice) return false;
-    mLastFrameStart = mFrameStart;
-    mFrameStart = SDL_GetPerformanceCounter();
     RefreshSizes();
     bool keepRunning = true;
     SDL_Event e;
@@ -95,26 +90,10 @@ bool SdlPlatform::PumpEvents()
     return keepRunning;
 }
 
-double SdlPlatform::FrameDeltaSeconds()
-{
-    return static_cast<double>(mFrameStart - mLastFrameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-double SdlPlatform::RealSeconds()
-{
-    return static_cast<double>(SDL_GetPerformanceCounter() - mStartCounter) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 void SdlPlatform::Present()
 {
     if (!mDevice) return;
     mDevice->EndFrame();
-    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    const double frame = 1.0 / fps;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - mFrameStart) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
 }
 
 RenderDevice& SdlPlatform::renderDevice() { return *mDevice; }

@@ -33,8 +33,6 @@ public:
 
     bool headless() const override { return false; }
     bool PumpEvents() override;
-    double FrameDeltaSeconds() override;
-    double RealSeconds() override;
     void Present() override;
     RenderDevice& renderDevice() override;
     AudioDevice& audioDevice() override;
@@ -55,9 +53,6 @@ private:
     _SDL_Haptic* mHaptic = nullptr;
     bool mHapticTried = false;
     SdlEventTranslator mTranslator;
-    unsigned long long mStartCounter = 0;
-    unsigned long long mFrameStart = 0;
-    unsigned long long mLastFrameStart = 0;
 };
 
 }  // namespace eng

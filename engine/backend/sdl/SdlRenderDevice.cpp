@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -28,6 +30,7 @@ public:
     }
     SDL_Texture* normal = nullptr;
     SDL_Texture* white = nullptr;
+    bool opaque = false;
 
 private:
     std::shared_ptr<bool> mAlive;
@@ -91,14 +94,22 @@ void SdlRenderDevice::SetClip(const PixelRect* rect)
     SDL_RenderSetClipRect(mRenderer, &r);
 }
 
-SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant variant)
+SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant variant, bool* opaque)
 {
     auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(this));
     if (!slot) {
         auto fresh = std::make_unique<SdlDeviceTexture>(mAlive);
         slot = fresh.get();
+        const auto& px = texture.pixels().rgba;
+        slot->opaque = true;
+        for (size_t i = 3; i < px.size(); i += 4)
+            if (px[i] != 255) {
+                slot->opaque = false;
+                break;
+            }
         texture.SetDeviceTexture(this, std::move(fresh));
     }
+    if (opaque) *opaque = slot->opaque;
     if (variant == TextureVariant::Normal) {
         if (!slot->normal) slot->normal = CreateFromPixels(mRenderer, texture.pixels());
         return slot->normal;
@@ -113,22 +124,108 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
     return slot->white;
 }
 
+bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q)
+{
+    for (int i = 1; i < 4; ++i)
+        if (!(q[i].color == q[0].color)) return false;
+    // Sides parallel to the axes, texture coordinates following them.
+    const bool xy = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x;
+    const bool uv = q[0].v == q[1].v && q[1].u == q[2].u && q[2].v == q[3].v && q[3].u == q[0].u;
+    if (!xy || !uv || q[0].x == q[1].x || q[1].y == q[2].y) return false;
+    const float h = static_cast<float>(height());
+    const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
+    const float y0 = std::min(q[1].y, q[2].y), y1 = std::max(q[1].y, q[2].y);
+    const Vertex& c = q[0];
+    // Whole-pixel edges, so pieces that touch (9-slice, tiles) leave no seam between them.
+    const int left = static_cast<int>(std::lround(x0)), right = static_cast<int>(std::lround(x1));
+    const int top = static_cast<int>(std::lround(h - y1)), bottom = static_cast<int>(std::lround(h - y0));
+    if (right <= left || bottom <= top) return true;  // covers no pixel centre
+    const SDL_Rect dst{left, top, right - left, bottom - top};
+    if (!texture) {
+        SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), ToByte(c.color.a));
+        SDL_RenderFillRect(mRenderer, &dst);
+        return true;
+    }
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float uLeft = q[0].x < q[1].x ? q[0].u : q[1].u;
+    const float uRight = q[0].x < q[1].x ? q[1].u : q[0].u;
+    const float vTop = q[1].y > q[2].y ? q[1].v : q[2].v;  // engine y is up
+    const float vBottom = q[1].y > q[2].y ? q[2].v : q[1].v;
+    const float sx = std::min(uLeft, uRight) * tw, sw = std::fabs(uRight - uLeft) * tw;
+    const float sy = std::min(vTop, vBottom) * th, sh = std::fabs(vBottom - vTop) * th;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    int flip = SDL_FLIP_NONE;
+    if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
+    if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
+    const Uint8 a = ToByte(c.color.a);
+    SDL_SetTextureColorMod(tex, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
+    SDL_SetTextureAlphaMod(tex, a);
+    if (opaque && a == 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyEx(mRenderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
+{
+    if (mScratchIndices.empty()) return;
+    SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
+                       static_cast<int>(mScratchIndices.size()));
+    mScratch.clear();
+    mScratchIndices.clear();
+}
+
 void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices,
                                     int vertexCount, const int* indices, int indexCount)
 {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    SDL_Texture* tex = texture ? Upload(*texture, variant) : nullptr;
+    bool opaque = false;
+    SDL_Texture* tex = texture ? Upload(*texture, variant, &opaque) : nullptr;
     if (texture && !tex) return;
+    if (variant == TextureVariant::WhiteFlat) opaque = false;
     const float h = static_cast<float>(height());
-    mScratch.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex& o = mScratch[static_cast<size_t>(i)];
-        o.position = {v.x, h - v.y};
-        o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        o.tex_coord = {v.u, v.v};
+    mScratch.clear();
+    mScratchIndices.clear();
+    // Vertices already copied for the triangle path, by source index.
+    std::vector<int> mapped(static_cast<size_t>(vertexCount), -1);
+    auto emit = [&](int src) {
+        if (src < 0 || src >= vertexCount) return;
+        int& m = mapped[static_cast<size_t>(src)];
+        if (m < 0) {
+            const Vertex& v = vertices[src];
+            SDL_Vertex o;
+            o.position = {v.x, h - v.y};
+            o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+            o.tex_coord = {v.u, v.v};
+            m = static_cast<int>(mScratch.size());
+            mScratch.push_back(o);
+        }
+        mScratchIndices.push_back(m);
+    };
+    for (int i = 0; i + 2 < indexCount;) {
+        const int b = indices[i];
+        const bool quadPattern = i + 5 < indexCount && indices[i + 1] == b + 1 && indices[i + 2] == b + 2 &&
+                                 indices[i + 3] == b && indices[i + 4] == b + 2 && indices[i + 5] == b + 3 && b >= 0 &&
+                                 b + 3 < vertexCount;
+        if (quadPattern) {
+            FlushGeometry(tex);
+            std::fill(mapped.begin(), mapped.end(), -1);
+            if (TryBlitQuad(texture, tex, opaque, vertices + b)) {
+                i += 6;
+                continue;
+            }
+        }
+        emit(indices[i]);
+        emit(indices[i + 1]);
+        emit(indices[i + 2]);
+        i += 3;
     }
-    SDL_RenderGeometry(mRenderer, tex, mScratch.data(), vertexCount, indices, indexCount);
+    FlushGeometry(tex);
 }
 
 void SdlRenderDevice::EndFrame()

@@ -32,7 +32,11 @@ public:
     void SetPresents(bool presents) { mPresents = presents; }
 
 private:
-    SDL_Texture* Upload(const Texture& texture, TextureVariant variant);
+    SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
+    // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
+    // the software renderer does many times faster than triangles. False when it is not such a quad.
+    bool TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q);
+    void FlushGeometry(SDL_Texture* tex);
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
@@ -40,6 +44,7 @@ private:
     // outlives the renderer does not touch a dead one.
     std::shared_ptr<bool> mAlive;
     std::vector<SDL_Vertex> mScratch;
+    std::vector<int> mScratchIndices;
 };
 
 }  // namespace eng

@@ -27,6 +27,19 @@ std::vector<Uint32> DecodeUtf8(std::string_view s)
     return out;
 }
 
+// The script HarfBuzz needs to join letters; without it Arabic comes out in isolated forms.
+const char* ScriptOf(std::string_view utf8)
+{
+    for (Uint32 cp : DecodeUtf8(utf8)) {
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
+            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
+            return "Arab";
+        if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
+        if (cp >= 0x0400 && cp <= 0x04FF) return "Cyrl";
+    }
+    return "Latn";
+}
+
 std::string FindFile(const std::vector<std::string>& dirs, const std::string& name)
 {
     for (const std::string& d : dirs) {
@@ -137,6 +150,13 @@ TTF_Font* SdlTextEngine::PickFont(const FontStyle& style, std::string_view utf8)
     return first;
 }
 
+void SdlTextEngine::Shape(TTF_Font* font, const FontStyle& style, std::string_view utf8)
+{
+    if (!mShaping) return;
+    TTF_SetFontDirection(font, style.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, ScriptOf(utf8));
+}
+
 int SdlTextEngine::LineHeight(const FontStyle& style)
 {
     const std::vector<std::string>& files = FilesOf(style.family);
@@ -149,7 +169,7 @@ int SdlTextEngine::MeasureWidth(const FontStyle& style, std::string_view utf8)
     if (utf8.empty()) return 0;
     TTF_Font* font = PickFont(style, utf8);
     if (!font) return 0;
-    if (mShaping) TTF_SetFontDirection(font, style.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    Shape(font, style, utf8);
     std::string s(utf8);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
@@ -161,7 +181,7 @@ bool SdlTextEngine::RenderLine(const FontStyle& style, std::string_view utf8, Pi
     if (utf8.empty()) return false;
     TTF_Font* font = PickFont(style, utf8);
     if (!font) return false;
-    if (mShaping) TTF_SetFontDirection(font, style.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    Shape(font, style, utf8);
     std::string s(utf8);
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {

@@ -34,6 +34,7 @@ public:
 
 private:
     TTF_Font* Open(const std::string& file, int size);
+    void Shape(TTF_Font* font, const FontStyle& style, std::string_view utf8);
     TTF_Font* PickFont(const FontStyle& style, std::string_view utf8);
     const std::vector<std::string>& FilesOf(const std::string& family);
 

@@ -232,7 +232,7 @@ void World::FlushDestroyQueue()
         for (size_t i = 0; i < pending.size();) {
             if (!pending[i].life->alive) {
                 pending.erase(pending.begin() + static_cast<long>(i));
-            } else if (pending[i].due <= now) {
+            } else if (pending[i].due <= now + 1e-6) { // slack for the sums of 1/60 s steps
                 due.push_back(pending[i]);
                 pending.erase(pending.begin() + static_cast<long>(i));
             } else {

@@ -31,7 +31,7 @@ Engine* Engine::Current() { return s_current; }
 double Engine::RealNow() const
 {
     if (mConfig.fixedStep)
-        return mSimulatedReal;
+        return Time::realtimeSinceStartupAsDouble(); // follows a reset of the clocks
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
 }
 
@@ -40,13 +40,13 @@ void Engine::Tick()
     double step = 0;
     if (mConfig.fixedStep) {
         step = mConfig.fixedStepSeconds;
-        mSimulatedReal += step;
+        Time::BeginFrame(step, RealNow() + step);
     } else {
         const double now = RealNow();
         step = now - mLastReal;
         mLastReal = now;
+        Time::BeginFrame(step, now);
     }
-    Time::BeginFrame(step, RealNow());
 
     if (mInput)
         mInput();

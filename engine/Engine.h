@@ -58,7 +58,6 @@ private:
     std::function<void()> mRender;
     std::chrono::steady_clock::time_point mStart;
     double mLastReal = 0;
-    double mSimulatedReal = 0;
     bool mQuit = false;
     bool mHasFocus = true;
     Engine* mPrevious = nullptr;

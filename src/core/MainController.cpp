@@ -1,0 +1,395 @@
+#include "core/MainController.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "core/GlobalGameData.h"
+#include "core/LevelDiff.h"
+#include "core/ModeTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/HOGameSceneManager.h"
+#include "game/HOGamePlayController.h"
+#include "localization/LocalizationManager.h"
+#include "tools/FPSCounterLight.h"
+#include "tools/ZephTools.h"
+#include "ui/BackCurtainAnimation.h"
+#include "ui/FinishScreen.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/StartPauseScreen.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+
+#include <memory>
+#include <string>
+
+MainController* MainController::instance = nullptr;
+eng::Event<FinishResults> MainController::OnLevelFinishedEvent;
+eng::Event<> MainController::OnLevelStartedEvent;
+
+namespace {
+const bool kResetRegistered = [] {
+    eng::StaticState::Register([] {
+        MainController::instance = nullptr;
+        MainController::OnLevelFinishedEvent.Clear();
+        MainController::OnLevelStartedEvent.Clear();
+    });
+    return true;
+}();
+
+using Analytics = GameEventsAnalyticsManager;
+
+// temporary until GDPRManager exists: consent is settled at once.
+void checkConsent(const std::function<void()>& complete)
+{
+    complete();
+}
+
+// temporary until RateGameScreen exists: the prompt closes at once.
+void showRatePrompt(const std::function<void()>& onHide)
+{
+    onHide();
+}
+
+// temporary until DailyHintManager exists: the daily free hint is not handed out.
+void initDailyHint() {}
+
+void sendLevelCompletedMilestone(int level)
+{
+    switch (level) {
+    case 1: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_1(); break;
+    case 3: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_3(); break;
+    case 7: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_7(); break;
+    case 14: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_14(); break;
+    case 30: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_30(); break;
+    case 60: AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_60(); break;
+    default: break;
+    }
+}
+} // namespace
+
+MainController::MainController()
+{
+    instance = this;
+    lastUnfocusTime = eng::Clock::UtcNow().AddMinutes(-40);
+}
+
+MainController::MainController(const MainController& other)
+    : eng::Component(other), gamePlayController(other.gamePlayController)
+{
+    instance = this;
+    lastUnfocusTime = eng::Clock::UtcNow().AddMinutes(-40);
+}
+
+MainController::~MainController()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void MainController::Awake()
+{
+    eng::Time::SetTargetFrameRate(60);
+    eng::Tweens::SetCapacity(200, 125);
+}
+
+void MainController::SetupDI(ILifeLoseOnFailManager* lifeLoseManager)
+{
+    mLifeLoseManager = lifeLoseManager;
+}
+
+void MainController::OnEnable()
+{
+    if (mFirstEnableDone)
+        return;
+    mFirstEnableDone = true;
+    LocalizationManager::Init();
+    IncrementSession();
+    Analytics::SendEvent__game_started(LocalizationManager::DeviceLanguageCode(),
+                                       LocalizationManager::DeviceScriptCode(),
+                                       LocalizationManager::DeviceRegionCode(),
+                                       LocalizationManager::SelectedLanguageFileName());
+    init();
+}
+
+void MainController::init()
+{
+    if (mMainTaskStarted)
+        return;
+    mMainTaskStarted = true;
+    StartTask(mainTask());
+}
+
+void MainController::IncrementSession()
+{
+    const eng::DateTime now = eng::Clock::UtcNow();
+    if (eng::DateTime::TotalSecondsBetween(lastUnfocusTime, now) < kNewSessionSeconds)
+        return;
+    const int count = GlobalGameData::SessionsCount();
+    eng::PlayerPrefs::SetInt(kSessionsCounterKey, count + 1);
+    eng::PlayerPrefs::Save();
+    eng::Log::Info("new Session!!! SessionCounts:" + std::to_string(count));
+    lastUnfocusTime = now;
+    mWinCntForRateGameShow = 0;
+    mCanShowRateGame = true;
+}
+
+void MainController::OnApplicationFocus(bool hasFocus)
+{
+    if (hasFocus) {
+        IncrementSession();
+        return;
+    }
+    lastUnfocusTime = eng::Clock::UtcNow();
+    if (!AdsManager::NowShow())
+        Analytics::SendEvent__session(static_cast<float>(FPSCounterLight::SessionFPS()), mWinCntForRateGameShow);
+}
+
+eng::Task MainController::HideGamePreStartScreen()
+{
+    auto hidden = std::make_shared<bool>(false);
+    UIManager::HideGamePrestartScreen([hidden] { *hidden = true; });
+    while (!*hidden)
+        co_await eng::NextFrame();
+}
+
+eng::Task MainController::waitAndShowFakeProgress()
+{
+    constexpr float kBase = 0.5f;
+    constexpr float kDuration = 1.0f;
+    float elapsed = 0.0f;
+    UIManager::GamePrestartScreenSetProgress(kBase);
+    while (true) {
+        co_await eng::NextFrame();
+        elapsed += eng::Time::deltaTime();
+        if (elapsed >= kDuration)
+            break;
+        UIManager::GamePrestartScreenSetProgress(kBase + elapsed / kDuration * (1.0f - kBase));
+    }
+    UIManager::GamePrestartScreenSetProgress(1.0f);
+}
+
+eng::Task MainController::showCurtainAndWait()
+{
+    auto shown = std::make_shared<bool>(false);
+    BackCurtainAnimation::Show([shown] { *shown = true; });
+    while (!*shown)
+        co_await eng::NextFrame();
+}
+
+void MainController::showRestartBusyIndicator()
+{
+    if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+        preloader->Show(1.0f, -1.0f);
+}
+
+eng::Task MainController::restartTail(bool restartLevel)
+{
+    showRestartBusyIndicator();
+    mNeedShowStartScreen = !restartLevel;
+    if (restartLevel && AdsManager::AdIsReady(PlacementId::game_restart)) {
+        auto adDone = std::make_shared<bool>(false);
+        AdsManager::ShowAd(PlacementId::game_restart, [adDone](AdShowResTypes) { *adDone = true; }, -1);
+        while (!*adDone)
+            co_await eng::NextFrame();
+    }
+    GlobalGameData::UpdateLevelDiffLayout();
+}
+
+eng::Task MainController::mainTask()
+{
+    // 1. consent
+    const bool installSession = GlobalGameData::IsInstallSession();
+    BackCurtainAnimation::ShowNow();
+    auto consentDone = std::make_shared<bool>(false);
+    checkConsent([consentDone] { *consentDone = true; });
+    while (!*consentDone)
+        co_await eng::NextFrame();
+
+    // 2. player state and configuration
+    auto stateDone = std::make_shared<bool>(false);
+    GlobalGameData::Init([stateDone] { *stateDone = true; });
+    while (!*stateDone)
+        co_await eng::NextFrame();
+
+    // 3.
+    if (installSession) {
+        const bool paying = GlobalGameData::NoAdsIsPurchased();
+        Analytics::SendEvent_user_props_debug(
+            GlobalGameData::Level(), AdsManager::AdsViewsCount(), GlobalGameData::BoosterHintCount(),
+            zephtools::ZephTools::GetCurRatioDouble(), GlobalGameData::MusicEnabled(), GlobalGameData::SoundsEnabled(),
+            GlobalGameData::LifeCount(), GlobalGameData::AppVersion(), paying,
+            GlobalGameData::AvailableCohortGroupString());
+    }
+    eng::Log::Info(eng::Format("[LANG] langcode:[{0}]; regioncode:[{1}]; scriptcode:[{2}]",
+                               LocalizationManager::DeviceLanguageCode(), LocalizationManager::DeviceRegionCode(),
+                               LocalizationManager::DeviceScriptCode()));
+
+    // 4.-5. resume a level that was in progress?
+    bool needRestore = GlobalGameData::CurrentGameState == GameStates::InGame;
+    GlobalGameData::CurrentGameState = GameStates::Other;
+    if (GlobalGameData::SavesDisabled())
+        needRestore = false;
+    mNeedShowStartScreen = GlobalGameData::Level() != 1;
+    if (needRestore)
+        mNeedShowStartScreen = true;
+
+    // 6.
+    co_await waitAndShowFakeProgress();
+
+    // 7.
+    bool needShowBanner = true;
+    initDailyHint();
+    bool needSendStartLevelEvent = true;
+
+    while (true) {
+        // 8. loop top
+        auto playClicked = std::make_shared<bool>(false);
+        if (mNeedShowStartScreen) {
+            if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+                preloader->Hide(nullptr);
+            UIManager::StartPauseScreenShow(StartPauseScreen::ScreenType::Start, nullptr,
+                                            [playClicked](StartPauseScreen::BtnTypes) { *playClicked = true; });
+        } else {
+            *playClicked = true;
+        }
+
+        // 9.
+        auto released = std::make_shared<bool>(false);
+        if (HOGamePlayController* gameplay = gamePlayController.Get())
+            gameplay->UnloadUnUsed([released] { *released = true; });
+        else
+            *released = true;
+        while (!*released)
+            co_await eng::NextFrame();
+
+        // 10.-11.
+        co_await HideGamePreStartScreen();
+        while (!*playClicked)
+            co_await eng::NextFrame();
+
+        // 12.
+        showRestartBusyIndicator();
+        if (needShowBanner) {
+            needShowBanner = false;
+            AdsManager::ShowBannerAd();
+        }
+
+        // 13.
+        needSendStartLevelEvent = !needRestore;
+        auto levelReady = std::make_shared<bool>(false);
+        if (HOGamePlayController* gameplay = gamePlayController.Get())
+            gameplay->Init(needRestore, [levelReady] { *levelReady = true; });
+        needRestore = false;
+        while (!*levelReady)
+            co_await eng::NextFrame();
+
+        // 14.
+        if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+            preloader->Hide(nullptr);
+        auto internetChecked = std::make_shared<bool>(false);
+        UIManager::ShowCheckInternetWarningScreen([internetChecked] { *internetChecked = true; });
+        while (!*internetChecked)
+            co_await eng::NextFrame();
+
+        // 15.
+        auto curtainHidden = std::make_shared<bool>(false);
+        BackCurtainAnimation::Hide([curtainHidden] { *curtainHidden = true; });
+        while (!*curtainHidden)
+            co_await eng::NextFrame();
+
+        // 16.
+        auto finishResult = std::make_shared<FinishResults>(FinishResults::RestartByPause);
+        auto levelDone = std::make_shared<bool>(false);
+        if (HOGamePlayController* gameplay = gamePlayController.Get())
+            gameplay->StartGame([finishResult, levelDone](FinishResults res) {
+                *finishResult = res;
+                *levelDone = true;
+            });
+
+        // 17.
+        eng::PlayerPrefs::SetInt(kGameplayShowedKey, 1);
+        eng::PlayerPrefs::Save();
+        GlobalGameData::UpdateColdStartLevelNumber();
+        if (needSendStartLevelEvent)
+            Analytics::SendEvent__game_start_level();
+        if (auto diff = GlobalGameData::LevelDifficulty())
+            Analytics::SendEvent__level_start(GlobalGameData::Level(), diff->GetSceneName(), diff->GetLayout(),
+                                              diff->GetMode(), GlobalGameData::LevelTime());
+        OnLevelStartedEvent.Invoke();
+
+        // 18.
+        while (!*levelDone)
+            co_await eng::NextFrame();
+        const FinishResults result = *finishResult;
+        OnLevelFinishedEvent.Invoke(result);
+
+        switch (result) {
+        case FinishResults::RestartByPause:
+            Analytics::SendEvent__game_fail_level();
+            co_await showCurtainAndWait();
+            co_await restartTail(true);
+            break;
+        case FinishResults::RestartByBomb:
+        case FinishResults::RestartByTime: {
+            Analytics::SendEvent__game_fail_level();
+            auto lifeResult = std::make_shared<LifeLoseOnFailManagerResultTypes>(
+                LifeLoseOnFailManagerResultTypes::RestartLevel);
+            auto lifeDone = std::make_shared<bool>(false);
+            const auto request = result == FinishResults::RestartByBomb ? LifeLoseOnFailManagerRequestTypes::Bomb
+                                                                        : LifeLoseOnFailManagerRequestTypes::AddTime;
+            if (mLifeLoseManager)
+                mLifeLoseManager->StartLifeLose(request, [lifeResult, lifeDone](LifeLoseOnFailManagerResultTypes r) {
+                    *lifeResult = r;
+                    *lifeDone = true;
+                });
+            else
+                *lifeDone = true;
+            while (!*lifeDone)
+                co_await eng::NextFrame();
+            co_await showCurtainAndWait();
+            co_await restartTail(*lifeResult == LifeLoseOnFailManagerResultTypes::RestartLevel);
+            break;
+        }
+        case FinishResults::Success: {
+            const int wonLevel = GlobalGameData::Level();
+            ++GlobalGameData::LevelsPerSessionFinished;
+            needSendStartLevelEvent = true;
+            Analytics::SendEvent__game_complete_level();
+            sendLevelCompletedMilestone(wonLevel);
+            ++mWinCntForRateGameShow;
+            GlobalGameData::SaveDataFinishScreen();
+            if (mCanShowRateGame &&
+                (wonLevel == GlobalGameData::RatePopupShowLevel() || mWinCntForRateGameShow >= 4)) {
+                mCanShowRateGame = false;
+                mWinCntForRateGameShow = 0;
+                auto rateClosed = std::make_shared<bool>(false);
+                showRatePrompt([rateClosed] { *rateClosed = true; });
+                while (!*rateClosed)
+                    co_await eng::NextFrame();
+            }
+            auto finishDone = std::make_shared<bool>(false);
+            UIManager::FinishScreenShow([finishDone](FinishScreen::BtnTypes) { *finishDone = true; }, [] {});
+            while (!*finishDone)
+                co_await eng::NextFrame();
+            GlobalGameData::LevelIncrease();
+            mNeedShowStartScreen = true;
+            break;
+        }
+        case FinishResults::Next:
+            co_await showCurtainAndWait();
+            GlobalGameData::LevelIncrease();
+            mNeedShowStartScreen = false;
+            break;
+        default:
+            break;
+        }
+    }
+}

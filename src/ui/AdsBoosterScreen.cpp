@@ -1,0 +1,68 @@
+#include "ui/AdsBoosterScreen.h"
+
+#include "ads/AdsManager.h"
+#include "core/GlobalGameData.h"
+
+#include "engine/ui/Button.h"
+
+#include <memory>
+
+void AdsBoosterScreen::setButtons(bool interactable)
+{
+    if (closeBtn)
+        closeBtn->interactable = interactable;
+    if (watchBtn)
+        watchBtn->interactable = interactable;
+}
+
+void AdsBoosterScreen::Show(std::function<void()> onCloseCallback)
+{
+    mOnCloseCallback = std::move(onCloseCallback);
+    if (closeBtn)
+        closeBtn->onClick().Add(this, [this] { onCloseClicked(); });
+    if (watchBtn)
+        watchBtn->onClick().Add(this, [this] { onWatchClicked(); });
+    setButtons(true);
+    showScreen(nullptr, mBackFadeValue);
+}
+
+void AdsBoosterScreen::onWatchClicked()
+{
+    setButtons(false);
+    StartTask(watchTask());
+}
+
+eng::Task AdsBoosterScreen::watchTask()
+{
+    bool success = false;
+    if (AdsManager::AdIsReady(PlacementId::hint)) {
+        auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
+        auto done = std::make_shared<bool>(false);
+        AdsManager::ShowAd(PlacementId::hint,
+                           [result, done](AdShowResTypes r) {
+                               *result = r;
+                               *done = true;
+                           },
+                           -1);
+        while (!*done)
+            co_await eng::NextFrame();
+        success = *result == AdShowResTypes::Watched || *result == AdShowResTypes::Clicked;
+    }
+    if (success) {
+        GlobalGameData::IncreaseBoosterHint();
+        onCloseClicked();
+    } else {
+        setButtons(true);
+    }
+}
+
+void AdsBoosterScreen::onCloseClicked()
+{
+    setButtons(false);
+    hideScreen([this] {
+        auto callback = std::move(mOnCloseCallback);
+        mOnCloseCallback = nullptr;
+        if (callback)
+            callback();
+    });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+enum class LifeLoseScreenBtnTypes
+{
+    Close = 0,
+    Replay = 1,
+};

@@ -1,0 +1,289 @@
+#include "ui/StartPauseScreen.h"
+
+#include "ads/AdsManager.h"
+#include "core/GlobalGameData.h"
+#include "localization/LocalizationManager.h"
+#include "ui/BackCurtainAnimation.h"
+#include "ui/HelpScreen.h"
+#include "ui/OptionsScreen.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
+
+#include <memory>
+#include <string>
+
+StartPauseScreen* StartPauseScreen::instance = nullptr;
+
+namespace {
+const bool kResetRegistered = [] {
+    eng::StaticState::Register([] { StartPauseScreen::instance = nullptr; });
+    return true;
+}();
+
+void setVisible(const eng::Ref<eng::Button>& btn, bool visible)
+{
+    if (btn)
+        btn->gameObject()->SetActive(visible);
+}
+} // namespace
+
+StartPauseScreen::StartPauseScreen()
+{
+    instance = this;
+}
+
+StartPauseScreen::StartPauseScreen(const StartPauseScreen& other)
+    : eng::Component(other), startContinueBtn(other.startContinueBtn), optionsBtn(other.optionsBtn),
+      helpBtn(other.helpBtn), noAdsBtn(other.noAdsBtn), giftBtn(other.giftBtn),
+      startContinueBtnText(other.startContinueBtnText), descrText(other.descrText), confettiGO(other.confettiGO),
+      cg(other.cg)
+{
+    instance = this;
+}
+
+StartPauseScreen::~StartPauseScreen()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+bool StartPauseScreen::IsShowing()
+{
+    return instance && instance->gameObject()->activeSelf();
+}
+
+StartPauseScreen::ScreenType StartPauseScreen::CurrentType()
+{
+    return instance ? instance->mCurType : ScreenType::Start;
+}
+
+void StartPauseScreen::Awake()
+{
+    instance = this;
+    if (mWired)
+        return;
+    mWired = true;
+    if (startContinueBtn)
+        startContinueBtn->onClick().Add(this, [this] { onStartContinueClicked(); });
+    if (optionsBtn)
+        optionsBtn->onClick().Add(this, [this] { onOptionsClicked(); });
+    if (helpBtn)
+        helpBtn->onClick().Add(this, [this] { onHelpClicked(); });
+    if (giftBtn)
+        giftBtn->onClick().Add(this, [this] { onGiftClicked(); });
+}
+
+void StartPauseScreen::OnDestroy()
+{
+    mSeq.Kill();
+}
+
+void StartPauseScreen::setButtonsInteractable(bool interactable)
+{
+    for (const auto* btn : {&startContinueBtn, &optionsBtn, &helpBtn, &noAdsBtn})
+        if (*btn)
+            (*btn)->interactable = interactable;
+}
+
+void StartPauseScreen::Show(ScreenType type, std::function<void()> onShowDone,
+                            std::function<void(BtnTypes)> onBtnClick, std::function<void()> onHideStartCallback)
+{
+    mOptionsShowed = false;
+    setButtonsInteractable(false);
+    mCurType = type;
+    mOnShowComplete = std::move(onShowDone);
+    mOnBtnClickAction = std::move(onBtnClick);
+    mOnHideStartCallback = std::move(onHideStartCallback);
+    setVisible(giftBtn, GlobalGameData::DailyRewardsActive());
+    mSeq.Kill();
+    if (cg)
+        cg->alpha = 0.0f;
+    gameObject()->SetActive(true);
+    StopAllTasks();
+    StartTask(openTask());
+}
+
+eng::Task StartPauseScreen::fadeTask(float to)
+{
+    eng::Ref<eng::CanvasGroup> group = cg;
+    mSeq.Kill();
+    mSeq = eng::Tweens::To([group] { return group ? group->alpha : 0.0f; },
+                           [group](float v) {
+                               if (group)
+                                   group->alpha = v;
+                           },
+                           to, 0.3f)
+               .SetEase(eng::Ease::Linear)
+               .SetLink(this);
+    while (mSeq.IsActive())
+        co_await eng::NextFrame();
+}
+
+eng::Task StartPauseScreen::openTask()
+{
+    auto curtainShown = std::make_shared<bool>(false);
+    BackCurtainAnimation::Show([curtainShown] { *curtainShown = true; });
+    while (!*curtainShown)
+        co_await eng::NextFrame();
+
+    const int level = GlobalGameData::Level();
+    switch (mCurType) {
+    case ScreenType::Start:
+        LocalizationManager::SetLoca(startContinueBtnText, "key_startscreen_play_btn", {std::to_string(level)});
+        setVisible(startContinueBtn, true);
+        setVisible(optionsBtn, true);
+        setVisible(helpBtn, true);
+        if (descrText)
+            descrText->gameObject()->SetActive(false);
+        break;
+    case ScreenType::Pause:
+        LocalizationManager::SetLoca(startContinueBtnText, "key_continue_btn");
+        setVisible(startContinueBtn, true);
+        setVisible(optionsBtn, true);
+        setVisible(helpBtn, true);
+        if (descrText)
+            descrText->gameObject()->SetActive(false);
+        break;
+    case ScreenType::Finish:
+        LocalizationManager::SetLoca(startContinueBtnText, "key_startscreen_play_btn", {std::to_string(level + 1)});
+        if (descrText) {
+            descrText->gameObject()->SetActive(true);
+            LocalizationManager::SetLoca(descrText, "key_finishscreen_descr", {std::to_string(level)});
+        }
+        if (confettiGO)
+            confettiGO->SetActive(true);
+        break;
+    }
+    setVisible(noAdsBtn, level > GlobalGameData::ADStartShowOnLevel_GameNextLevel() + 1);
+
+    co_await fadeTask(1.0f);
+
+    if (mOnShowComplete)
+        mOnShowComplete();
+    mAdShowed = false;
+
+    if (mCurType != ScreenType::Finish) {
+        setButtonsInteractable(true);
+        co_return;
+    }
+    if (eng::Random::Range(0, 2) == 1) {
+        setButtonsInteractable(true);
+        co_return;
+    }
+    mAdShowed = true;
+    if (AdsManager::AdIsReady(PlacementId::game_next_level_before)) {
+        auto adDone = std::make_shared<bool>(false);
+        AdsManager::ShowAd(PlacementId::game_next_level_before, [adDone](AdShowResTypes) { *adDone = true; }, -1);
+        while (!*adDone)
+            co_await eng::NextFrame();
+    }
+    setButtonsInteractable(true);
+}
+
+eng::Task StartPauseScreen::closeTask(bool openCurtain, std::function<void()> completion)
+{
+    mSeq.Kill();
+    setButtonsInteractable(false);
+    if (confettiGO)
+        confettiGO->SetActive(false);
+    if (mOnHideStartCallback)
+        mOnHideStartCallback();
+    co_await fadeTask(0.0f);
+    if (openCurtain) {
+        auto curtainHidden = std::make_shared<bool>(false);
+        BackCurtainAnimation::Hide([curtainHidden] { *curtainHidden = true; });
+        while (!*curtainHidden)
+            co_await eng::NextFrame();
+    }
+    if (completion)
+        completion();
+}
+
+void StartPauseScreen::report(BtnTypes btn)
+{
+    auto action = std::move(mOnBtnClickAction);
+    mOnBtnClickAction = nullptr;
+    if (action)
+        action(btn);
+}
+
+void StartPauseScreen::reportAfterAd(int placement)
+{
+    const auto id = static_cast<PlacementId>(placement);
+    if (AdsManager::AdIsReady(id))
+        AdsManager::ShowAd(id, [this](AdShowResTypes) { report(BtnTypes::Play); }, -1);
+    else
+        report(BtnTypes::Play);
+}
+
+void StartPauseScreen::onStartContinueClicked()
+{
+    if (GlobalGameData::LifeCount() == 0) {
+        UIManager::LifeRefillScreenShow(LifeRefillScreenPanelTypes::Lifes, [](LifeRefillScreenStates) {}, [] {},
+                                        true, false);
+        return;
+    }
+    OptionsScreen* options = UIManager::GetOptionsScreen();
+    if (mCurType == ScreenType::Pause && mOptionsShowed && options && options->NeedRestartLevel()) {
+        onRestartClicked();
+        return;
+    }
+    const ScreenType type = mCurType;
+    StopAllTasks();
+    StartTask(closeTask(type == ScreenType::Pause, [this, type] {
+        gameObject()->SetActive(false);
+        switch (type) {
+        case ScreenType::Start: reportAfterAd(static_cast<int>(PlacementId::start_level_start)); break;
+        case ScreenType::Pause: reportAfterAd(static_cast<int>(PlacementId::pause_resume)); break;
+        case ScreenType::Finish:
+            if (!mAdShowed)
+                reportAfterAd(static_cast<int>(PlacementId::game_next_level));
+            else
+                report(BtnTypes::Play);
+            break;
+        }
+    }));
+}
+
+void StartPauseScreen::onRestartClicked()
+{
+    if (!gameObject()->activeSelf()) {
+        report(BtnTypes::Restart);
+        return;
+    }
+    StopAllTasks();
+    StartTask(closeTask(false, [this] {
+        gameObject()->SetActive(false);
+        report(BtnTypes::Restart);
+    }));
+}
+
+void StartPauseScreen::HideWithRestartBtn()
+{
+    onRestartClicked();
+}
+
+void StartPauseScreen::onOptionsClicked()
+{
+    if (OptionsScreen* options = UIManager::GetOptionsScreen())
+        options->Show();
+    mOptionsShowed = true;
+}
+
+void StartPauseScreen::onHelpClicked()
+{
+    if (HelpScreen* help = UIManager::GetHelpScreen())
+        help->Show();
+}
+
+void StartPauseScreen::onGiftClicked()
+{
+    UIManager::ShowGiftsScreen();
+}

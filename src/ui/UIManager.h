@@ -1,0 +1,143 @@
+#pragma once
+
+#include "ui/AddTimeScreen.h"
+#include "ui/BombScreen.h"
+#include "ui/FinishScreen.h"
+#include "ui/LifeLoseScreenBtnTypes.h"
+#include "ui/LifeRefillScreenPanelTypes.h"
+#include "ui/LifeRefillScreenStates.h"
+#include "ui/StartPauseScreen.h"
+
+#include "engine/core/Vector2.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Ref.h"
+#include "engine/tween/Tween.h"
+
+#include <functional>
+
+namespace eng {
+class Camera;
+class Canvas;
+class RectTransform;
+class GameObject;
+} // namespace eng
+
+class AdsBoosterScreen;
+class BaseScreen;
+class BoosterHintBtn;
+class CheckInternetWarningScreen;
+class CoinsPanel;
+class DailyHintScreen;
+class HelpScreen;
+class ItemsContainer;
+class LifeLoseScreen;
+class LifePanel;
+class LifeRefillScreen;
+class OptionsScreen;
+class PreloaderScreen;
+
+// The way between the session flow, the level and the screens: every screen of the main scene
+// is reached through these static operations, which also show and hide the life and coins panels
+// around them.
+class UIManager : public eng::Component
+{
+public:
+    static UIManager* instance;
+
+    // ---- wired in the scene ----
+    eng::Ref<eng::Camera> gameCamera;
+    eng::Ref<eng::Canvas> canvasGameUI;
+
+    eng::Ref<BombScreen> bombScreenUI;
+    eng::Ref<StartPauseScreen> startpauseScreenUI;
+    eng::Ref<AddTimeScreen> addTimeScreenUI;
+    eng::Ref<OptionsScreen> optionsScreenUI;
+    eng::Ref<HelpScreen> helpScreenUI;
+    eng::Ref<BaseScreen> rateGameScreenUI;        // the rate prompt, when the scene has one
+    eng::Ref<BaseScreen> gdprScreenUI;
+    eng::Ref<BaseScreen> restorePurchasesSceenUI;
+    eng::Ref<PreloaderScreen> preloaderScreenUI;
+    eng::Ref<LifeLoseScreen> lifeLoseScreenUI;
+    eng::Ref<LifeRefillScreen> lifeRefillScreenUI;
+    eng::Ref<BaseScreen> shopScreen;              // the shop, when the scene has one
+    eng::Ref<FinishScreen> finishScreenUI;
+    eng::Ref<BaseScreen> finishScreenV2UI;
+    eng::Ref<BaseScreen> giftsScreenUI;
+    eng::Ref<CheckInternetWarningScreen> checkInternetWarningScreenUI;
+    eng::Ref<DailyHintScreen> dailyHintScreen;
+    eng::Ref<AdsBoosterScreen> adsBoosterScreen;
+
+    eng::Ref<eng::RectTransform> mainUITopContainer;
+    eng::Ref<eng::RectTransform> mainUIMiddleContainer;
+    eng::Ref<eng::RectTransform> mainUIBottomContainer;
+    eng::Ref<eng::RectTransform> additionalUITopContainer;
+    eng::Ref<eng::RectTransform> hintBtnRT;
+    eng::Ref<eng::GameObject> timerTextPanel;
+    eng::Ref<LifePanel> lifePanel;
+    eng::Ref<CoinsPanel> coinsPanel;
+    eng::Ref<ItemsContainer> itemsPreviewContainer;
+
+    eng::Vector2 mainUITopContainerHidePos;
+    eng::Vector2 mainUIBottomContainerHidePos;
+    eng::Vector2 additionalUITopContainerHidePos;
+
+    eng::TweenHandle seq;
+
+    UIManager();
+    UIManager(const UIManager& other);
+    ~UIManager() override;
+
+    // ---- screens ----
+    static void FinishScreenShow(std::function<void(FinishScreen::BtnTypes)> btnClickCallback,
+                                 std::function<void()> onStartHideCallback);
+    static void StartPauseScreenShow(StartPauseScreen::ScreenType screenType, std::function<void()> onStartHide,
+                                     std::function<void(StartPauseScreen::BtnTypes)> onBtnClick);
+    static void ShopScreenShow();
+    static void ShowDailyHintScreen(std::function<void()> complete);
+    static void BombScreenShow(std::function<void(BombScreen::BtnTypes)> onBtnClick);
+    static void BombScreenHide(std::function<void()> hideComplete);
+    static void AddTimeScreenShow(std::function<void(AddTimeScreen::BtnTypes)> onBtnClickCallback);
+    static void AddTimeScreenHide(std::function<void()> hideComplete);
+    static void ShowCheckInternetWarningScreen(std::function<void()> onComplete);
+    static void ShowGiftsScreen();
+    static void AdsBoostersScreenShow(std::function<void()> complete);
+    static void LifeLoseScreenShow(std::function<void()> onShowDone,
+                                   std::function<void(LifeLoseScreenBtnTypes)> onBtnClick);
+    static void LifeLoseScreenHide(std::function<void()> complete);
+    static void LifeRefillScreenShow(LifeRefillScreenPanelTypes panelType,
+                                     std::function<void(LifeRefillScreenStates)> onStateCallback,
+                                     std::function<void()> hideCallback, bool freeBtnActive, bool showByHint);
+    static void HideGamePrestartScreen(std::function<void()> complete);
+    static void GamePrestartScreenSetProgress(float val);
+    static void HideStartPauseScreenWithRestartBtn();
+
+    // ---- getters ----
+    static CoinsPanel* GetCoinsPanel();
+    static LifePanel* GetLifePanel();
+    static ItemsContainer* ItemsPreviewContainer();
+    static BoosterHintBtn* GetBoosterHintBtn();
+    static OptionsScreen* GetOptionsScreen();
+    static HelpScreen* GetHelpScreen();
+    static BaseScreen* GetRateGameScreen();
+    static BaseScreen* GetGDPRScreen();
+    static BaseScreen* GetRestorePurchasesScreen();
+    static PreloaderScreen* GetPreloaderScreen();
+
+    // ---- level HUD ----
+    static void UpdateStageUI();
+    static void CheckTimerVisibility();
+    static void ShowStageUIAnim(std::function<void()> completeCallback);
+    static void HideStageUI();
+
+    // Android back / Esc: pause while a level is played, otherwise close the top popup.
+    static void OnBackPressed();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void showStageUIAnim(std::function<void()> completeCallback);
+    void hideStageUI();
+    void setTimerPanelActive(bool active);
+    void setLevelViewEnabled(bool enabled);
+};

@@ -187,6 +187,11 @@ ojson TransformJson(double x, double y) {
     return ojson{{"position", {std::round(x), std::round(y), 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}};
 }
 
+// Sprites stay wholly on the picture, shadows included, so nothing pokes out past the background's outline.
+bool InsidePicture(double left, double top, const Image& img, int width, int height) {
+    return left >= 0 && top >= 0 && left + img.Width() <= width && top + img.Height() <= height;
+}
+
 size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img.Height() * 4; }
 
 }  // namespace
@@ -268,9 +273,11 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             }
             if (clash) continue;
             Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
+            const double top = std::round(restY - sprite.restY);
+            if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
             best.sprite = std::move(sprite);
             best.left = std::round(left);
-            best.top = std::round(restY - best.sprite.restY);
+            best.top = top;
             placed = true;
         }
         if (!placed) {
@@ -318,6 +325,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         // the cover hides roughly a third of the object from one side
         p.left = std::round(fromRight ? b.x1 - bw * 0.38 : b.x0 + bw * 0.38 - p.image.Width());
         p.top = std::round(b.y0 + bh * 0.5 - p.image.Height() / 2.0);
+        p.left = std::clamp(p.left, 0.0, double(W - p.image.Width()));
+        p.top = std::clamp(p.top, 0.0, double(H - p.image.Height()));
         p.name = item.word + "_patch";
         p.file = "patches/" + item.word + ".png";
         p.order = 300 + static_cast<int>(patches.size());
@@ -357,6 +366,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
             c.left = std::round(left);
             c.top = std::round(restY - c.sprite.restY);
+            if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) continue;
             c.word = word;
             char num[16];
             std::snprintf(num, sizeof num, "%02d", i + 1);

@@ -23,11 +23,12 @@ void FakeAdsProvider::ShowAd(PlacementId needPlacement, AdTypes, ShowCompleteCal
     eng::GameObject* view = eng::Object::Instantiate(placeholder, container->transform());
     view->transform()->SetLocalPosition({0, 0, 0});
     view->transform()->SetLocalScale({1, 1, 1});
-    if (auto* rt = dynamic_cast<eng::RectTransform*>(view->transform())) {
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetOffsetMin({0, 0});
-        rt->SetOffsetMax({0, 0});
-    }
+    auto* rt = dynamic_cast<eng::RectTransform*>(view->transform());
+    if (!rt)
+        rt = view->AddComponent<eng::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
     FakeAdView* fake = view->GetComponent<FakeAdView>();
     if (!fake) {
         eng::Log::Error("[FakeAdsProvider::ShowAd] the placeholder has no FakeAdView");

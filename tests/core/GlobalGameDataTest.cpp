@@ -503,3 +503,22 @@ TEST_F(GlobalGameDataTest, Day1RetentionIsSentOnceBetween24And48Hours)
         EXPECT_EQ(AdsTargetingAnalyticsManager::QueuedCount(), c.sent ? 1u : 0u) << c.hoursSinceInstall;
     }
 }
+
+TEST_F(GlobalGameDataTest, AStartWithTheGamesContentWritesTheStartKeys)
+{
+    UseGameContent();
+    InitGame();
+    EXPECT_FALSE(mLog.Contains("Wrong json format"));
+    PlayerPrefs::Reload(); // what is on disk, not only in memory
+    for (const char* key : {"savedata_install_date", "savedata_last_day_session", "quillmoss_seekcozy_app_ver",
+                            "quillmoss_seekcozy_ver", "quillmoss_seekcozy_cohortmain_selectedgroup",
+                            "savedata_offer_end_date"})
+        EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_EQ(PlayerPrefs::GetString("quillmoss_seekcozy_app_ver"), "2.0");
+    ASSERT_TRUE(GlobalGameData::cfg);
+    EXPECT_EQ(PlayerPrefs::GetInt("quillmoss_seekcozy_ver"), GlobalGameData::cfg->ConfigVersion);
+    EXPECT_GT(GlobalGameData::LifeCount(), 0);
+    ASSERT_TRUE(GlobalGameData::LevelDifficulty());
+    if (const char* keep = std::getenv("SEEKCOZY_KEEP_PREFS"))
+        std::filesystem::copy_file(PlayerPrefs::FilePath(), keep, std::filesystem::copy_options::overwrite_existing);
+}

@@ -374,3 +374,52 @@ TEST_F(AdsManagerTest, AvailabilityResultsAndTheNoAdsWarning)
         Run(6);  // let the banner go away again
     }
 }
+
+TEST_F(AdsManagerTest, FocusRegainedShowsTheActivityInterstitialOnceThePlayerStateIsReady)
+{
+    struct Case {
+        const char* name;
+        bool initPlayerState;
+        int featureFlag;
+        bool focus;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"ready_and_enabled", true, 1, true, true},
+        {"feature_off", true, 0, true, false},
+        {"focus_lost", true, 1, false, false},
+        {"player_state_not_ready", false, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.initPlayerState) {
+            eng::Paths::SetContentDir(std::string(SEEKCOZY_SOURCE_DIR) + "/content");
+            bool ready = false;
+            GlobalGameData::Init([&] { ready = true; });
+            ASSERT_TRUE(RunUntil([&] { return ready; }));
+            SetLevel(10);
+        }
+        GlobalGameData::cfg->AdsInterstitial_ActivityActive_Enabled = c.featureFlag;
+        GlobalGameData::cfg->AdsInterstitial_ActivityActive_StartShowAfterHours = 0;
+        Run(0.1);
+        mSink.events.clear();
+
+        mEngine->SetApplicationFocus(!c.focus);
+        mEngine->SetApplicationFocus(c.focus);
+        Run(0.1);
+        EXPECT_EQ(AdsManager::NowShow(), c.shows);
+        EXPECT_EQ(AdNetworkAgent::CurrentShow().active, c.shows);
+        if (!c.shows)
+            continue;
+        EXPECT_EQ(AdNetworkAgent::CurrentShow().placement, "Activity_Active");
+        Run(2.1);
+        AdNetworkAgent::UserClose();
+        Run(0.1);
+        const auto watch = mSink.Named("video_ads_watch");
+        ASSERT_EQ(watch.size(), 1u);
+        EXPECT_EQ(watch[0].Text("placement"), "activity_active");
+        EXPECT_EQ(watch[0].Text("coins_earned"), "0");
+    }
+}

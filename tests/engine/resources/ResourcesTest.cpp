@@ -1,0 +1,309 @@
+#include "engine/Engine.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleWriter.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stand-ins for the sprite and item components the real libraries register.
+struct Picture : eng::Component {
+    std::shared_ptr<eng::Texture> texture;
+    eng::Color color;
+    int order = 0;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+struct Item : eng::Component {
+    std::string itemName;
+    std::vector<std::vector<eng::Vector2>> paths;
+    eng::Ref<eng::GameObject> patch;
+    eng::Ref<Picture> picture;
+    std::vector<eng::Ref<eng::Transform>> spots;
+};
+
+void RegisterTypes()
+{
+    eng::ComponentRegistry::Register<Picture>("Picture", [](Picture& p, const eng::FieldReader& f) {
+        p.texture = f.GetTexture("sprite");
+        p.color = f.GetColor("color", eng::Color::white());
+        p.order = f.GetInt("sortingOrder", 0);
+    });
+    eng::ComponentRegistry::Register<Item>("Item", [](Item& i, const eng::FieldReader& f) {
+        i.itemName = f.GetString("itemName");
+        i.paths = f.GetPaths("paths");
+        f.GetRef("patch", i.patch);
+        f.GetRef("picture", i.picture);
+        f.GetRefs("spots", i.spots);
+    });
+}
+
+std::vector<uint8_t> Png(int w, int h)
+{
+    eng::PixelBuffer pixels(w, h);
+    for (size_t i = 0; i < pixels.rgba.size(); ++i)
+        pixels.rgba[i] = static_cast<uint8_t>(i * 7);
+    const std::string file = eng::Paths::Join(eng::Paths::DataDir(), "tmp.png");
+    std::string error;
+    EXPECT_TRUE(eng::ImageCodec::Current()->WritePng(file, pixels, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const char* kScene = R"({
+  "name": "Kitchen",
+  "transform": { "position": [1024, 768, 0] },
+  "components": [ { "type": "Item", "fields": {
+      "itemName": "cup",
+      "paths": [ [ [0, 0], [10, 0], [10, 10] ] ],
+      "patch": { "ref": "Items/Cup/Patch" },
+      "picture": { "ref": "Kitchen/Items/Cup" },
+      "spots": [ { "ref": "Items" }, { "ref": "Items/Cup" } ] } } ],
+  "children": [
+    { "name": "Items", "children": [
+      { "name": "Cup", "transform": { "position": [10, 20, -1], "rotation": [0, 0, 45], "scale": [-1, 1, 1] },
+        "components": [ { "type": "Picture", "fields": { "sprite": "cup.png", "color": [1, 0.5, 0.25, 1], "sortingOrder": 7 } } ],
+        "children": [ { "name": "Patch", "active": false } ] } ] }
+  ]
+})";
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::StaticState::ResetAll();
+        dataDir = eng::Paths::UseTemporaryDataDir();
+        content = eng::Paths::Join(dataDir, "content");
+        eng::Paths::SetContentDir(content);
+        eng::SdlImageCodec::InstallShared();
+        RegisterTypes();
+    }
+    void TearDown() override
+    {
+        eng::StaticState::ResetAll();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    std::string WriteBundle(const std::string& name, const std::string& scene, bool withImage = true)
+    {
+        eng::BundleWriter writer;
+        writer.AddText("scene.json", scene);
+        if (withImage)
+            writer.Add("cup.png", Png(6, 4));
+        const std::string path = content + "/bundles/" + name;
+        EXPECT_TRUE(writer.Write(path));
+        return path;
+    }
+    void WriteText(const std::string& rel, const std::string& text)
+    {
+        const fs::path p = fs::path(content) / "resources" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+    std::string dataDir, content;
+    eng::Engine engine;
+};
+
+TEST_F(ResourcesTest, TextResourcesByPath)
+{
+    WriteText("platforms/android/GameConfig.json", "{\"ver\": 3}");
+    WriteText("loca/lang_ids.txt", "en,ar");
+    EXPECT_EQ(eng::Resources::LoadText("platforms/android/GameConfig"), "{\"ver\": 3}");
+    EXPECT_EQ(eng::Resources::LoadText("loca/lang_ids"), "en,ar");
+    EXPECT_FALSE(eng::Resources::LoadText("loca/missing").has_value());
+    eng::LogCapture log(true);
+    EXPECT_FALSE(eng::Resources::LoadText("../content/resources/loca/lang_ids").has_value());
+    EXPECT_FALSE(eng::Resources::LoadText("/etc/passwd").has_value());
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "refused path"), 2);
+}
+
+TEST_F(ResourcesTest, BundleNamesFromDataAreChecked)
+{
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"crimescenes/kitchen", true},   {"crimescenes/room_01-b", true}, {"crimescenes/", false},
+        {"crimescenes/../secret", false}, {"crimescenes/a/b", false},     {"crimescenes/Kitchen", false},
+        {"crimescenes/a b", false},      {"crimescenes/caf\xc3\xa9", false}, {"crimescenes/a.zip", false},
+        {"other/kitchen", false},        {"kitchen", false},              {"CRIMESCENES/kitchen", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eng::AssetBundle::IsValidBundleName(c.name), c.valid) << c.name;
+
+    // A refused name is never opened, even when a file of that name exists.
+    WriteBundle("crimescenes/Kitchen", kScene);
+    WriteBundle("crimescenes/kitchen", kScene);
+    const std::string folder = content + "/bundles/";
+    for (const std::string bad : {"crimescenes/Kitchen", "crimescenes/../crimescenes/kitchen", "crimescenes/kitchen/..",
+                                  "crimescenes/x%2e"}) {
+        eng::LogCapture log(true);
+        std::string error;
+        EXPECT_EQ(eng::AssetBundle::LoadFromFile(folder + bad, &error), nullptr) << bad;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "refused"), 1) << bad;
+        EXPECT_NE(error.find("refused"), std::string::npos);
+    }
+    EXPECT_NE(eng::AssetBundle::LoadFromFile("file://" + folder + "crimescenes/kitchen"), nullptr);
+    EXPECT_EQ(eng::AssetBundle::LoadFromMemory({}, "crimescenes/UP"), nullptr);
+}
+
+TEST_F(ResourcesTest, AsyncAssetLoadBuildsAnInactiveTemplateOnALaterFrame)
+{
+    const std::string path = WriteBundle("crimescenes/kitchen", kScene);
+    auto bundle = eng::AssetBundle::LoadFromFile(path);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Kitchen"}));
+    auto request = bundle->LoadAssetAsync("Kitchen");
+    EXPECT_FALSE(request->isDone());
+    engine.Tick();
+    ASSERT_TRUE(request->isDone());
+    eng::GameObject* scene = request->asset();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->isAsset());
+    EXPECT_FALSE(scene->activeInHierarchy());
+
+    eng::GameObject* cup = scene->Find("Items/Cup");
+    ASSERT_NE(cup, nullptr);
+    Picture* picture = cup->GetComponent<Picture>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->awakes, 0);
+    ASSERT_NE(picture->texture, nullptr);
+    EXPECT_EQ(picture->texture->width(), 6);
+    EXPECT_EQ(picture->texture->height(), 4);
+    EXPECT_EQ(picture->order, 7);
+    EXPECT_EQ(picture->color, eng::Color(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(cup->transform()->localPosition(), eng::Vector3(10, 20, -1));
+    EXPECT_EQ(cup->transform()->localEulerAngles(), eng::Vector3(0, 0, 45));
+    EXPECT_EQ(cup->transform()->localScale(), eng::Vector3(-1, 1, 1));
+    EXPECT_FALSE(cup->Find("Patch")->activeSelf());
+
+    Item* item = scene->GetComponent<Item>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->itemName, "cup");
+    ASSERT_EQ(item->paths.size(), 1u);
+    EXPECT_EQ(item->paths[0].size(), 3u);
+    EXPECT_EQ(item->patch.Get(), cup->Find("Patch"));
+    EXPECT_EQ(item->picture.Get(), picture); // the path may start with the root's own name
+    ASSERT_EQ(item->spots.size(), 2u);
+    EXPECT_EQ(item->spots[1].Get(), cup->transform());
+
+    // Taken out, then the bundle is unloaded: the template stays and copies of it come alive.
+    bundle->Unload(false);
+    EXPECT_FALSE(bundle->isLoaded());
+    eng::GameObject* level = eng::Object::Instantiate(scene);
+    EXPECT_TRUE(level->activeInHierarchy());
+    Picture* copy = level->Find("Items/Cup")->GetComponent<Picture>();
+    EXPECT_EQ(copy->awakes, 1);
+    EXPECT_EQ(copy->texture, picture->texture);
+    EXPECT_EQ(level->GetComponent<Item>()->patch.Get(), level->Find("Items/Cup/Patch"));
+}
+
+TEST_F(ResourcesTest, UnloadingEverythingDestroysTheTemplates)
+{
+    auto bundle = eng::AssetBundle::LoadFromFile(WriteBundle("crimescenes/kitchen", kScene));
+    ASSERT_NE(bundle, nullptr);
+    eng::Ref<eng::GameObject> scene(bundle->LoadAsset("Kitchen"));
+    ASSERT_TRUE(scene);
+    bundle->Unload(true);
+    EXPECT_FALSE(scene);
+}
+
+TEST_F(ResourcesTest, AssetsAreLookedUpByTheirExactName)
+{
+    auto bundle = eng::AssetBundle::LoadFromFile(WriteBundle("crimescenes/kitchen", kScene));
+    ASSERT_NE(bundle, nullptr);
+    eng::LogCapture log(true);
+    auto request = bundle->LoadAssetAsync("kitchen");
+    engine.Tick();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->asset(), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "no asset named kitchen"), 1);
+}
+
+TEST_F(ResourcesTest, DamagedBundlesAreRefusedWithALogLine)
+{
+    const std::string folder = content + "/bundles/crimescenes/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "notzip", std::ios::binary) << "PK\x03\x04 this is not really a zip";
+    WriteBundle("crimescenes/badjson", "{ \"name\": ", false);
+    WriteBundle("crimescenes/array", "[1, 2]", false);
+    eng::BundleWriter noScene;
+    noScene.Add("cup.png", {1, 2, 3});
+    ASSERT_TRUE(noScene.Write(folder + "noscene"));
+    for (const char* name : {"notzip", "badjson", "array", "noscene"}) {
+        eng::LogCapture log(true);
+        EXPECT_EQ(eng::AssetBundle::LoadFromFile(folder + name), nullptr) << name;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "[AssetBundle]"), 1) << name;
+    }
+    std::string error;
+    EXPECT_EQ(eng::AssetBundle::LoadFromFile(folder + "missing", &error), nullptr);
+    EXPECT_NE(error.find("not found"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, TemplateFaultsAreLoggedAndSkipped)
+{
+    WriteText("ui/FakeAdView.json", R"({
+      "name": "FakeAdView", "active": false,
+      "transform": { "position": "left" },
+      "components": [
+        { "type": "NoSuchType", "fields": {} },
+        { "type": "Picture", "fields": { "sprite": "missing.png", "sortingOrder": "high", "color": [1, "x"] } },
+        { "type": "Item", "fields": { "patch": { "ref": "Nowhere" }, "picture": 5 } }
+      ],
+      "children": [ 7, { "name": "Close" } ]
+    })");
+    eng::LogCapture log(true);
+    eng::GameObject* view = eng::Resources::LoadTemplate("ui/FakeAdView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(eng::Resources::LoadTemplate("ui/FakeAdView"), view); // built once
+    EXPECT_FALSE(view->activeSelf());
+    EXPECT_EQ(view->transform()->localPosition(), eng::Vector3::zero());
+    Picture* p = view->GetComponent<Picture>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->texture, nullptr);
+    EXPECT_EQ(p->order, 0);
+    Item* item = view->GetComponent<Item>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->patch);
+    EXPECT_NE(view->Find("Close"), nullptr);
+    for (const char* expected : {"unknown component type \"NoSuchType\"", "image not found: missing.png", "expected a number",
+                                 "expected [x, y, z]", "expected [r, g, b, a]", "missing object: Nowhere",
+                                 "expected {\"ref\"", "a child is not an object"})
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, expected), 1) << expected;
+
+    EXPECT_EQ(eng::Resources::LoadTemplate("ui/Nothing"), nullptr);
+    WriteText("ui/Broken.json", "{ nope");
+    EXPECT_EQ(eng::Resources::LoadTemplate("ui/Broken"), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "not valid JSON"), 1);
+}
+
+TEST_F(ResourcesTest, NamedObjectsByType)
+{
+    struct Material {
+        std::string shader;
+    };
+    eng::Resources::Register("silhouette", std::make_shared<Material>(Material{"flat"}));
+    EXPECT_EQ(eng::Resources::Load<Material>("silhouette")->shader, "flat");
+    EXPECT_EQ(eng::Resources::Load<Material>("other"), nullptr);
+    EXPECT_EQ(eng::Resources::Load<std::string>("silhouette"), nullptr); // another type, another name space
+}
+
+} // namespace

@@ -44,6 +44,7 @@ struct RoomLayout {
     struct Frame {
         double x, y, w, h;
         Color color;
+        bool curtain = false;  // a hanging shower curtain instead of a framed picture
     };
     struct Support {  // a surface objects can stand on: their bottom goes between yBack and yFront
         double x0, x1, yBack, yFront;
@@ -74,6 +75,14 @@ struct RoomLayout {
     std::vector<Point> markers;  // evidence tents on the floor
     bool tapeLeft = true;        // the police tape crosses a near corner
     std::string caption;         // word painted on a sign or door, may be empty
+
+    // True when a point lies on the front face of a piece of furniture (or just below it): an object resting on the
+    // floor there would stand behind the piece and cannot be seen.
+    bool BehindFurniture(double x, double y) const {
+        for (const Block& b : blocks)
+            if (x > b.x - 10 && x < b.x + b.w + 10 && y > b.top - 2 && y < b.top + b.h + 16) return true;
+        return false;
+    }
 
     // Left and right end of the floor at picture row y (the side walls start beyond them).
     double FloorLeft(double y) const { return vp.x + (backLeft - vp.x) * (y - vp.y) / (backBottom - vp.y); }

@@ -275,7 +275,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             Geometry(L, rng, 320, 870);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 20, bb - 200, 720, 200, 0.10, H(0xF0F2F0), Skin::Porcelain, 0}, 3.0);  // tub
-            L.frames.push_back({L.backLeft + 30, L.backTop + 40, 700, bb - 260 - L.backTop, t.fabric});       // curtain
+            L.frames.push_back({L.backLeft + 30, L.backTop + 40, 700, bb - 260 - L.backTop, t.fabric, true});  // curtain
             AddBlock(L, {L.backRight - 560, bb - 240, 460, 240, 0.05, t.trim.Mix(wood, 0.2), Skin::Painted, 1}, 3.0);
             L.frames.push_back({L.backRight - 520, L.backTop + 140, 380, 300, H(0xC8D0D0)});                 // mirror
             AddShelf(L, L.backRight - 520, L.backTop + 470, 380, H(0xE0E4E4), 0.0, 1.5);
@@ -386,10 +386,21 @@ struct Painter {
                     pen.Line(x, y0, x, y1, dark, 3);
                 }
                 break;
-            case RoomLayout::WallStyle::Panes:
-                for (double x = x0; x < x1; x += 150) pen.Line(x, y0, x, y1, L.trim.WithAlpha(0.8), 8);
-                for (double y = y0; y < y1; y += 170) pen.Line(x0, y, x1, y, L.trim.WithAlpha(0.8), 8);
+            case RoomLayout::WallStyle::Panes: {
+                // glass: pale sky, the garden outside as soft dark foliage, reflections, then the glazing bars
+                pen.FillRectVertical(x0, y0, x1 - x0, y1 - y0, H(0xB8D8E0), H(0x7FA898));
+                for (int i = 0; i < 26; ++i) {
+                    const double cx = rng.Range(x0, x1), cy = rng.Range(y0 + (y1 - y0) * 0.45, y1);
+                    pen.Glow(cx, cy, rng.Range(70, 160), rng.Range(60, 140), H(0x2E5A3A).WithAlpha(0.7));
+                }
+                for (int i = 0; i < 6; ++i) {
+                    const double x = rng.Range(x0, x1);
+                    pen.FillPolygon({{x, y0}, {x + 60, y0}, {x - 140, y1}, {x - 200, y1}}, H(0xFFFFFF).WithAlpha(0.08));
+                }
+                for (double x = x0; x < x1; x += 150) pen.Line(x, y0, x, y1, L.trim.WithAlpha(0.9), 8);
+                for (double y = y0; y < y1; y += 170) pen.Line(x0, y, x1, y, L.trim.WithAlpha(0.9), 8);
                 break;
+            }
             case RoomLayout::WallStyle::Marble:
                 for (int i = 0; i < 18; ++i) {
                     const double sx = rng.Range(x0, x1), sy = rng.Range(y0, y1);
@@ -627,6 +638,31 @@ struct Painter {
 
     void Frames() {
         for (const auto& f : L.frames) {
+            if (f.curtain) {
+                // rail, rings and soft vertical folds
+                cairo_pattern_t* p = cairo_pattern_create_linear(f.x, 0, f.x + f.w, 0);
+                const int folds = 9;
+                for (int i = 0; i <= folds * 2; ++i) {
+                    const double k = (i % 2) ? 0.7 : 1.05;
+                    cairo_pattern_add_color_stop_rgb(p, double(i) / (folds * 2), f.color.r * k, f.color.g * k, f.color.b * k);
+                }
+                cairo_new_path(cr());
+                cairo_move_to(cr(), f.x, f.y);
+                cairo_line_to(cr(), f.x + f.w, f.y);
+                for (int i = folds * 2; i >= 0; --i) cairo_line_to(cr(), f.x + f.w * i / (folds * 2), f.y + f.h + ((i % 2) ? 12 : 0));
+                cairo_close_path(cr());
+                cairo_set_source(cr(), p);
+                cairo_fill(cr());
+                cairo_pattern_destroy(p);
+                pen.Line(f.x - 20, f.y - 6, f.x + f.w + 20, f.y - 6, H(0xB8BCC0), 8);
+                for (int i = 0; i <= folds; ++i) {
+                    pen.Ellipse(f.x + f.w * i / folds, f.y - 2, 8, 10);
+                    pen.Source(H(0xD8DCE0));
+                    cairo_set_line_width(cr(), 3);
+                    cairo_stroke(cr());
+                }
+                continue;
+            }
             pen.FillRect(f.x + 10, f.y + 14, f.w, f.h, H(0x000000).WithAlpha(0.3));
             pen.FillRect(f.x, f.y, f.w, f.h, f.color);
             // a dark little painting or board inside the frame
@@ -707,6 +743,37 @@ struct Painter {
         }
     }
 
+    // A wide fabric block is a bed (pillows and a turned-down blanket); a narrow one is a seat with a backrest.
+    void Upholstery(const Block& b) {
+        const Point fl{b.x, b.top}, fr{b.x + b.w, b.top};
+        const Point bl = Toward(fl, L.vp, b.depth), br = Toward(fr, L.vp, b.depth);
+        if (b.w > 600) {
+            const double py = bl.y + 6, pw = (br.x - bl.x) * 0.36;
+            for (int i = 0; i < 2; ++i) {
+                const double px = bl.x + (br.x - bl.x) * (i == 0 ? 0.08 : 0.56);
+                pen.RoundRect(px, py - 34, pw, 56, 24);
+                pen.Source(H(0xF2EDE4).Scaled(0.92));
+                cairo_fill(cr());
+                pen.FillRectVertical(px, py + 8, pw, 14, Color{0, 0, 0, 0.0}, Color{0, 0, 0, 0.25});
+            }
+            const double y0 = bl.y + (b.top - bl.y) * 0.45;
+            const Point a{FloorXAt(bl.x, fl.x, bl.y, b.top, y0), y0}, c{FloorXAt(br.x, fr.x, br.y, b.top, y0), y0};
+            pen.FillPolygon({a, c, fr, {fr.x, b.top + b.h * 0.75}, {fl.x, b.top + b.h * 0.75}, fl}, b.color.Scaled(0.78));
+            pen.Line(a.x, a.y, c.x, c.y, H(0xF2EDE4).WithAlpha(0.8), 10);
+        } else {
+            const bool outerLeft = b.x + b.w / 2 < L.vp.x;
+            const double backX = outerLeft ? b.x : b.x + b.w * 0.82;
+            pen.RoundRect(backX, b.top - 260, b.w * 0.18, 270, 16);
+            pen.Source(b.color.Scaled(0.85));
+            cairo_fill(cr());
+            pen.FillRectVertical(backX, b.top - 260, b.w * 0.18, 270, Color{1, 1, 1, 0.08}, Color{0, 0, 0, 0.25});
+        }
+    }
+
+    static double FloorXAt(double xBack, double xFront, double yBack, double yFront, double y) {
+        return xBack + (xFront - xBack) * (y - yBack) / (yFront - yBack);
+    }
+
     void PaintBlock(const Block& b) {
         const double bottom = b.top + b.h;
         ContactShadow(b.x, bottom, b.w, 30);
@@ -736,6 +803,7 @@ struct Painter {
         }
         pen.FillRect(b.x, b.top, b.w, b.h, b.color);
         FrontDetails(b);
+        if (b.skin == Skin::Fabric && b.top > L.vp.y) Upholstery(b);
         // light from above: the top of the front face is a little brighter
         pen.FillRectVertical(b.x, b.top, b.w, b.h, H(0xFFFFFF).WithAlpha(0.08), H(0x000000).WithAlpha(0.22));
         pen.Line(b.x, b.top, b.x + b.w, b.top, b.color.Scaled(1.3).WithAlpha(0.8), 3);

@@ -263,6 +263,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             const double left = rng.Range(x0 - probeW * 0.2, std::max(x0, x1 - probeW * 0.8));
             Rect probe{left, restY - size, left + probeW, restY};
             if (probe.x0 < 12 || probe.x1 > W - 12 || probe.y0 < 20) continue;
+            if (sup.floor && (layout.BehindFurniture(left + probeW * 0.2, restY) || layout.BehindFurniture(left + probeW * 0.8, restY)))
+                continue;
             bool clash = false;
             for (const Placed& o : hidden) {
                 const Rect ob = o.Bounds();
@@ -353,6 +355,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             const double left = rng.Range(x0 - size * 0.2, std::max(x0, x1 - size * 0.8));
             Rect probe{left, restY - size, left + size, restY};
             if (probe.x0 < 0 || probe.x1 > W || probe.y0 < 10) continue;
+            if (sup.floor && (layout.BehindFurniture(left + size * 0.2, restY) || layout.BehindFurniture(left + size * 0.8, restY)))
+                continue;
             bool bad = false;
             for (const Placed& o : hidden) {
                 const Rect ob = o.Bounds();

@@ -45,9 +45,10 @@ void BM_EventPipeline(benchmark::State& state)
 
     const int perFrame = static_cast<int>(state.range(0));
     const M::TopWrongTaps top = {{"Lamp", 3}, {"Cup", 2}};
+    int n = 0; // rotates through three builders of different weight
     for (auto _ : state) {
-        for (int i = 0; i < perFrame; ++i) {
-            switch (i % 3) {
+        for (int i = 0; i < perFrame; ++i, ++n) {
+            switch (n % 3) {
             case 0: M::SendEvent__game_complete_step("Teapot", i); break;
             case 1:
                 M::SendEvent__level_finish(12, M::LevelFinishResultTypes::win, 74, 100, 1, 20, "Kitchen",

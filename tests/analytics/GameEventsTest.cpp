@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         eng::StaticState::ResetAll();
-        eng::Paths::UseTemporaryDataDir();
+        mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
         eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 1, 2, 3, 4, 5));
         mManager = eng::GameObject::Create("Events")->AddComponent<M>();
@@ -82,6 +82,7 @@ protected:
     }
 
     eng::Engine mEngine;
+    std::string mDataDir;
     Sink mSink;
     M* mManager = nullptr;
     eng::LogCapture mLog{true};
@@ -284,4 +285,20 @@ TEST_F(GameEventsTest, WithoutAManagerEventsAreDropped)
     auto* second = eng::GameObject::Create("Events2")->AddComponent<M>();
     EXPECT_EQ(M::instance, second);
     EXPECT_EQ(second->QueuedCount(), 0u);
+}
+
+TEST_F(GameEventsTest, ConsentFlagsCountAsGrantedUntilSavedOtherwise)
+{
+    EXPECT_TRUE(GDPRManager::GdprAccepted());
+    EXPECT_TRUE(GDPRManager::AdsAccepted());
+    EXPECT_TRUE(GDPRManager::AnalyticsAccepted());
+    eng::PlayerPrefs::SetInt("savedata_gdpr_ads_accepted", 0);
+    eng::PlayerPrefs::SetInt("savedata_gdpr_analytics_accepted", 5);
+    eng::PlayerPrefs::Save();
+    eng::StaticState::ResetAll(); // a new process reads the saved flags
+    eng::Paths::SetDataDir(mDataDir);
+    eng::PlayerPrefs::Reload();
+    EXPECT_TRUE(GDPRManager::GdprAccepted());
+    EXPECT_FALSE(GDPRManager::AdsAccepted());
+    EXPECT_FALSE(GDPRManager::AnalyticsAccepted()) << "only 1 counts as given";
 }

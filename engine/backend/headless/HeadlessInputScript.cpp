@@ -80,6 +80,8 @@ void HeadlessInputScript::RunFrame(long long frame)
         ++mNext;
         action();
     }
+    // Steps added from now on land on a frame still to come.
+    mCursor = std::max(mCursor, frame + 1);
 }
 
 bool HeadlessInputScript::finished(long long frame) const

@@ -219,6 +219,35 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
                 i += 6;
                 continue;
             }
+            const Vertex* q = vertices + b;
+            const bool rectangle = (q[0].x == q[1].x || q[0].y == q[1].y) && (q[1].x == q[2].x || q[1].y == q[2].y) &&
+                                   (q[2].x == q[3].x || q[2].y == q[3].y);
+            if (rectangle) {
+                // SDL turns rectangle-shaped triangle pairs into a blit and loses a quarter-turned
+                // texture on the way; a fan around the centre is drawn as triangles.
+                Vertex centre;
+                centre.x = (q[0].x + q[2].x) * 0.5f;
+                centre.y = (q[0].y + q[2].y) * 0.5f;
+                centre.u = (q[0].u + q[2].u) * 0.5f;
+                centre.v = (q[0].v + q[2].v) * 0.5f;
+                centre.color = Color((q[0].color.r + q[1].color.r + q[2].color.r + q[3].color.r) * 0.25f,
+                                     (q[0].color.g + q[1].color.g + q[2].color.g + q[3].color.g) * 0.25f,
+                                     (q[0].color.b + q[1].color.b + q[2].color.b + q[3].color.b) * 0.25f,
+                                     (q[0].color.a + q[1].color.a + q[2].color.a + q[3].color.a) * 0.25f);
+                SDL_Vertex c;
+                c.position = {centre.x, h - centre.y};
+                c.color = {ToByte(centre.color.r), ToByte(centre.color.g), ToByte(centre.color.b), ToByte(centre.color.a)};
+                c.tex_coord = {centre.u, centre.v};
+                const int ci = static_cast<int>(mScratch.size());
+                mScratch.push_back(c);
+                for (int k = 0; k < 4; ++k) {
+                    emit(b + k);
+                    emit(b + (k + 1) % 4);
+                    mScratchIndices.push_back(ci);
+                }
+                i += 6;
+                continue;
+            }
         }
         emit(indices[i]);
         emit(indices[i + 1]);

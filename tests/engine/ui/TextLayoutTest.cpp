@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TextEngine.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+using namespace eng;
+
+namespace {
+
+// Every character is half the font size wide; lines are the font size high.
+class MonoEngine : public TextEngine {
+public:
+    int LineHeight(const FontStyle& s) override { return s.pixelSize; }
+    int MeasureWidth(const FontStyle& s, std::string_view text) override
+    {
+        return static_cast<int>(text.size()) * s.pixelSize / 2;
+    }
+    bool RenderLine(const FontStyle& s, std::string_view text, PixelBuffer& out) override
+    {
+        out = PixelBuffer(MeasureWidth(s, text), s.pixelSize);
+        for (auto& b : out.rgba) b = 255;
+        return true;
+    }
+};
+
+std::string Joined(const TextLayoutResult& r)
+{
+    std::string out;
+    for (const TextLine& l : r.lines) out += "[" + l.text + "]";
+    return out;
+}
+
+}  // namespace
+
+TEST(TextLayoutTest, WrapAlignAndAutoSize)
+{
+    MonoEngine mono;
+    struct Case {
+        const char* what;
+        std::string text;
+        float w, h;
+        bool wrap, autoSize;
+        HorizontalAlign ha;
+        VerticalAlign va;
+        int size;
+        std::string lines;
+        int fontSize;
+        int firstX, firstY;
+    };
+    // At size 20 a character is 10 pixels wide.
+    const Case cases[] = {
+        {"one line, left top", "abc", 100, 40, true, false, HorizontalAlign::Left, VerticalAlign::Top, 20, "[abc]", 20, 0, 0},
+        {"centred both ways", "abc", 100, 40, true, false, HorizontalAlign::Center, VerticalAlign::Middle, 20, "[abc]", 20, 35, 10},
+        {"right bottom", "abc", 100, 40, true, false, HorizontalAlign::Right, VerticalAlign::Bottom, 20, "[abc]", 20, 70, 20},
+        {"wraps at spaces", "aaa bbb ccc", 75, 100, true, false, HorizontalAlign::Left, VerticalAlign::Top, 20, "[aaa bbb][ccc]", 20, 0, 0},
+        {"a long word keeps its own line", "x averyveryverylongword y", 60, 100, true, false, HorizontalAlign::Left, VerticalAlign::Top, 20, "[x][averyveryverylongword][y]", 20, 0, 0},
+        {"no wrap keeps one line", "aaa bbb ccc", 50, 100, false, false, HorizontalAlign::Left, VerticalAlign::Top, 20, "[aaa bbb ccc]", 20, 0, 0},
+        {"newlines break", "ab\ncd", 200, 100, true, false, HorizontalAlign::Left, VerticalAlign::Top, 20, "[ab][cd]", 20, 0, 0},
+        {"auto-size picks the largest that fits", "abcd", 100, 100, false, true, HorizontalAlign::Left, VerticalAlign::Top, 20, "[abcd]", 50, 0, 0},
+        {"auto-size stops at the minimum", "abcdefghijklmnopqrstuvwxyz", 20, 100, false, true, HorizontalAlign::Left, VerticalAlign::Top, 20, "[abcdefghijklmnopqrstuvwxyz]", 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextLayoutRequest req;
+        req.text = c.text;
+        req.style.pixelSize = c.size;
+        req.boxWidth = c.w;
+        req.boxHeight = c.h;
+        req.wrap = c.wrap;
+        req.autoSize = c.autoSize;
+        req.minSize = 10;
+        req.maxSize = 80;
+        req.horizontal = c.ha;
+        req.vertical = c.va;
+        const TextLayoutResult r = TextLayout::Build(mono, req);
+        EXPECT_EQ(Joined(r), c.lines);
+        EXPECT_EQ(r.fontSize, c.fontSize);
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines[0].x, c.firstX);
+        EXPECT_EQ(r.lines[0].y, c.firstY);
+    }
+}
+
+namespace {
+
+struct Ink {
+    int minX = 1 << 30, maxX = -1, topY = 1 << 30, topX = -1;
+};
+
+// Columns with ink, and where the highest inked pixel is.
+Ink InkOf(const PixelBuffer& px)
+{
+    Ink ink;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x)
+            if (px.At(x, y)[3] > 128) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                if (y < ink.topY) {
+                    ink.topY = y;
+                    ink.topX = x;
+                }
+            }
+    return ink;
+}
+
+}  // namespace
+
+// Alef is the tall letter and comes first: right-to-left puts it at the right end of the word.
+TEST(ArabicTextTest, RightToLeftPutsTheFirstLetterOnTheRight)
+{
+    HeadlessPlatform platform;
+    TextEngine* engine = TextEngine::Current();
+    ASSERT_NE(engine, nullptr);
+    const std::string word = "\xD8\xA7\xD9\x88\xD9\x88\xD9\x88";  // alef, waw, waw, waw
+    FontStyle rtl;
+    rtl.pixelSize = 64;
+    rtl.rightToLeft = true;
+    FontStyle ltr = rtl;
+    ltr.rightToLeft = false;
+
+    PixelBuffer a, b;
+    ASSERT_TRUE(engine->RenderLine(rtl, word, a));
+    ASSERT_TRUE(engine->RenderLine(ltr, word, b));
+    const Ink right = InkOf(a);
+    const Ink left = InkOf(b);
+    ASSERT_GE(right.maxX, 0);
+    const int span = right.maxX - right.minX;
+    EXPECT_GT(right.topX, right.minX + span * 2 / 3) << "alef should be at the right end";
+    EXPECT_LT(left.topX, left.minX + (left.maxX - left.minX) / 3) << "left-to-right keeps it at the left";
+}
+
+TEST(ArabicTextTest, LabelRightAlignedRightToLeftInkEndsAtTheRightEdge)
+{
+    StaticState::ResetAll();
+    HeadlessPlatform platform;
+    RectTransform* canvas = GameObject::Create("Canvas")->AddComponent<RectTransform>();
+    canvas->gameObject()->AddComponent<Canvas>();
+    RectTransform* rt = GameObject::Create("Label", canvas->gameObject())->AddComponent<RectTransform>();
+    rt->SetSizeDelta({900, 100});
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    label->SetText("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD9\x83");  // "marhaban bik"
+    label->rightToLeft = true;
+    label->horizontalAlign = HorizontalAlign::Right;
+    label->fontSize = 48;
+    ASSERT_TRUE(label->UpdateLayout(1.0f));
+    ASSERT_TRUE(label->renderedTexture());
+    const Ink ink = InkOf(label->renderedTexture()->pixels());
+    EXPECT_GT(ink.maxX, 900 - 12);
+    EXPECT_GT(ink.minX, 450);  // a short text: the left half stays empty
+    StaticState::ResetAll();
+}
+
+TEST(TextLabelTest, RendersAgainOnlyWhenTextSizeOrBoxChange)
+{
+    StaticState::ResetAll();
+    HeadlessPlatform platform;
+    RectTransform* canvas = GameObject::Create("Canvas")->AddComponent<RectTransform>();
+    canvas->gameObject()->AddComponent<Canvas>();
+    RectTransform* rt = GameObject::Create("Label", canvas->gameObject())->AddComponent<RectTransform>();
+    rt->SetSizeDelta({400, 80});
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    label->SetText("Coins 120");
+    label->UpdateLayout(1.0f);
+    EXPECT_EQ(label->renderCount(), 1);
+    label->color = Color(1, 0, 0);
+    label->UpdateLayout(1.0f);
+    EXPECT_EQ(label->renderCount(), 1);  // colour is applied when drawing
+    label->SetText("Coins 121");
+    label->UpdateLayout(1.0f);
+    EXPECT_EQ(label->renderCount(), 2);
+    label->fontSize = 60;
+    label->UpdateLayout(1.0f);
+    EXPECT_EQ(label->renderCount(), 3);
+    rt->SetSizeDelta({300, 80});
+    label->UpdateLayout(1.0f);
+    EXPECT_EQ(label->renderCount(), 4);
+    StaticState::ResetAll();
+}

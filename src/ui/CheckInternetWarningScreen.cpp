@@ -2,7 +2,8 @@
 
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
-#include "ui/CheckInternetWarningScreenBusyIndicator.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/UIManager.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -57,8 +58,8 @@ void CheckInternetWarningScreen::onOkClick()
     if (eng::Button* ok = okBtn.Get())
         ok->interactable = false;
     hidePopup(nullptr);
-    if (busyIndicator)
-        busyIndicator->Show();
+    if (PreloaderScreen* busy = UIManager::GetPreloaderScreen())
+        busy->Show(0, -1);
     InternetChecker::OnInternetConnectionCheckedEvent.Add(this, [this](bool online) { onCheckResult(online); });
     if (!InternetChecker::instance)
         eng::Log::Warning("[CheckInternetWarningScreen] no internet checker: the check cannot run");
@@ -68,8 +69,8 @@ void CheckInternetWarningScreen::onOkClick()
 void CheckInternetWarningScreen::onCheckResult(bool online)
 {
     InternetChecker::OnInternetConnectionCheckedEvent.Remove(this);
-    if (busyIndicator)
-        busyIndicator->Hide(nullptr);
+    if (PreloaderScreen* busy = UIManager::GetPreloaderScreen())
+        busy->Hide(nullptr);
     eng::Button* ok = okBtn.Get();
     if (ok)
         ok->interactable = true;

@@ -9,7 +9,6 @@
 namespace eng {
 class Button;
 }
-class CheckInternetWarningScreenBusyIndicator;
 
 // The "no internet, no play" lock before a level: for players who keep playing offline, after the
 // configured number of won levels the next level waits here until a check finds the network.
@@ -19,7 +18,6 @@ public:
     static constexpr const char* SAVEDATA_WAS_LOCKED = "savedata_internetcheck_was_locked";
 
     eng::Ref<eng::Button> okBtn;
-    CheckInternetWarningScreenBusyIndicator* busyIndicator = nullptr;
 
     // Calls onHideComplete when the level may start: at once when no lock applies, otherwise once a
     // check started with OK has found the network.

@@ -5,7 +5,8 @@
 #include "ads/AdsTestWorld.h"
 #include "core/InternetChecker.h"
 #include "engine/web/LocalHttpServer.h"
-#include "ui/CheckInternetWarningScreenBusyIndicator.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/UIManager.h"
 
 #include "engine/ui/Button.h"
 
@@ -13,19 +14,6 @@ using adstest::AdsWorld;
 using testsupport::LocalHttpServer;
 
 namespace {
-
-class RecordingBusyIndicator : public CheckInternetWarningScreenBusyIndicator {
-public:
-    void Show() override { visible = true; ++shows; }
-    void Hide(std::function<void()> complete) override
-    {
-        visible = false;
-        if (complete)
-            complete();
-    }
-    bool visible = false;
-    int shows = 0;
-};
 
 class CheckInternetWarningScreenTest : public AdsWorld {
 protected:
@@ -40,7 +28,13 @@ protected:
         mScreen = screenObject->AddComponent<CheckInternetWarningScreen>();
         mOk = eng::GameObject::Create("OkBtn", screenObject)->AddComponent<eng::Button>();
         mScreen->okBtn = mOk;
-        mScreen->busyIndicator = &mBusy;
+
+        // The busy indicator is the preloader screen, reached through the screen facade.
+        auto* ui = eng::GameObject::Create("UIManager")->AddComponent<UIManager>();
+        eng::GameObject* preloaderObject = eng::GameObject::Create("PreloaderScreen");
+        preloaderObject->SetActive(false);
+        mPreloader = preloaderObject->AddComponent<PreloaderScreen>();
+        ui->preloaderScreenUI = mPreloader;
     }
     void TearDown() override
     {
@@ -68,7 +62,8 @@ protected:
     CheckInternetWarningScreen* mScreen = nullptr;
     eng::Button* mOk = nullptr;
     InternetChecker* mChecker = nullptr;
-    RecordingBusyIndicator mBusy;
+    PreloaderScreen* mPreloader = nullptr;
+    bool busyUp() const { return mPreloader->gameObject()->activeSelf(); }
 };
 
 }  // namespace
@@ -127,8 +122,8 @@ TEST_F(CheckInternetWarningScreenTest, OkRechecksAndLetsTheLevelStartOnceOnline)
     // Still offline: the window comes back and the level waits.
     mOk->onClick().Invoke();
     EXPECT_FALSE(mOk->interactable);
-    EXPECT_TRUE(mBusy.visible);
-    ASSERT_TRUE(RunUntil([&] { return !mBusy.visible; }));
+    EXPECT_TRUE(busyUp());
+    ASSERT_TRUE(RunUntil([&] { return !busyUp(); }));
     Run(0.5);
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(screenUp());
@@ -138,9 +133,10 @@ TEST_F(CheckInternetWarningScreenTest, OkRechecksAndLetsTheLevelStartOnceOnline)
     // Online now: the lock goes away and the level starts once the screen has closed.
     mServer->SetStatus(200);
     mOk->onClick().Invoke();
-    EXPECT_EQ(mBusy.shows, 2);
+    EXPECT_TRUE(busyUp());
     ASSERT_TRUE(RunUntil([&] { return started == 1; }));
-    EXPECT_FALSE(mBusy.visible);
+    Run(0.5);
+    EXPECT_FALSE(busyUp());
     EXPECT_FALSE(screenUp());
     EXPECT_EQ(savedLock(), -1);
     EXPECT_TRUE(mScreen->Waiting() == false);

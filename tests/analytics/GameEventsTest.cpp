@@ -302,3 +302,17 @@ TEST_F(GameEventsTest, ConsentFlagsCountAsGrantedUntilSavedOtherwise)
     EXPECT_FALSE(GDPRManager::AdsAccepted());
     EXPECT_FALSE(GDPRManager::AnalyticsAccepted()) << "only 1 counts as given";
 }
+
+TEST_F(GameEventsTest, OtherThreadsAttachTheStateOfTheLastFrame)
+{
+    GlobalGameData::SetCoinsCount(40);
+    mEngine.RunFrames(1);
+    GlobalGameData::SetCoinsCount(50);
+    std::thread([] { M::SendEvent__shop_open(); }).join();
+    M::SendEvent__shop_close();
+    auto events = Deliver();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(Str(events[0].common, "coins"), "40");
+    EXPECT_EQ(Str(events[1].common, "coins"), "50");
+    EXPECT_EQ(Str(events[0].common, "event_timestamp"), Str(events[1].common, "event_timestamp"));
+}

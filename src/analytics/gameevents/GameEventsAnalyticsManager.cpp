@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 using M = GameEventsAnalyticsManager;
 
@@ -19,7 +21,45 @@ GameEventsAnalyticsManager* GameEventsAnalyticsManager::instance = nullptr;
 
 namespace {
 
-const bool s_registered = eng::StaticState::Register([] { GameEventsAnalyticsManager::instance = nullptr; });
+// The player's state lives on the main thread. Builders called from other threads attach the
+// common parameters as the main thread last saw them (refreshed every frame).
+struct CommonSnapshot
+{
+    std::mutex mutex;
+    EventParams params;
+    std::thread::id mainThread;
+};
+
+CommonSnapshot s_common;
+
+const bool s_registered = eng::StaticState::Register([] {
+    GameEventsAnalyticsManager::instance = nullptr;
+    std::lock_guard lock(s_common.mutex);
+    s_common.params = EventParams{};
+    s_common.mainThread = std::thread::id{};
+});
+
+int64_t NowUnixMillis()
+{
+    return (eng::Clock::UtcNow().Ticks() - eng::DateTime::UnixEpochTicks) / (eng::DateTime::TicksPerSecond / 1000);
+}
+
+EventParams ReadCommonParams()
+{
+    EventParams common;
+    common.Set("event_timestamp", NowUnixMillis());
+    const std::string groups = GlobalGameData::AvailableCohortGroupString();
+    if (!groups.empty())
+        common.Set("ab_group_main", groups);
+    const bool gameplayShowed = eng::PlayerPrefs::GetInt("savedata_gameplay_showed", 0) != 0;
+    common.Set("level_number", gameplayShowed ? std::to_string(GlobalGameData::ColdStartLevelNumber()) : std::string());
+    const auto diff = GlobalGameData::LevelDifficulty();
+    common.Set("level_id", diff ? std::string(ModeTypesName(diff->GetMode())) : std::string());
+    const int lives = GlobalGameData::LifeCount();
+    common.Set("lifes", lives < 0 ? std::string() : std::to_string(lives));
+    common.Set("coins", int32_t{GlobalGameData::CoinsCount()});
+    return common;
+}
 
 template <size_t N, typename E>
 std::string NameOf(const std::array<const char*, N>& names, E value)
@@ -98,6 +138,11 @@ void GameEventsAnalyticsManager::Awake()
 {
     if (!instance)
         instance = this;
+    {
+        std::lock_guard lock(s_common.mutex);
+        s_common.mainThread = std::this_thread::get_id();
+    }
+    RefreshCommonSnapshot();
     // Events raised during the first frame wait in the queue until the manager is ready.
     StartTask([](GameEventsAnalyticsManager* self) -> eng::Task {
         co_await eng::NextFrame();
@@ -105,7 +150,11 @@ void GameEventsAnalyticsManager::Awake()
     }(this));
 }
 
-void GameEventsAnalyticsManager::Update() { DeliverQueued(); }
+void GameEventsAnalyticsManager::Update()
+{
+    RefreshCommonSnapshot(); // keeps the other threads' view of the player's state fresh
+    DeliverQueued();
+}
 
 void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> analyticsElems)
 {
@@ -116,21 +165,23 @@ void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> anal
 
 EventParams GameEventsAnalyticsManager::BuildCommonParams()
 {
-    EventParams common;
-    const auto millis = static_cast<int64_t>(
-        (eng::Clock::UtcNow().Ticks() - eng::DateTime::UnixEpochTicks) / (eng::DateTime::TicksPerSecond / 1000));
-    common.Set("event_timestamp", millis);
-    const std::string groups = GlobalGameData::AvailableCohortGroupString();
-    if (!groups.empty())
-        common.Set("ab_group_main", groups);
-    const bool gameplayShowed = eng::PlayerPrefs::GetInt("savedata_gameplay_showed", 0) != 0;
-    common.Set("level_number", gameplayShowed ? std::to_string(GlobalGameData::ColdStartLevelNumber()) : std::string());
-    const auto diff = GlobalGameData::LevelDifficulty();
-    common.Set("level_id", diff ? std::string(ModeTypesName(diff->GetMode())) : std::string());
-    const int lives = GlobalGameData::LifeCount();
-    common.Set("lifes", lives < 0 ? std::string() : std::to_string(lives));
-    common.Set("coins", int32_t{GlobalGameData::CoinsCount()});
-    return common;
+    std::unique_lock lock(s_common.mutex);
+    const bool onMainThread = s_common.mainThread == std::thread::id{} || s_common.mainThread == std::this_thread::get_id();
+    if (!onMainThread) {
+        EventParams common = s_common.params;
+        lock.unlock();
+        common.Set("event_timestamp", NowUnixMillis());
+        return common;
+    }
+    lock.unlock();
+    return ReadCommonParams();
+}
+
+void GameEventsAnalyticsManager::RefreshCommonSnapshot()
+{
+    EventParams common = ReadCommonParams();
+    std::lock_guard lock(s_common.mutex);
+    s_common.params = std::move(common);
 }
 
 void GameEventsAnalyticsManager::AddEvent(EventData eventData)

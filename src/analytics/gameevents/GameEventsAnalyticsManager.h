@@ -79,8 +79,10 @@ public:
     void SetInited(bool inited) { mInited = inited; }
     size_t QueuedCount() const { return mQueueList.Count(); }
 
-    // The common parameters of the player's current state, before normalisation.
+    // The common parameters of the player's current state, before normalisation. Off the main
+    // thread they are the state as the main thread saw it at its last frame.
     static EventParams BuildCommonParams();
+    static void RefreshCommonSnapshot();
 
     // ---- builders ----
     static void SendEvent__video_ads_available(AdTypes adType, PlacementId placement, int level,

@@ -34,6 +34,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -116,6 +117,11 @@ void HOGamePlayController::OnDestroy()
         hint->OnClick().Remove(this);
     if (instance == this)
         instance = nullptr;
+}
+
+HOGameSceneManager* HOGamePlayController::HogManager() const
+{
+    return hogManager.Get();
 }
 
 void HOGamePlayController::SetupDI(ITutorialManager* tutorManager)
@@ -364,7 +370,7 @@ eng::Task HOGamePlayController::idleNudgeTask()
         if (mLastItemFound)
             co_return;
         const eng::DateTime now = eng::Clock::UtcNow();
-        if (eng::DateTime::TotalSeconds(mLastFindTime, now) >= 8.0) {
+        if (eng::DateTime::TotalSecondsBetween(mLastFindTime, now) >= 8.0) {
             if (BoosterHintBtn* hint = hintBtn.Get())
                 hint->IdleAnim();
             mLastFindTime = now;

@@ -77,7 +77,7 @@ public:
     HOGamePlayController();
     HOGamePlayController(const HOGamePlayController& other);
 
-    HOGameSceneManager* HogManager() const { return hogManager.Get(); }
+    HOGameSceneManager* HogManager() const;
 
     void SetupDI(ITutorialManager* tutorManager);
     void Init(bool needRestore, std::function<void()> completeCallback);

@@ -1,0 +1,422 @@
+#include "LevelHudBuilder.h"
+
+#include "game/BombContainer.h"
+#include "game/BoosterHintBtn.h"
+#include "game/CamScroll.h"
+#include "game/CamZoomInfo.h"
+#include "game/ComboIndicator.h"
+#include "game/ItemPreviewImage.h"
+#include "game/ItemsContainer.h"
+#include "game/LevelText.h"
+#include "game/MissIconsPool.h"
+#include "game/StarsScoreText.h"
+#include "game/SuccessIcon.h"
+#include "game/SuccessIconsPool.h"
+#include "game/TimerText.h"
+#include "game/gameplay/TutorHand.h"
+#include "game/missIcon.h"
+#include "ui/ButtonAnim.h"
+#include "ui/GlowText.h"
+#include "ui/ManualScaler.h"
+#include "ui/SceneShifter.h"
+#include "ui/SoundClickOnBtn.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/objects/GameObject.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+// Sprites of <content>/ui by file name; a missing file is logged once and drawn as a flat rectangle.
+std::shared_ptr<Sprite> Art(const std::string& file, Vector4 border = {})
+{
+    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    const std::string key = file + "|" + std::to_string(border.x);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::shared_ptr<Sprite> sprite;
+    if (auto texture = Texture::LoadFromFile(Paths::Join(Paths::Join(Paths::ContentDir(), "ui"), file)))
+        sprite = Sprite::Create(texture, {0.5f, 0.5f}, border);
+    else
+        Log::Warning("[LevelHudBuilder] missing ui art " + file);
+    cache[key] = sprite;
+    return sprite;
+}
+
+RectTransform* Ui(const char* name, Transform* parent)
+{
+    return GameObject::Create(name, parent)->AddComponent<RectTransform>();
+}
+
+void Place(RectTransform* rt, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size)
+{
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+}
+
+void Stretch(RectTransform* rt)
+{
+    Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+Image* Img(const char* name, Transform* parent, const std::string& file, Vector4 border = {})
+{
+    RectTransform* rt = Ui(name, parent);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->sprite = Art(file, border);
+    if (border.x > 0)
+        img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+TextLabel* Text(const char* name, Transform* parent, const std::string& text, int size, HorizontalAlign align,
+                Color color = Color::white())
+{
+    RectTransform* rt = Ui(name, parent);
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    label->SetText(text);
+    label->fontSize = size;
+    label->fontFamily = "bold";
+    label->horizontalAlign = align;
+    label->verticalAlign = VerticalAlign::Middle;
+    label->wrap = false;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A label with a brighter copy behind it for the glow flash.
+GlowText* Glowing(const char* name, Transform* parent, int size, HorizontalAlign align, Color color)
+{
+    RectTransform* rt = Ui(name, parent);
+    TextLabel* glow = Text("Glow", rt, "", size + 6, align, Color(1.0f, 0.95f, 0.6f, 1.0f));
+    Stretch(glow->rectTransform());
+    glow->gameObject()->SetActive(false);
+    TextLabel* main = Text("Text", rt, "", size, align, color);
+    Stretch(main->rectTransform());
+    auto* g = rt->gameObject()->AddComponent<GlowText>();
+    g->mainText = main;
+    g->glowText = glow;
+    return g;
+}
+
+Button* IconButton(const char* name, Transform* parent, const std::string& back, const std::string& icon, float size,
+                   float iconSize)
+{
+    Image* bg = Img(name, parent, back, {40, 40, 40, 40});
+    bg->raycastTarget = true;
+    RectTransform* rt = bg->rectTransform();
+    rt->SetSizeDelta({size, size});
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = bg;
+    rt->gameObject()->AddComponent<ButtonAnim>();
+    rt->gameObject()->AddComponent<SoundClickOnBtn>();
+    Image* ic = Img("Icon", rt, icon);
+    Place(ic->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {iconSize, iconSize});
+    return button;
+}
+
+void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
+{
+    const Color ink(0.98f, 0.95f, 0.88f, 1.0f);
+    RectTransform* container = Ui("TopContainer", root);
+    Place(container, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 190});
+    hud.topContainer = container;
+
+    Image* bar = Img("TopBar", container, "panel.png", {36, 36, 36, 36});
+    Place(bar->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24});
+    bar->color = Color(0.22f, 0.16f, 0.2f, 0.92f);
+    bar->raycastTarget = true; // a tap on the bar is not a miss on the picture behind it
+    hud.topBar = bar->rectTransform();
+    container->gameObject()->AddComponent<ManualScaler>();
+
+    // Level number, top left.
+    TextLabel* level = Text("LevelText", bar->rectTransform(), "", 40, HorizontalAlign::Left, ink);
+    Place(level->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {36, 34}, {260, 56});
+    level->gameObject()->AddComponent<LevelText>()->text = level;
+
+    // Stars under it.
+    RectTransform* stars = Ui("Stars", bar->rectTransform());
+    Place(stars, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, -34}, {240, 64});
+    Image* starIcon = Img("Icon", stars, "icon_star.png");
+    Place(starIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {60, 60});
+    GlowText* starsText = Glowing("Count", stars, 44, HorizontalAlign::Left, Color(1.0f, 0.86f, 0.35f, 1.0f));
+    Place(starsText->GetComponent<RectTransform>(), {0, 0}, {1, 1}, {0, 0.5f}, {70, 0}, {-70, 0});
+    auto* starsScore = stars->gameObject()->AddComponent<StarsScoreText>();
+    starsScore->starsText = starsText;
+    starsScore->icon = starIcon;
+
+    // Timer in the middle, on a darker plate.
+    Image* timerPlate = Img("TimerPanel", bar->rectTransform(), "panel_inner.png", {30, 30, 30, 30});
+    Place(timerPlate->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, 10}, {300, 110});
+    timerPlate->color = Color(0.1f, 0.07f, 0.1f, 0.85f);
+    Image* tutorBack = Img("TutorBack", timerPlate->rectTransform(), "particle_glow.png");
+    Place(tutorBack->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    tutorBack->gameObject()->SetActive(false);
+    Image* clock = Img("Icon", timerPlate->rectTransform(), "icon_timer.png");
+    Place(clock->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {76, 76});
+    GlowText* timerText = Glowing("Time", timerPlate->rectTransform(), 58, HorizontalAlign::Center, Color::white());
+    Place(timerText->GetComponent<RectTransform>(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-90, 0});
+    auto* timer = timerPlate->gameObject()->AddComponent<TimerText>();
+    timer->icon = clock;
+    timer->text = timerText;
+    timer->tutorBackImg = tutorBack;
+    hud.timer = timer;
+    hud.timerPanel = timerPlate->gameObject();
+
+    // Combo under the timer: multiplier and its draining bar.
+    RectTransform* combo = Ui("Combo", bar->rectTransform());
+    Place(combo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -62}, {300, 34});
+    auto* comboGroup = combo->gameObject()->AddComponent<CanvasGroup>();
+    Image* comboBack = Img("BarBack", combo, "bar_back.png", {12, 12, 12, 12});
+    Place(comboBack->rectTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {40, 0}, {-100, 18});
+    Image* comboFill = Img("BarFill", comboBack->rectTransform(), "bar_fill.png");
+    Stretch(comboFill->rectTransform());
+    comboFill->type = Image::Type::Filled;
+    comboFill->fillMethod = FillMethod::Horizontal;
+    comboFill->fillOrigin = FillOrigin::Left;
+    comboFill->fillAmount = 0.0f;
+    GlowText* multiplier = Glowing("Multiplier", combo, 34, HorizontalAlign::Left, Color::white());
+    Place(multiplier->GetComponent<RectTransform>(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 40});
+    auto* indicator = combo->gameObject()->AddComponent<ComboIndicator>();
+    indicator->progressImg = comboFill;
+    indicator->multiplierText = multiplier;
+    indicator->mCG = comboGroup;
+    hud.combo = indicator;
+
+    // Pause, top right.
+    Button* pause = IconButton("PauseBtn", bar->rectTransform(), "button_dark.png", "icon_pause.png", 120, 72);
+    Place(pause->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {120, 120});
+    hud.pauseBtn = pause;
+}
+
+ItemPreviewImage* BuildSlot(Transform* parent, int index, float x, const std::shared_ptr<Material>& silhouette)
+{
+    const std::string name = "Slot" + std::to_string(index);
+    Image* cell = Img(name.c_str(), parent, "cell.png", {24, 24, 24, 24});
+    Place(cell->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, {150, 150});
+
+    RectTransform* slotRt = Ui("Item", cell->rectTransform());
+    Stretch(slotRt);
+    auto* picture = slotRt->gameObject()->AddComponent<Image>();
+    picture->raycastTarget = false;
+    Place(slotRt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {124, 124});
+
+    // The bomb badge and its fuse.
+    Image* badge = Img("Bomb", slotRt, "icon_bomb.png");
+    Place(badge->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {64, 64});
+    badge->gameObject()->AddComponent<BombContainer>();
+    Image* track = Img("Fuse", slotRt, "bar_back.png", {10, 10, 10, 10});
+    Place(track->rectTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, -14}, {-16, 18});
+    Image* fill = Img("Fill", track->rectTransform(), "bar_fill.png", {8, 8, 8, 8});
+    Place(fill->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    fill->color = Color(1.0f, 0.45f, 0.2f, 1.0f);
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    slider->interactable = false;
+    slider->fillRect = fill->rectTransform();
+
+    auto* preview = slotRt->gameObject()->AddComponent<ItemPreviewImage>();
+    preview->img = picture;
+    preview->bombContainer = badge->gameObject();
+    preview->bombProgress = slider;
+    preview->silhuetteMatAndroid = silhouette;
+    slotRt->gameObject()->SetActive(false);
+    return preview;
+}
+
+void BuildBottomBar(LevelHudBuilder::Hud& hud, RectTransform* root)
+{
+    RectTransform* container = Ui("BottomContainer", root);
+    Place(container, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 250});
+    hud.bottomContainer = container;
+
+    Image* bar = Img("BottomBar", container, "panel.png", {36, 36, 36, 36});
+    Place(bar->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -24});
+    bar->color = Color(0.22f, 0.16f, 0.2f, 0.92f);
+    bar->raycastTarget = true;
+    hud.bottomBar = bar->rectTransform();
+    container->gameObject()->AddComponent<ManualScaler>();
+
+    RectTransform* panel = Ui("ItemsPanel", bar->rectTransform());
+    Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-95, 0}, {-210, 0});
+    auto* items = panel->gameObject()->AddComponent<ItemsContainer>();
+    std::shared_ptr<Material> silhouette = Material::CreateSilhouette();
+    silhouette->SetVector("_Color", {0.12f, 0.1f, 0.14f, 1.0f});
+    for (int i = 0; i < 5; ++i)
+        items->images.emplace_back(BuildSlot(panel, i, 90.0f + i * 160.0f, silhouette));
+    hud.items = items;
+
+    Button* hint = IconButton("HintBtn", bar->rectTransform(), "button_gold.png", "icon_hint.png", 170, 110);
+    Place(hint->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {170, 170});
+    Image* badge = Img("Counter", hint->transform(), "cell.png", {20, 20, 20, 20});
+    Place(badge->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -16}, {66, 66});
+    badge->color = Color(0.85f, 0.2f, 0.25f, 1.0f);
+    TextLabel* count = Text("Count", badge->rectTransform(), "0", 38, HorizontalAlign::Center);
+    Stretch(count->rectTransform());
+    Image* ads = Img("Ads", hint->transform(), "icon_ad.png");
+    Place(ads->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -16}, {70, 70});
+    auto* booster = hint->gameObject()->AddComponent<BoosterHintBtn>();
+    booster->btn = hint;
+    booster->countText = count;
+    booster->counterPanel = badge->gameObject();
+    booster->adsPanel = ads->gameObject();
+    hud.hintBtn = booster;
+}
+
+void BuildZoomReadouts(LevelHudBuilder::Hud& hud, RectTransform* middle)
+{
+    TextLabel* zoom = Text("ZoomText", middle, "", 38, HorizontalAlign::Right, Color(1, 1, 1, 0.9f));
+    Place(zoom->rectTransform(), {1, 1}, {1, 1}, {1, 1}, {-30, -14}, {220, 50});
+    zoom->gameObject()->SetActive(false);
+    RectTransform* holder = Ui("ZoomInfo", middle);
+    Place(holder, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+    holder->gameObject()->AddComponent<CamZoomInfo>()->zoomText = zoom;
+
+    Image* track = Img("ScrollTrack", middle, "bar_back.png", {8, 8, 8, 8});
+    Place(track->rectTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-120, 12});
+    track->color = Color(1, 1, 1, 0.35f);
+    Image* thumb = Img("Thumb", track->rectTransform(), "bar_fill.png", {6, 6, 6, 6});
+    Place(thumb->rectTransform(), {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    auto* scroll = thumb->gameObject()->AddComponent<CamScroll>();
+    scroll->curScrollType = CamScroll::ScrollType::Horizontal;
+    thumb->gameObject()->SetActive(false);
+    (void)hud;
+}
+
+SuccessIconsPool* BuildSuccessIcons(RectTransform* root)
+{
+    RectTransform* poolRt = Ui("SuccessIcons", root);
+    Stretch(poolRt);
+    auto* pool = poolRt->gameObject()->AddComponent<SuccessIconsPool>();
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* rt = Ui("SuccessIcon", poolRt);
+        Place(rt, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {220, 90});
+        auto* cg = rt->gameObject()->AddComponent<CanvasGroup>();
+        cg->blocksRaycasts = false;
+        TextLabel* text = Text("Points", rt, "+5", 64, HorizontalAlign::Center, Color(1.0f, 0.86f, 0.3f, 1.0f));
+        Stretch(text->rectTransform());
+        auto* icon = rt->gameObject()->AddComponent<SuccessIcon>();
+        icon->counterText = text;
+        icon->mRt = rt;
+        icon->mCg = cg;
+        rt->gameObject()->SetActive(false);
+        pool->iconsPool.emplace_back(icon);
+    }
+    return pool;
+}
+
+MissIconsPool* BuildMissIcons(RectTransform* root)
+{
+    RectTransform* poolRt = Ui("MissIcons", root);
+    Stretch(poolRt);
+    auto* pool = poolRt->gameObject()->AddComponent<MissIconsPool>();
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* rt = Ui("MissIcon", poolRt);
+        Place(rt, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+        auto* cg = rt->gameObject()->AddComponent<CanvasGroup>();
+        cg->blocksRaycasts = false;
+        Image* cross = Img("Cross", rt, "icon_close.png");
+        Stretch(cross->rectTransform());
+        cross->color = Color(1.0f, 0.3f, 0.3f, 1.0f);
+        TextLabel* penalty = Text("Penalty", rt, "-3", 56, HorizontalAlign::Center, Color(1.0f, 0.35f, 0.3f, 1.0f));
+        Place(penalty->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {160, 70});
+        auto* icon = rt->gameObject()->AddComponent<missIcon>();
+        icon->cg = cg;
+        icon->textRT = penalty->rectTransform();
+        icon->penaltyText = penalty;
+        rt->gameObject()->SetActive(false);
+        pool->icons.emplace_back(icon);
+    }
+    return pool;
+}
+
+TutorHand* BuildTutorHand(RectTransform* root)
+{
+    RectTransform* rt = Ui("TutorHand", root);
+    Place(rt, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    Image* ripple = Img("Ripple", rt, "particle_glow.png");
+    Place(ripple->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    RectTransform* hand = Ui("Hand", rt);
+    Place(hand, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.2f, 0.9f}, {0, 0}, {170, 170});
+    Image* finger = Img("Finger", hand, "tutor_hand.png");
+    Stretch(finger->rectTransform());
+    auto* tutor = rt->gameObject()->AddComponent<TutorHand>();
+    tutor->handRT = hand;
+    tutor->circleRT = ripple->rectTransform();
+    tutor->fingerRT = finger->rectTransform();
+    tutor->mRT = rt;
+    rt->gameObject()->SetActive(false);
+    return tutor;
+}
+
+} // namespace
+
+LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
+{
+    Hud hud;
+    RectTransform* root = Ui("LevelHUD", parent);
+    hud.canvas = root->gameObject()->AddComponent<Canvas>();
+    root->gameObject()->AddComponent<CanvasScaler>();
+    hud.canvas->Refresh();
+
+    RectTransform* middle = Ui("MiddleContainer", root);
+    Place(middle, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {0, -440});
+    hud.middleContainer = middle;
+
+    BuildTopBar(hud, root);
+    BuildBottomBar(hud, root);
+    BuildZoomReadouts(hud, middle);
+    hud.successIcons = BuildSuccessIcons(root);
+    hud.missIcons = BuildMissIcons(root);
+    hud.tutorHand = BuildTutorHand(root);
+
+    // The copy of a found item that pops over it before it leaves.
+    RectTransform* copy = Ui("FoundItemCopy", root);
+    Place(copy, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    copy->gameObject()->AddComponent<Image>()->raycastTarget = false;
+    copy->gameObject()->SetActive(false);
+    hud.foundItemCopy = copy->gameObject();
+
+    auto* shifter = root->gameObject()->AddComponent<SceneShifter>();
+    shifter->bottomPanelRT = hud.bottomContainer;
+    shifter->parentBottomPanelRT = hud.bottomContainer;
+    shifter->topPanelRT = hud.topContainer;
+    shifter->parentTopPanelRT = hud.topContainer;
+    hud.sceneShifter = shifter;
+
+    // Sparkles on the hinted item, in the picture itself.
+    GameObject* sparkles = GameObject::Create("HintParticles", world);
+    auto* emitter = sparkles->AddComponent<ParticleEmitter>();
+    emitter->sprite = Art("particle_star.png");
+    emitter->sortingOrder = 1000;
+    emitter->emissionRate = 30.0f;
+    emitter->speed = {40, 160};
+    emitter->lifetime = {0.5f, 1.2f};
+    emitter->startSize = {26, 54};
+    emitter->startColor = Color(1.0f, 0.95f, 0.6f, 1.0f);
+    emitter->endColor = Color(1.0f, 0.7f, 0.3f, 0.0f);
+    sparkles->SetActive(false);
+    hud.hintParticles = sparkles;
+    return hud;
+}

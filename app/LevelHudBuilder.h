@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/objects/Ref.h"
+
+namespace eng {
+class Button;
+class Camera;
+class Canvas;
+class GameObject;
+class RectTransform;
+class Transform;
+} // namespace eng
+class BoosterHintBtn;
+class ComboIndicator;
+class ItemsContainer;
+class MissIconsPool;
+class SceneShifter;
+class SuccessIconsPool;
+class TimerText;
+class TutorHand;
+
+// The level HUD of the main scene: a top bar (level, stars, timer, combo, pause) and a bottom bar
+// (items panel, hint button), with the score pop-ups, miss marks, zoom read-outs, the tutorial
+// hand and the found-item copy. Art comes from <content>/ui.
+class LevelHudBuilder
+{
+public:
+    struct Hud
+    {
+        eng::Canvas* canvas = nullptr;
+        eng::RectTransform* topBar = nullptr;
+        eng::RectTransform* topContainer = nullptr;
+        eng::RectTransform* bottomBar = nullptr;
+        eng::RectTransform* bottomContainer = nullptr;
+        eng::RectTransform* middleContainer = nullptr;
+        eng::GameObject* timerPanel = nullptr;
+        TimerText* timer = nullptr;
+        ComboIndicator* combo = nullptr;
+        ItemsContainer* items = nullptr;
+        BoosterHintBtn* hintBtn = nullptr;
+        eng::Button* pauseBtn = nullptr;
+        SuccessIconsPool* successIcons = nullptr;
+        MissIconsPool* missIcons = nullptr;
+        TutorHand* tutorHand = nullptr;
+        SceneShifter* sceneShifter = nullptr;
+        eng::GameObject* foundItemCopy = nullptr;
+        eng::GameObject* hintParticles = nullptr;
+    };
+
+    // Builds the HUD canvas under `parent`; the hint particles go into the scene world under `world`.
+    static Hud Build(eng::Transform* parent, eng::Transform* world);
+};

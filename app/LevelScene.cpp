@@ -1,0 +1,167 @@
+#include "LevelScene.h"
+
+#include "AppContext.h"
+#include "LevelHudBuilder.h"
+#include "LevelShowcase.h"
+
+#include "core/GlobalGameData.h"
+#include "game/BoosterHintBtn.h"
+#include "game/ComboIndicator.h"
+#include "game/ComboScoreManager.h"
+#include "game/HOGameComponentTypes.h"
+#include "game/HOGamePlayController.h"
+#include "game/ItemsContainer.h"
+#include "game/MissIconsPool.h"
+#include "game/SuccessIconsPool.h"
+#include "game/gameplay/NoTutorialManager.h"
+#include "game/gameplay/TutorHand.h"
+#include "ui/SceneShifter.h"
+#include "localization/LocalizationManager.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cstdio>
+
+using namespace eng;
+
+LevelScene* LevelScene::Build(const AppContext& context)
+{
+    HOGameComponentTypes::Register();
+    LocalizationManager::Init();
+
+    GameObject* root = GameObject::Create("LevelScene");
+    root->SetActive(false);
+    auto* scene = root->AddComponent<LevelScene>();
+    scene->startLevel = context.options.level;
+
+    // The main camera sees the HUD's canvas space and draws no sprites; the gameplay camera
+    // shows the picture over the whole screen, under the HUD.
+    GameObject* mainCamGo = GameObject::Create("Main Camera", root);
+    auto* mainCam = mainCamGo->AddComponent<Camera>();
+    mainCam->depth = -1;
+    mainCam->cullingMask = 0;
+    mainCam->orthographicSize = 960;
+    mainCam->backgroundColor = Color(0.08f, 0.06f, 0.08f);
+    mainCamGo->transform()->SetPosition({540, 960, -10});
+    mainCam->SetAsMain();
+    scene->mainCamera = mainCam;
+
+    GameObject* gameCamGo = GameObject::Create("Gameplay Camera", root);
+    auto* gameCam = gameCamGo->AddComponent<Camera>();
+    gameCam->orthographicSize = 768;
+    gameCam->clearFlags = CameraClearFlags::Nothing;
+    gameCamGo->transform()->SetPosition({1024, 768, -10});
+    PointerDispatcher::SetWorldCamera(gameCam);
+
+    GameObject* world = GameObject::Create("World", root);
+    LevelHudBuilder::Hud hud = LevelHudBuilder::Build(root->transform(), world->transform());
+    scene->canvas = hud.canvas;
+
+    // Screens facade: the HUD parts the level reaches through it.
+    auto* ui = root->AddComponent<UIManager>();
+    ui->gameCamera = gameCam;
+    ui->canvasGameUI = hud.canvas;
+    ui->mainUITopContainer = hud.topContainer;
+    ui->mainUIBottomContainer = hud.bottomContainer;
+    ui->mainUIMiddleContainer = hud.middleContainer;
+    ui->hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
+    ui->timerTextPanel = hud.timerPanel;
+    ui->itemsPreviewContainer = hud.items;
+
+    GameObject* comboGo = GameObject::Create("ComboScoreManager", root);
+    auto* combo = comboGo->AddComponent<ComboScoreManager>();
+    combo->SetupDI(hud.combo);
+
+    GameObject* gameplayGo = GameObject::Create("GamePlay", world);
+    auto* controller = gameplayGo->AddComponent<HOGamePlayController>();
+    controller->hogCamera = gameCam;
+    controller->canvasUI = hud.canvas;
+    controller->findItemCopyTemplate = hud.foundItemCopy;
+    controller->missIconsPool = hud.missIcons;
+    controller->successIconsPool = hud.successIcons;
+    controller->hintBtn = hud.hintBtn;
+    controller->pauseBtn = hud.pauseBtn;
+    controller->tutorHand = hud.tutorHand;
+    controller->sceneShifter = hud.sceneShifter;
+    controller->hintParticlesGO = hud.hintParticles;
+    controller->comboScoreManager = combo;
+    scene->mTutorial = std::make_shared<NoTutorialManager>(); // temporary until TutorialManager exists
+    controller->SetupDI(scene->mTutorial.get());
+    scene->controller = controller;
+
+    if (context.options.headless && !context.options.screenshotDir.empty())
+        root->AddComponent<LevelShowcase>()->Setup(context, controller, gameCam);
+
+    root->SetActive(true);
+    return scene;
+}
+
+void LevelScene::Start()
+{
+    StartTask(run());
+}
+
+void LevelScene::LateUpdate()
+{
+    // The HUD camera follows the canvas, whose height changes with the screen's shape.
+    Canvas* c = canvas.Get();
+    Camera* cam = mainCamera.Get();
+    if (!c || !cam)
+        return;
+    const Vector2 size = c->size();
+    cam->orthographicSize = size.y * 0.5f;
+    cam->transform()->SetPosition({size.x * 0.5f, size.y * 0.5f, -10});
+}
+
+Task LevelScene::run()
+{
+    auto inited = std::make_shared<bool>(false);
+    GlobalGameData::Init([inited] { *inited = true; });
+    while (!*inited)
+        co_await NextFrame();
+    GlobalGameData::DebugSetNewLevel(startLevel);
+    Log::Info(Format("[LevelScene] playing level {0}", GlobalGameData::Level()));
+
+    while (true) {
+        HOGamePlayController* gameplay = controller.Get();
+        if (!gameplay)
+            co_return;
+        auto released = std::make_shared<bool>(false);
+        gameplay->UnloadUnUsed([released] { *released = true; });
+        while (!*released)
+            co_await NextFrame();
+
+        auto ready = std::make_shared<bool>(false);
+        gameplay->Init(false, [ready] { *ready = true; });
+        while (!*ready)
+            co_await NextFrame();
+
+        auto done = std::make_shared<bool>(false);
+        auto result = std::make_shared<FinishResults>(FinishResults::RestartByPause);
+        levelRunning = true;
+        gameplay->StartGame([done, result](FinishResults res) {
+            *result = res;
+            *done = true;
+        });
+        while (!*done)
+            co_await NextFrame();
+        levelRunning = false;
+        ++levelsPlayed;
+        const auto diff = GlobalGameData::LevelDifficulty();
+        std::printf("level %d %s %d stars=%d timer=%d\n", GlobalGameData::Level(),
+                    diff ? diff->GetModeString().c_str() : "?", static_cast<int>(*result), GlobalGameData::StarsScore(),
+                    GlobalGameData::Timer());
+        std::fflush(stdout);
+        if (*result == FinishResults::Success)
+            GlobalGameData::LevelIncrease();
+    }
+}

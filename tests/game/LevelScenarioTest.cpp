@@ -1,0 +1,227 @@
+// Whole levels played with fingers on the screen: the real pointer dispatch, the real content.
+#include "LevelTestWorld.h"
+
+#include "engine/core/Mathf.h"
+
+namespace {
+constexpr int kStandardLevel = 4; // HotelRoom, standart, no tutorial step
+constexpr int kBombLevel = 10;    // MuseumHall, bomb, 30 s fuse
+} // namespace
+
+TEST_F(LevelTestWorld, TappingEveryItemWinsWithGrowingComboPoints)
+{
+    PlayLevel(kStandardLevel);
+    ASSERT_EQ(Searched().size(), 5u);
+    std::vector<int> stars;
+    GlobalGameData::OnStarsScoreChangedEvent.Add(this, [&](int v) { stars.push_back(v); });
+
+    while (!Searched().empty()) {
+        HOGameHiddenItem* item = Searched().front();
+        ASSERT_TRUE(TapItem(item)) << item->itemName << " cannot be reached";
+        Seconds(0.6f); // the found copy pops and leaves
+    }
+    // 5, 10, 15, 20, 25 points for finds within the combo window.
+    EXPECT_EQ(stars, (std::vector<int>{5, 15, 30, 50, 75}));
+    EXPECT_EQ(comboIndicator->GetCurrentMultiplier(), 6);
+    EXPECT_FALSE(HOGameSceneManager::CanInput());
+    EXPECT_FALSE(result) << "Success comes after the panel's finish animation";
+    Seconds(2.0f);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, FinishResults::Success);
+    for (const auto& slot : items->images)
+        EXPECT_TRUE(slot->gameObject()->activeSelf()) << "every slot pops in again at the finish";
+    GlobalGameData::OnStarsScoreChangedEvent.Remove(this);
+}
+
+TEST_F(LevelTestWorld, FirstMissIsFreeLaterMissesCostTimeAndRunningOutFails)
+{
+    PlayLevel(kStandardLevel);
+    const int penalty = GlobalGameData::MissClickTimePenalty();
+    ASSERT_GT(penalty, 0);
+    const eng::Vector2 spot = EmptySpot();
+    const int start = GlobalGameData::Timer();
+
+    Tap(spot);
+    EXPECT_EQ(GlobalGameData::Timer(), start) << "the level's first miss is free";
+    EXPECT_EQ(controller->mMissClickCnt, 1);
+    Tap(spot);
+    EXPECT_EQ(GlobalGameData::Timer(), start - penalty);
+    EXPECT_EQ(comboIndicator->GetCurrentMultiplier(), 1);
+
+    GlobalGameData::SetTimer(penalty - 1);
+    Tap(spot);
+    EXPECT_EQ(GlobalGameData::Timer(), 0);
+    EXPECT_EQ(GlobalGameData::CurrentGameState, GlobalGameData::GameStates::Other);
+    EXPECT_FALSE(HOGameSceneManager::CanInput()) << "the add-time popup holds the level";
+    EXPECT_FALSE(result) << "FailTime opens the popup and never reaches the session";
+    Tap(spot);
+    EXPECT_EQ(controller->mMissClickCnt, 3) << "no miss is counted while input is closed";
+}
+
+TEST_F(LevelTestWorld, PanOnTheBackgroundMovesTheViewAndIsNoMiss)
+{
+    PlayLevel(kStandardLevel);
+    HOGameCam* cam = HOGameCam::Instance;
+    ASSERT_NE(cam, nullptr);
+    const eng::Vector2 spot = EmptySpot();
+    const float x0 = gameCam->transform()->localPosition().x;
+    int misses = 0;
+    Scene()->OnMistakeClickEvent.Add(this, [&] { ++misses; });
+
+    Press(spot);
+    for (int i = 1; i <= 4; ++i)
+        Move({spot.x + 10.0f * i, spot.y});
+    Release({spot.x + 40.0f, spot.y});
+    Frames(2);
+
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(controller->mMissClickCnt, 0);
+    const float moved = gameCam->transform()->localPosition().x - x0;
+    // 0.9 scene units per pixel, opposite to the finger, unless the view was already at the edge.
+    EXPECT_TRUE(eng::Mathf::Approximately(moved, -36.0f) || moved == 0.0f) << moved;
+    EXPECT_GE(gameCam->transform()->localPosition().x, cam->camMinX() - 0.01f);
+
+    // A still tap on the same spot is a miss.
+    Tap(spot);
+    EXPECT_EQ(misses, 1);
+}
+
+TEST_F(LevelTestWorld, PinchZoomsInDownToHalfTheDefaultSizeAndNoFurther)
+{
+    PlayLevel(kStandardLevel);
+    HOGameCam* cam = HOGameCam::Instance;
+    ASSERT_NE(cam, nullptr);
+    const float def = cam->cameraDefSize;
+    const eng::Vector2 c = EmptySpot();
+
+    Press({c.x - 100, c.y}, 1);
+    Press({c.x + 100, c.y}, 2);
+    Move({c.x + 130, c.y}, 2);
+    Move({c.x - 130, c.y}, 1);
+    EXPECT_NEAR(gameCam->orthographicSize, def - 0.7f * 60.0f, 0.01f) << "0.7 units per pixel of spread";
+    EXPECT_TRUE(cam->NowInZoom());
+
+    for (int i = 0; i < 40; ++i)
+        Move({c.x + 130.0f + 20.0f * i, c.y}, 2);
+    EXPECT_FLOAT_EQ(gameCam->orthographicSize, def * 0.5f);
+    EXPECT_FLOAT_EQ(cam->CurZoom(), 2.0f);
+    Release({c.x - 130, c.y}, 1);
+    Release({c.x + 930, c.y}, 2);
+    Frames(2);
+    EXPECT_EQ(controller->mMissClickCnt, 0) << "lifting the fingers of a pinch is no miss";
+}
+
+TEST_F(LevelTestWorld, HintMovesTheCameraToAnItemAndShakesIt)
+{
+    PlayLevel(kStandardLevel);
+    GlobalGameData::SetBoosterHintCount(2);
+    HOGameCam* cam = HOGameCam::Instance;
+    // Zoom in first, so the hint has to bring the view back out.
+    cam->newSize = cam->cameraMinSize;
+    gameCam->orthographicSize = cam->cameraMinSize;
+
+    Tap(ScreenCentre(hint));
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), 1);
+    EXPECT_FALSE(hint->btn->interactable) << "locked while the hint runs";
+    Seconds(0.5f);
+
+    HOGameHiddenItem* shaken = nullptr;
+    for (HOGameHiddenItem* item : Searched())
+        if (item->LocalPos().z == 10.0f)
+            shaken = item;
+    ASSERT_NE(shaken, nullptr) << "the hinted item is lifted in depth while it shakes";
+    EXPECT_FLOAT_EQ(gameCam->orthographicSize, cam->cameraDefSize);
+    eng::Vector3 target = {shaken->LocalPos().x, shaken->LocalPos().y, 0};
+    cam->newCamPos = target;
+    cam->ClampNewPos();
+    EXPECT_NEAR(gameCam->transform()->localPosition().x, cam->newCamPos.x, 0.5f);
+    EXPECT_TRUE(HOGameSceneManager::CanInput());
+    EXPECT_TRUE(hint->btn->interactable);
+    EXPECT_EQ(controller->mHintUsed, 1);
+
+    Seconds(3.2f);
+    EXPECT_EQ(shaken->LocalPos().z, 0.0f) << "back in place when the shake ends";
+}
+
+TEST_F(LevelTestWorld, HintWithoutBoostersGivesNoHintAndFreesTheButton)
+{
+    PlayLevel(kStandardLevel);
+    GlobalGameData::SetBoosterHintCount(0);
+    Tap(ScreenCentre(hint));
+    Frames(5);
+    EXPECT_EQ(controller->mHintUsed, 0);
+    for (HOGameHiddenItem* item : Searched())
+        EXPECT_EQ(item->LocalPos().z, 0.0f);
+}
+
+TEST_F(LevelTestWorld, BombExplodesAtTheSixHundredthTickOfThirtySeconds)
+{
+    PlayLevel(kBombLevel);
+    HOGameSceneManager* scene = Scene();
+    ASSERT_NE(scene->BombItem(), nullptr);
+    ASSERT_EQ(GlobalGameData::BombSecs(), 30);
+    EXPECT_NE(scene->BombItem()->SearchIndx, 2) << "panel slot 2 never carries the bomb";
+    std::vector<float> progress;
+    int explosions = 0;
+    scene->OnItemCloseWordProgressEvent.Add(this, [&](HOGameHiddenItem*, float p) { progress.push_back(p); });
+    scene->OnItemCloseWordCompleteEvent.Add(this, [&](const std::vector<HOGameHiddenItem*>&) { ++explosions; });
+    GlobalGameData::SetTimer(500); // the level timer must not end it first
+
+    for (int i = 0; i < 60 * 40 && explosions == 0; ++i)
+        Frames(1);
+    ASSERT_EQ(explosions, 1);
+    EXPECT_EQ(progress.size(), 600u);
+    EXPECT_NEAR(progress[0], 1.0f / 6.0f, 1e-4f);
+    EXPECT_NEAR(progress[299], 50.0f, 1e-3f);
+    EXPECT_EQ(GlobalGameData::CurrentGameState, GlobalGameData::GameStates::Other);
+    EXPECT_FALSE(result) << "FailBomb opens the bomb popup, never the session";
+}
+
+TEST_F(LevelTestWorld, BombStandsStillWhileInputIsClosed)
+{
+    PlayLevel(kBombLevel);
+    HOGameSceneManager* scene = Scene();
+    int ticks = 0;
+    scene->OnItemCloseWordProgressEvent.Add(this, [&](HOGameHiddenItem*, float) { ++ticks; });
+    HOGameSceneManager::SetCanInput(false);
+    Seconds(2.0f);
+    EXPECT_LE(ticks, 1) << "at most the tick already waiting";
+    const int held = ticks;
+    HOGameSceneManager::SetCanInput(true);
+    Seconds(1.0f);
+    EXPECT_NEAR(ticks - held, 20, 2);
+}
+
+TEST_F(LevelTestWorld, FocusLostMidLevelIsRestoredByTheNextProcess)
+{
+    PlayLevel(kStandardLevel);
+    std::vector<std::string> slotNames;
+    for (const auto& slot : items->images)
+        slotNames.push_back(slot->ItemName());
+    std::vector<std::string> found;
+    for (int i = 0; i < 2; ++i) {
+        HOGameHiddenItem* item = Searched().front();
+        found.push_back(item->itemName);
+        ASSERT_TRUE(TapItem(item));
+        Seconds(0.6f);
+    }
+    mEngine->SetApplicationFocus(false);
+    Frames(1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_game_state", -1), 0);
+    const std::string left = eng::PlayerPrefs::GetString(HOGameSceneManager::kKeyNames);
+    EXPECT_EQ(std::count(left.begin(), left.end(), ','), 2) << left;
+
+    StartProcess();
+    ASSERT_EQ(GlobalGameData::CurrentGameState, GlobalGameData::GameStates::InGame);
+    PlayLevel(kStandardLevel, true);
+    ASSERT_EQ(Searched().size(), 3u);
+    for (size_t i = 0; i < slotNames.size(); ++i) {
+        ItemPreviewImage* slot = items->images[i].Get();
+        EXPECT_EQ(slot->ItemName(), slotNames[i]) << "slot " << i;
+        const bool wasFound = std::find(found.begin(), found.end(), slotNames[i]) != found.end();
+        EXPECT_EQ(slot->Status(), wasFound ? "found" : slotNames[i]);
+    }
+    for (HOGameHiddenItem* item : Searched())
+        EXPECT_EQ(items->images[item->SearchIndx]->ItemName(), item->itemName);
+    ASSERT_EQ(Scene()->mTopWrongElemsList.size(), 3u) << "wrong-tap records only for the items left";
+}

@@ -3,6 +3,7 @@
 // repeated set-up never subscribes twice. Add/Remove are safe from any thread; Invoke calls the
 // handlers that were subscribed when it started (a handler added or removed meanwhile takes effect
 // from the next Invoke), without holding the lock, so handlers may add and remove freely.
+// Raise game events on the main thread; only subscribing is meant for any thread.
 #include <algorithm>
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Paths.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +101,11 @@ bool Log::OpenFile(const std::string& path)
     std::lock_guard lock(State().mutex);
     State().file = f;
     return true;
+}
+
+bool Log::OpenFileInDataDir()
+{
+    return OpenFile(Paths::Join(Paths::DataDir(), "seekcozy.log"));
 }
 
 void Log::CloseFile()

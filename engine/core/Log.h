@@ -27,6 +27,8 @@ public:
     static void SetStderrLevel(LogLevel level);
     // Appends to this file from now on; an empty path closes it. Returns false when it cannot be opened.
     static bool OpenFile(const std::string& path);
+    // The game's log file: "seekcozy.log" in the data folder.
+    static bool OpenFileInDataDir();
     static void CloseFile();
 
     static void AddSink(LogSink* sink);

@@ -190,6 +190,7 @@ void World::DestroyAll()
 
 void World::RunStarts()
 {
+    CompactLive();
     while (!s_world.startQueue.empty()) {
         std::vector<Component*> batch;
         batch.swap(s_world.startQueue);
@@ -397,7 +398,10 @@ void World::GoDormant(Component* c)
         s_world.live[static_cast<size_t>(c->mUpdateSlot)] = nullptr;
         ++s_world.liveHoles;
         c->mUpdateSlot = -1;
-        CompactLive();
+        // Compacting here would make a cascade over many components quadratic; the frame
+        // phases compact once, and early when holes pile up.
+        if (s_world.liveHoles > 64 && s_world.liveHoles * 2 > s_world.live.size())
+            CompactLive();
     }
     c->OnDisable();
 }

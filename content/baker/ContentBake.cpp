@@ -156,7 +156,11 @@ int ContentBake::Run(const Options& o) {
         std::atomic<size_t> next{0};
         std::mutex report;
         std::vector<std::string> failures;
-        const SceneBaker sceneBaker(emoji, o.seed);
+        SceneBaker sceneBaker(emoji, o.seed);
+        if (o.outlines) {
+            fs::create_directories(work / "outlines", ec);
+            sceneBaker.SetOutlineDir((work / "outlines").string());
+        }
         auto worker = [&]() {
             for (size_t i = next++; i < todo.size(); i = next++) {
                 const SceneTheme& t = *todo[i];
@@ -214,7 +218,8 @@ int ContentBake::Run(const Options& o) {
             if (e.path().string().find(".preview.png") != std::string::npos) previews += e.file_size();
         }
     std::printf("[baker] done in %.2f s: %zu scenes baked, ui %s, audio %s, %d resources updated; content %.1f MiB (%.1f MiB of it previews)\n",
-                Seconds(start), todo.size(), bakeUi ? "baked" : "up to date", bakeAudio ? "baked" : "up to date", copied,
+                Seconds(start), todo.size(), bakeUi ? "baked" : (o.onlyScene.empty() ? "up to date" : "skipped"),
+                bakeAudio ? "baked" : (o.onlyScene.empty() ? "up to date" : "skipped"), copied,
                 total / 1048576.0, previews / 1048576.0);
     return 0;
 }

@@ -19,6 +19,7 @@ public:
         int jobs = 2;
         bool force = false;
         bool validateOnly = false;
+        bool outlines = false;     // debug pictures of the hit outlines in <work>/outlines
     };
     static int Run(const Options& options);
 };

@@ -511,6 +511,19 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             result.error = "cannot write " + previewPath;
             return result;
         }
+        if (!mOutlineDir.empty()) {
+            Pen pen(full);
+            for (const Placed& i : hidden)
+                for (const auto& ring : i.sprite.outline) {
+                    std::vector<Point> pts;
+                    for (const Point& p : ring) pts.push_back({i.left + p.x, i.top + p.y});
+                    pen.Polygon(pts);
+                    pen.Source(Color{1, 0.1, 0.3, 0.9});
+                    cairo_set_line_width(pen.cr(), 2);
+                    cairo_stroke(pen.cr());
+                }
+            full.WritePng(mOutlineDir + "/" + BundleName(theme.name) + ".outlines.png");
+        }
     }
 
     FILE* f = std::fopen(bundlePath.c_str(), "rb");

@@ -24,6 +24,8 @@ public:
     };
 
     SceneBaker(const EmojiLibrary& emoji, uint64_t seed) : mEmoji(emoji), mSeed(seed) {}
+    // Also write <dir>/<name>.outlines.png: the full-size picture with every hidden object's outline drawn on it.
+    void SetOutlineDir(std::string dir) { mOutlineDir = std::move(dir); }
 
     // Writes <bundleDir>/<lower-case name> and, when previewPath is not empty, the preview PNG.
     Result Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
@@ -36,6 +38,7 @@ public:
 private:
     const EmojiLibrary& mEmoji;
     uint64_t mSeed;
+    std::string mOutlineDir;
 };
 
 }  // namespace baker

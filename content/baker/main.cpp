@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
         else if (arg == "--only") options.onlyScene = value();
         else if (arg == "--force") options.force = true;
         else if (arg == "--validate-only") options.validateOnly = true;
+        else if (arg == "--outlines") options.outlines = true;
         else if (arg == "--help") {
             std::printf(
                 "seekcozy_baker --resources DIR --out CONTENT_DIR [--work DIR] [--emoji-font TTF] [--seed N]\n"
-                "               [--jobs N] [--only SCENE] [--force] [--validate-only]\n");
+                "               [--jobs N] [--only SCENE] [--force] [--validate-only] [--outlines]\n");
             return 0;
         } else {
             std::fprintf(stderr, "seekcozy_baker: unknown argument %s (try --help)\n", arg.c_str());

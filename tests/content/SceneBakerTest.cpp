@@ -187,6 +187,16 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
             const json* patch = Find(scene, (*hidden)["patchItemGO"]["ref"]);
             ASSERT_NE(patch, nullptr);
             EXPECT_NE(Component(*patch, "HOGameHiddenItemPatch"), nullptr);
+            // the cover overlaps its object, drawn above it, without hiding all of it
+            const json* patchSprite = Component(*patch, "SpriteRenderer");
+            ASSERT_NE(patchSprite, nullptr);
+            const auto [pw, ph] = PngSize(files.at((*patchSprite)["sprite"]));
+            const double px = patch->at("transform")["position"][0], py = patch->at("transform")["position"][1];
+            const double ox = std::max(0.0, std::min(x + w, px + pw) - std::max(x, px));
+            const double oy = std::max(0.0, std::min(y + h, py + ph) - std::max(y, py));
+            EXPECT_GT(ox * oy, 0.05 * w * h) << path;
+            EXPECT_LT(ox * oy, 0.95 * w * h) << path;
+            EXPECT_GT((*patchSprite)["sortingOrder"].get<int>(), (*sprite)["sortingOrder"].get<int>()) << path;
         }
     }
     EXPECT_EQ(withPatch, static_cast<int>((*manager)["patchItems"].size()));

@@ -6,7 +6,11 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/World.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +172,29 @@ TEST_F(ZephToolsTest, EachTaskGetsAHostThatLivesAsLongAsTheTask)
     engine.RunFrames(3);
     EXPECT_EQ(c, 0);
     EXPECT_TRUE(TaskRunnerInstance::listObjs.empty());
+}
+
+TEST_F(ZephToolsTest, ScreenHitTestIsStrictlyInsideTheProjectedRect)
+{
+    eng::Engine engine;
+    // Powers of two keep the projection exact, so the edges can be tested.
+    eng::Screen::SetSize(1024, 2048);
+    auto* cameraObject = eng::GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    camera->orthographicSize = 1024.0f; // one world unit per screen pixel
+    cameraObject->transform()->SetPosition({512.0f, 1024.0f, -10.0f});
+    camera->SetAsMain();
+
+    auto* target = eng::GameObject::Create("Target");
+    auto* rect = target->AddComponent<eng::RectTransform>();
+    rect->SetSize({50.0f, 40.0f});
+    rect->SetPivot({0.2f, 0.5f});
+    rect->SetPosition({100.0f, 100.0f, 0.0f});
+    // Corners: x from 100 - 10 = 90 to 140, y from 80 to 120.
+    const std::pair<eng::Vector2, bool> cases[] = {
+        {{100, 100}, true},  {{90.5f, 80.5f}, true}, {{139.5f, 119.5f}, true}, {{90, 100}, false},
+        {{140, 100}, false}, {{100, 80}, false},     {{100, 120}, false},      {{75, 100}, false},
+    };
+    for (const auto& [point, inside] : cases)
+        EXPECT_EQ(ZephTools::CheckRectContainsPoint(point, *rect), inside) << point.x << "," << point.y;
 }

@@ -236,6 +236,7 @@ TEST_F(GlobalGameDataTest, DamagedSavedValuesNeverCrashAndFallBack)
     PlayerPrefs::SetInt("savedata_coins_counter", -2147483647);
     PlayerPrefs::SetInt("quillmoss_seekcozy_booster_hint", -9);
     PlayerPrefs::SetInt("quillmoss_seekcozy_timer", -5);
+    PlayerPrefs::SetString("quillmoss_seekcozy_stars", "many"); // a value of the wrong kind reads as absent
     PlayerPrefs::SetString("savedata_life_counter_next_date", "soon");
     PlayerPrefs::SetString("savedata_install_date", "-99999999999999999999999");
     PlayerPrefs::SetString("savedata_last_day_session", "12abc");
@@ -246,6 +247,7 @@ TEST_F(GlobalGameDataTest, DamagedSavedValuesNeverCrashAndFallBack)
     EXPECT_EQ(GlobalGameData::CoinsCount(), 0);
     EXPECT_EQ(GlobalGameData::BoosterHintCount(), 0);
     EXPECT_EQ(GlobalGameData::Timer(), 0);
+    EXPECT_EQ(GlobalGameData::StarsScore(), 0);
     EXPECT_EQ(GlobalGameData::GetInstallDate(), eng::Clock::UtcNow().AddSeconds(-10));
     EXPECT_EQ(GlobalGameData::AvailableCohortGroupString(), "RatePopupShowLevel_group:A/AdShowIntervalInterstitial_group:A");
 

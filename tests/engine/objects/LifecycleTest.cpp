@@ -227,6 +227,24 @@ TEST_F(LifecycleTest, FixedStepClockAndTimeScale)
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
+TEST_F(LifecycleTest, RunLoopsUntilQuit)
+{
+    struct Quitter : eng::Component {
+        eng::Engine* engine = nullptr;
+        void Update() override
+        {
+            if (eng::Time::frameCount() == 25)
+                engine->Quit();
+        }
+    };
+    eng::GameObject::Create("Q")->AddComponent<Quitter>()->engine = &engine;
+    EXPECT_EQ(engine.Run(), 25);
+    EXPECT_TRUE(engine.quitRequested());
+    eng::Engine other;
+    int left = 10;
+    EXPECT_EQ(other.Run([&] { return left-- > 0; }), 10);
+}
+
 TEST_F(LifecycleTest, FrameHooksRunAroundTheGameStep)
 {
     std::vector<std::string> order;

@@ -310,6 +310,48 @@ TEST_F(TweenTest, PathPassesItsWaypoints)
     EXPECT_LT(maxStep, average * 1.6f);
 }
 
+TEST_F(TweenTest, PauseAndRestart)
+{
+    float v = 0;
+    Tween t = FloatTween(&v, 1, 1.0f).SetAutoKill(false);
+    Run(0.5);
+    t.Pause();
+    Run(0.5);
+    EXPECT_NEAR(v, 0.5f, 1e-3f);
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    Run(0.5);
+    EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_TRUE(t.IsActive()); // kept: auto-kill is off
+    t.Restart();
+    EXPECT_FLOAT_EQ(v, 0);
+    Run(0.25);
+    EXPECT_NEAR(v, 0.25f, 1e-3f);
+}
+
+TEST_F(TweenTest, PrependShiftsWhatIsAlreadyThere)
+{
+    float a = 0, b = 0;
+    std::vector<double> marks;
+    Sequence s = Sequence::Create();
+    s.Append(FloatTween(&a, 1, 0.5f));
+    s.InsertCallback(0.5f, [&] { marks.push_back(eng::Time::timeAsDouble()); });
+    s.Prepend(FloatTween(&b, 1, 1.0f));
+    s.PrependInterval(0.5f);
+    EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
+    Run(1.0);
+    EXPECT_NEAR(b, 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(a, 0);
+    Run(0.75);
+    EXPECT_FLOAT_EQ(b, 1);
+    EXPECT_NEAR(a, 0.5f, 1e-3f);
+    EXPECT_TRUE(marks.empty());
+    Run(0.25);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0], 2.0, 1e-3); // its 0.5 s moved behind 1.5 s of prepended time
+}
+
 TEST_F(TweenTest, HandlesOutliveResetsAsInactive)
 {
     eng::Tween::SetCapacity(200, 125);

@@ -70,9 +70,9 @@ PolygonCollider2D* Physics2D::FrontmostAt(Vector2 world)
     for (size_t i = 0; i < r.size(); ++i) {
         PolygonCollider2D* c = r[i];
         if (!c->isActiveAndEnabled()) continue;
-        const DrawKey key = KeyOf(c, i);
-        if (best && key.Before(bestKey)) continue;  // cheaper than the polygon test
         if (!c->OverlapPoint(world)) continue;
+        const DrawKey key = KeyOf(c, i);
+        if (best && key.Before(bestKey)) continue;
         best = c;
         bestKey = key;
     }

@@ -65,7 +65,19 @@ bool PolygonCollider2D::OverlapLocalPoint(Vector2 p) const
 
 bool PolygonCollider2D::OverlapPoint(Vector2 world) const
 {
-    const Vector3 local = transform()->InverseTransformPoint({world.x, world.y, transform()->position().z});
+    if (mPaths.empty()) return false;
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    // Cheap rejection against the world box of the outline before inverting the matrix.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 c : {mBounds.min(), mBounds.max(), Vector2{mBounds.x, mBounds.yMax()}, Vector2{mBounds.xMax(), mBounds.y}}) {
+        const Vector3 w = m.MultiplyPoint({c.x, c.y, 0});
+        x0 = std::min(x0, w.x);
+        y0 = std::min(y0, w.y);
+        x1 = std::max(x1, w.x);
+        y1 = std::max(y1, w.y);
+    }
+    if (world.x < x0 || world.x > x1 || world.y < y0 || world.y > y1) return false;
+    const Vector3 local = m.inverse().MultiplyPoint({world.x, world.y, m.GetPosition().z});
     return OverlapLocalPoint({local.x, local.y});
 }
 

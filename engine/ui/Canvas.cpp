@@ -30,39 +30,35 @@ const Canvas* RootCanvasOf(const Canvas* c)
     return root;
 }
 
-bool HasOwnCanvas(const GameObject* go)
-{
-    const Canvas* c = go->GetComponent<Canvas>();
-    return c && c->enabled();
-}
-
-void DrawTree(const GameObject* go, DrawList& list, CanvasDrawContext ctx, bool isRoot)
+void DrawTree(const GameObject* go, DrawList& list, CanvasDrawContext ctx)
 {
     if (!go->activeInHierarchy()) return;
-    if (!isRoot && HasOwnCanvas(go)) return;  // a nested canvas draws itself in its own turn
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-        if (g->enabled()) ctx.alpha *= g->alpha;
+    for (int i = 0; i < go->componentCount(); ++i)
+        if (auto* g = dynamic_cast<CanvasGroup*>(go->ComponentAt(i)); g && g->enabled()) ctx.alpha *= g->alpha;
     if (ctx.alpha <= 0.0f) return;
     for (int i = 0; i < go->componentCount(); ++i) {
         Component* c = go->ComponentAt(i);
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* element = dynamic_cast<CanvasElement*>(c)) element->DrawInCanvas(list, ctx);
     }
-    for (GameObject* child : go->children()) DrawTree(child, list, ctx, false);
+    for (GameObject* child : go->children()) DrawTree(child, list, ctx);
 }
 
-GameObject* RaycastTree(GameObject* go, Vector2 point, bool isRoot)
+// Sibling indices from the root: a later path is drawn later (on top).
+std::vector<int> TreePath(const GameObject* go)
 {
-    if (!go->activeInHierarchy()) return nullptr;
-    if (!isRoot && HasOwnCanvas(go)) return nullptr;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return nullptr;
-    const auto& children = go->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (GameObject* hit = RaycastTree(*it, point, false)) return hit;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled() && g->raycastTarget && g->Raycast(point)) return go;
-    return nullptr;
+    std::vector<int> path;
+    for (; go; go = go->parent()) {
+        const GameObject* p = go->parent();
+        int index = 0;
+        if (p) {
+            const auto& siblings = p->children();
+            index = static_cast<int>(std::find(siblings.begin(), siblings.end(), go) - siblings.begin());
+        }
+        path.push_back(index);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 }  // namespace
@@ -119,27 +115,41 @@ void Canvas::Refresh()
 void Canvas::DrawAll(DrawList& list)
 {
     for (Canvas* c : allCanvases()) {
-        if (!c->isActiveAndEnabled()) continue;
+        // A canvas inside another is drawn with it, in its place in the tree.
+        if (!c->isActiveAndEnabled() || RootCanvasOf(c) != c) continue;
         c->Refresh();
         CanvasDrawContext ctx;
         ctx.canvas = c;
         ctx.scaleFactor = c->mScaleFactor;
         ctx.alpha = CanvasGroup::AlphaOf(c->gameObject()->parent());
-        DrawTree(c->gameObject(), list, ctx, true);
+        DrawTree(c->gameObject(), list, ctx);
     }
 }
 
 GameObject* Canvas::RaycastAll(Vector2 screen)
 {
-    std::vector<Canvas*> canvases = allCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Canvas* c = *it;
-        if (!c->isActiveAndEnabled()) continue;
-        c->Refresh();
-        if (!CanvasGroup::BlocksRaycastsAt(c->gameObject()->parent())) continue;
-        if (GameObject* hit = RaycastTree(c->gameObject(), c->ScreenToCanvas(screen), true)) return hit;
+    // Test every raycast target's rectangle first (cheap), then order the few hits: canvas
+    // order, then tree order; the last drawn is on top.
+    const std::vector<Canvas*> canvases = allCanvases();
+    for (Canvas* c : canvases) c->Refresh();
+    Graphic* best = nullptr;
+    size_t bestCanvas = 0;
+    std::vector<int> bestPath;
+    for (Graphic* g : Graphic::all()) {
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        Canvas* canvas = g->rootCanvas();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!g->Raycast(canvas->ScreenToCanvas(screen))) continue;
+        if (!CanvasGroup::BlocksRaycastsAt(g->gameObject())) continue;
+        const size_t canvasIndex =
+            static_cast<size_t>(std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin());
+        std::vector<int> path = TreePath(g->gameObject());
+        if (best && (canvasIndex < bestCanvas || (canvasIndex == bestCanvas && path <= bestPath))) continue;
+        best = g;
+        bestCanvas = canvasIndex;
+        bestPath = std::move(path);
     }
-    return nullptr;
+    return best ? best->gameObject() : nullptr;
 }
 
 }  // namespace eng

@@ -5,11 +5,55 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MaterialPainter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+namespace {
+std::vector<Graphic*>& Registry()
+{
+    static std::vector<Graphic*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Graphic*>& Graphic::all() { return Registry(); }
+
+void Graphic::OnEnable()
+{
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Graphic::OnDisable() { std::erase(Registry(), this); }
+
+RectTransform* Graphic::rectTransform() const
+{
+    // The object's Transform may be swapped for a RectTransform after this was added.
+    if (transform() != mRectFor) {
+        mRectFor = transform();
+        mRect = dynamic_cast<RectTransform*>(transform());
+    }
+    return mRect;
+}
+
+Canvas* Graphic::rootCanvas() const
+{
+    if (Canvas* c = mCanvas.Get()) {
+        const GameObject* target = c->gameObject();
+        const GameObject* go = gameObject();
+        while (go && go != target) go = go->parent();
+        // Still above us, and nothing above it (a canvas added higher up later is rare; a
+        // reparent is caught by the walk).
+        if (go && !target->parent()) return c;
+    }
+    Canvas* found = nullptr;
+    for (const GameObject* go = gameObject(); go; go = go->parent())
+        if (Canvas* c = go->GetComponent<Canvas>()) found = c;
+    mCanvas = found;
+    return found;
+}
 
 bool Graphic::Raycast(Vector2 canvasPoint) const
 {

@@ -5,14 +5,17 @@
 
 #include "engine/core/Color.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Vertex.h"
 #include "engine/ui/CanvasElement.h"
 
 namespace eng {
 
+class Canvas;
 class RectTransform;
 class Texture;
+class Transform;
 
 // A visible UI element in a RectTransform: a colour, an optional material, and whether presses
 // can hit it (raycastTarget). Subclasses build a mesh in the rectangle's local units.
@@ -36,6 +39,20 @@ public:
 
     // A UI graphic raycast test at a canvas point.
     virtual bool Raycast(Vector2 canvasPoint) const;
+
+    // The outermost canvas above it (cached; checked against the hierarchy on each call).
+    Canvas* rootCanvas() const;
+    // Enabled graphics, in no particular order.
+    static const std::vector<Graphic*>& all();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    mutable Ref<Canvas> mCanvas;
+    mutable RectTransform* mRect = nullptr;
+    mutable const Transform* mRectFor = nullptr;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,12 @@ void RectTransform::Relayout(Fn&& change)
 
 Rect RectTransform::parentRect() const
 {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return Rect();
+    const Transform* p = parent();
+    if (p != mParentFor) {
+        mParentFor = p;
+        mParentRect = dynamic_cast<const RectTransform*>(p);
+    }
+    return mParentRect ? mParentRect->rect() : Rect();
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& p) const
@@ -130,8 +135,19 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const
 {
-    const Vector3 local = worldToLocalMatrix().MultiplyPoint({world.x, world.y, 0});
-    return rect().Contains({local.x, local.y});
+    const Matrix4x4 m = localToWorldMatrix();
+    const Rect r = rect();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 c : {r.min(), r.max(), Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.y}}) {
+        const Vector3 w = m.MultiplyPoint({c.x, c.y, 0});
+        x0 = std::min(x0, w.x);
+        y0 = std::min(y0, w.y);
+        x1 = std::max(x1, w.x);
+        y1 = std::max(y1, w.y);
+    }
+    if (world.x < x0 || world.x > x1 || world.y < y0 || world.y > y1) return false;
+    const Vector3 local = m.inverse().MultiplyPoint({world.x, world.y, 0});
+    return r.Contains({local.x, local.y});
 }
 
 }  // namespace eng

@@ -56,6 +56,9 @@ private:
     Vector2 mAnchorMax{0.5f, 0.5f};
     Vector2 mPivot{0.5f, 0.5f};
     Vector2 mSizeDelta{100.0f, 100.0f};
+    // The parent as a RectTransform, looked up again when the parent changes.
+    mutable const Transform* mParentFor = nullptr;
+    mutable const RectTransform* mParentRect = nullptr;
 };
 
 }  // namespace eng

@@ -116,6 +116,8 @@ void derive()
     readNumber(s.raw, "ads.rewarded_retry_delay", s.ads.rewardedRetryDelay, 0.0, 3600.0);
     readNumber(s.raw, "ads.banner_height", s.ads.bannerHeight, 0.0, 1000.0);
     readBool(s.raw, "ads.reward_after_close", s.ads.rewardAfterClose);
+    readBool(s.raw, "ads.track_network", s.ads.trackNetwork);
+    readNumber(s.raw, "ads.network_probe_interval", s.ads.networkProbeInterval, 1.0, 3600.0);
     double seed = 0;
     readNumber(s.raw, "ads.seed", seed, 0.0, 4294967295.0);
     s.ads.seed = static_cast<std::uint32_t>(seed);
@@ -140,6 +142,8 @@ bool knownKind(std::string_view key, Kind& kind)
         {"ads.rewarded_retry_delay", Kind::Number},
         {"ads.banner_height", Kind::Number},
         {"ads.reward_after_close", Kind::Bool},
+        {"ads.track_network", Kind::Bool},
+        {"ads.network_probe_interval", Kind::Number},
         {"ads.seed", Kind::Number},
         {"internet.probe_url", Kind::String},
         {"internet.timeout", Kind::Number},

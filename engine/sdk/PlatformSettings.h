@@ -25,6 +25,8 @@ struct AdNetworkSettings {
     double rewardedRetryDelay = 10.0;     // seconds before an unfilled rewarded video is asked for again
     double bannerHeight = 50.0;           // canvas units
     bool rewardAfterClose = false;        // deliver "rewarded" after "closed", as some networks do
+    bool trackNetwork = true;             // when asked to track the network state, probe internet.probe_url
+    double networkProbeInterval = 10.0;   // seconds between two of those probes
     std::uint32_t seed = 0;               // 0: a different sequence every launch
 };
 
@@ -41,6 +43,7 @@ struct InternetProbeSettings {
 //   { "offline": false,
 //     "ads": { "app_key": "…", "rewarded_countdown": 5, "interstitial_close_delay": 2, "banner_height": 50,
 //              "rewarded_retry_delay": 10, "reward_after_close": false, "seed": 0,
+//              "track_network": true, "network_probe_interval": 10,
 //              "rewarded":     { "fill_rate": 1, "load_latency": 1, "load_failure_rate": 0, "show_failure_rate": 0 },
 //              "interstitial": { … }, "banner": { … } },
 //     "internet": { "probe_url": "https://example.com/", "timeout": 10 },

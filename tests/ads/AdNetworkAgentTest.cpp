@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
+#include "engine/web/LocalHttpServer.h"
 
 using eng::AdNetworkAgent;
 using eng::AdNetworkUnit;
@@ -296,4 +299,34 @@ TEST_F(AdNetworkAgentTest, BannerShowsWhenLoadedAndGoesWhenDestroyed)
     AdNetworkAgent::LoadBanner(eng::BannerSize::Standard, eng::BannerPosition::Bottom);
     run(1.1);
     EXPECT_EQ(take(), V{"bn.loadFailed(509)"});
+}
+
+TEST_F(AdNetworkAgentTest, TrackedNetworkStateDecidesWhetherAnythingFills)
+{
+    testsupport::LocalHttpServer server(200);
+    struct Case {
+        const char* name;
+        bool reachable;
+    };
+    for (const Case c : {Case{"probe_answers", true}, Case{"probe_refused", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlatformSettings::MutableAds().trackNetwork = true;
+        PlatformSettings::MutableInternet().probeUrl = c.reachable ? server.Url() : testsupport::LocalHttpServer::RefusingUrl();
+        AdNetworkAgent::ShouldTrackNetworkState(true);
+        init();
+        // Frames with real time in between, so the probe on the web worker can answer.
+        for (int i = 0; i < 400 && AdNetworkAgent::NetworkReachable() != c.reachable; ++i) {
+            run(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(AdNetworkAgent::NetworkReachable(), c.reachable);
+        run(2);
+        EXPECT_EQ(AdNetworkAgent::IsRewardedVideoAvailable(), c.reachable);
+        take();
+        AdNetworkAgent::LoadInterstitial();
+        run(1.1);
+        EXPECT_EQ(take(), c.reachable ? V{"is.ready"} : V{"is.loadFailed(520)"});
+    }
 }

@@ -74,6 +74,7 @@ protected:
         auto& ads = eng::PlatformSettings::MutableAds();
         ads.appKey = "0a1b2c3d";
         ads.seed = 11;
+        ads.trackNetwork = false;  // tests that want the network's own probe turn it on
         for (auto* unit : {&ads.rewarded, &ads.interstitial, &ads.banner})
             unit->loadLatency = 0.0;
         GlobalGameData::cfg = std::make_shared<GameConfig>();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkHost.h"
+#include "engine/web/WebRequest.h"
 
 namespace eng {
 
@@ -90,6 +92,11 @@ struct Network {
     LoadState banner = LoadState::None;
     std::uint64_t bannerGeneration = 0;
     Show show;
+
+    bool trackNetwork = false;
+    bool reachable = true;
+    std::shared_ptr<WebRequest> probe;
+    double nextProbeAt = 0;
 };
 
 Network& net()
@@ -159,7 +166,7 @@ bool resolveLoad(AdNetworkUnit unit, AdNetworkError& error)
         error = {AdNetworkErrors::NotInitialised, "the network is not initialised for this ad unit"};
         return false;
     }
-    if (PlatformSettings::Offline()) {
+    if (PlatformSettings::Offline() || !n.reachable) {
         error = {AdNetworkErrors::NoInternet, "no internet connection"};
         return false;
     }
@@ -236,7 +243,14 @@ void AdNetworkAgent::SetUserId(const std::string& userId)
 
 void AdNetworkAgent::ShouldTrackNetworkState(bool track)
 {
+    Network& n = net();
     record(std::string("ShouldTrackNetworkState(") + boolText(track) + ")");
+    n.trackNetwork = track && PlatformSettings::Ads().trackNetwork;
+    n.nextProbeAt = n.now;
+    if (!n.trackNetwork) {
+        n.probe.reset();
+        n.reachable = true;
+    }
 }
 
 void AdNetworkAgent::SetMetaData(const std::string& key, const std::string& value)
@@ -397,10 +411,40 @@ void AdNetworkAgent::DestroyBanner()
     ++n.bannerGeneration;
 }
 
+namespace {
+
+void pollNetworkState()
+{
+    Network& n = net();
+    if (!n.trackNetwork)
+        return;
+    if (n.probe && n.probe->IsDone()) {
+        const bool reachable = n.probe->Succeeded();
+        const bool changed = reachable != n.reachable;
+        if (changed)
+            Log::Info(std::string("[AdNetwork] network ") + (reachable ? "reachable" : "unreachable: " + n.probe->Error()));
+        n.reachable = reachable;
+        // Without a connection no rewarded video can play; once it is back one is fetched at once.
+        if (changed && !reachable && n.rewardedAvailable) {
+            n.rewardedAvailable = false;
+            deliver([] { events().rvAvailability.Invoke(false); });
+        }
+        if (changed && n.initialised && n.validKey && hasUnit(AdNetworkUnit::RewardedVideo))
+            loadRewarded(0);
+        n.probe.reset();
+        n.nextProbeAt = n.now + PlatformSettings::Ads().networkProbeInterval;
+    }
+    if (!n.probe && n.now >= n.nextProbeAt)
+        n.probe = WebRequest::Head(PlatformSettings::Internet().probeUrl, PlatformSettings::Internet().timeoutSeconds);
+}
+
+}  // namespace
+
 void AdNetworkAgent::Update(double realNow)
 {
     Network& n = net();
     n.now = std::max(n.now, realNow);
+    pollNetworkState();
     grantRewardIfDue();
     for (;;) {
         auto due = std::min_element(n.scheduled.begin(), n.scheduled.end(), [](const Scheduled& a, const Scheduled& b) {
@@ -503,6 +547,11 @@ bool AdNetworkAgent::Consent()
 bool AdNetworkAgent::Initialised()
 {
     return net().initialised;
+}
+
+bool AdNetworkAgent::NetworkReachable()
+{
+    return net().reachable;
 }
 
 double AdNetworkAgent::Now()

@@ -18,6 +18,8 @@ public:
     // --- initialisation -------------------------------------------------------------------------
     static void SetConsent(bool consent);
     static void SetUserId(const std::string& userId);
+    // Tracking makes the network probe the internet (platform setting internet.probe_url) now and then;
+    // while the probe fails nothing fills, as on a device without a connection.
     static void ShouldTrackNetworkState(bool track);
     static void SetMetaData(const std::string& key, const std::string& value);
     // The key must be 8 lower-case hex characters; with any other key nothing ever fills.
@@ -95,6 +97,8 @@ public:
     static const std::map<std::string, std::string>& MetaData();
     static bool Consent();
     static bool Initialised();
+    // While the network state is tracked: whether the last probe of internet.probe_url answered.
+    static bool NetworkReachable();
     static double Now();
 
     static void Reset();

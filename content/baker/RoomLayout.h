@@ -84,6 +84,16 @@ struct RoomLayout {
         return false;
     }
 
+    // Pieces standing in the room (not flat against the back wall) hide what is behind their front face; tables on
+    // legs do not, one can see under them.
+    bool Hides(const Block& b) const { return !b.legs && (b.top + b.h > backBottom + 2 || b.depth > 0.035); }
+    // The hiding piece whose front face holds the point, or none.
+    const Block* FrontAt(double x, double y) const {
+        for (const Block& b : blocks)
+            if (Hides(b) && x >= b.x && x <= b.x + b.w && y >= b.top && y <= b.top + b.h) return &b;
+        return nullptr;
+    }
+
     // Left and right end of the floor at picture row y (the side walls start beyond them).
     double FloorLeft(double y) const { return vp.x + (backLeft - vp.x) * (y - vp.y) / (backBottom - vp.y); }
     double FloorRight(double y) const { return vp.x + (backRight - vp.x) * (y - vp.y) / (backBottom - vp.y); }

@@ -187,6 +187,21 @@ ojson TransformJson(double x, double y) {
     return ojson{{"position", {std::round(x), std::round(y), 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}};
 }
 
+// Drawing order follows depth: the lower an object rests on the picture, the nearer it is.
+constexpr int kDepthOrderBase = 1000;
+constexpr int kPatchOrder = 4000;
+int DepthOrder(double restY) { return kDepthOrderBase + static_cast<int>(std::lround(restY)); }
+
+// A floor spot is fine in the open, or behind a piece of furniture when most of the object still shows over it
+// (the piece's front is drawn over its lower part).
+bool FloorSpotOk(const RoomLayout& layout, double xa, double xb, double restY, double size, Rng& rng) {
+    const auto* a = layout.FrontAt(xa, restY);
+    const auto* b = layout.FrontAt(xb, restY);
+    if (!a && !b) return !layout.BehindFurniture(xa, restY) && !layout.BehindFurniture(xb, restY);
+    if (a != b) return false;
+    return restY > a->top + 8 && restY - a->top <= 0.4 * size && rng.Chance(0.5);
+}
+
 // Sprites stay wholly on the picture, shadows included, so nothing pokes out past the background's outline.
 bool InsidePicture(double left, double top, const Image& img, int width, int height) {
     return left >= 0 && top >= 0 && left + img.Width() <= width && top + img.Height() <= height;
@@ -263,8 +278,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             const double left = rng.Range(x0 - probeW * 0.2, std::max(x0, x1 - probeW * 0.8));
             Rect probe{left, restY - size, left + probeW, restY};
             if (probe.x0 < 12 || probe.x1 > W - 12 || probe.y0 < 20) continue;
-            if (sup.floor && (layout.BehindFurniture(left + probeW * 0.2, restY) || layout.BehindFurniture(left + probeW * 0.8, restY)))
-                continue;
+            if (sup.floor && !FloorSpotOk(layout, left + probeW * 0.2, left + probeW * 0.8, restY, size, rng)) continue;
             bool clash = false;
             for (const Placed& o : hidden) {
                 const Rect ob = o.Bounds();
@@ -290,7 +304,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         best.difficulty = d + 1;
         best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs);
         best.file = "items/" + word + ".png";
-        best.order = 100 + static_cast<int>((best.top + best.sprite.restY) / 16);
+        best.order = DepthOrder(best.top + best.sprite.restY);
         hidden.push_back(std::move(best));
     }
 
@@ -331,7 +345,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         p.top = std::clamp(p.top, 0.0, double(H - p.image.Height()));
         p.name = item.word + "_patch";
         p.file = "patches/" + item.word + ".png";
-        p.order = 300 + static_cast<int>(patches.size());
+        p.order = kPatchOrder + static_cast<int>(patches.size());
         item.patch = static_cast<int>(patches.size());
         patches.push_back(std::move(p));
     }
@@ -341,7 +355,6 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
     const int clutterCount = std::max(24, static_cast<int>(theme.clutter.size()) * 2);
     for (int i = 0; i < clutterCount; ++i) {
         const std::string& word = theme.clutter[i % theme.clutter.size()];
-        const bool front = rng.Chance(0.35);
         for (int attempt = 0; attempt < 200; ++attempt) {
             const auto& sup = pickSupport(false);
             const double restY = rng.Range(sup.yBack, sup.yFront);
@@ -355,12 +368,12 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             const double left = rng.Range(x0 - size * 0.2, std::max(x0, x1 - size * 0.8));
             Rect probe{left, restY - size, left + size, restY};
             if (probe.x0 < 0 || probe.x1 > W || probe.y0 < 10) continue;
-            if (sup.floor && (layout.BehindFurniture(left + size * 0.2, restY) || layout.BehindFurniture(left + size * 0.8, restY)))
-                continue;
+            if (sup.floor && !FloorSpotOk(layout, left + size * 0.2, left + size * 0.8, restY, size, rng)) continue;
             bool bad = false;
             for (const Placed& o : hidden) {
                 const Rect ob = o.Bounds();
                 // in front of an object it may only nibble at it; behind, it may not swallow it either
+                const bool front = restY > o.top + o.sprite.restY;
                 if (probe.Overlap(ob) > (front ? 0.22 : 0.5) * ob.Area()) bad = true;
             }
             for (const Placed& o : passive)
@@ -376,10 +389,34 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             std::snprintf(num, sizeof num, "%02d", i + 1);
             c.objectName = std::string("passive_") + num + "_" + word;
             c.file = "passive/" + std::string(num) + "_" + word + ".png";
-            c.order = (front ? 200 : 20) + static_cast<int>((c.top + c.sprite.restY) / 16);
+            c.order = DepthOrder(c.top + c.sprite.restY);
             passive.push_back(std::move(c));
             break;
         }
+    }
+
+    // ---- furniture fronts cut out of the picture, drawn over whatever stands behind them ----
+    int occluders = 0;
+    for (const auto& b : layout.blocks) {
+        if (!layout.Hides(b)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::floor(b.x))), y0 = std::max(0, static_cast<int>(std::floor(b.top)));
+        const int x1 = std::min(W, static_cast<int>(std::ceil(b.x + b.w))), y1 = std::min(H, static_cast<int>(std::ceil(b.top + b.h)));
+        if (x1 - x0 < 8 || y1 - y0 < 8) continue;
+        Placed o;
+        o.sprite.image = Image(x1 - x0, y1 - y0);
+        Pen(o.sprite.image).DrawImage(background, -x0, -y0);
+        o.sprite.image.Flush();
+        o.sprite.restY = y1 - y0;
+        o.sprite.opaque = {0, 0, double(x1 - x0), double(y1 - y0)};
+        o.left = x0;
+        o.top = y0;
+        char num[16];
+        std::snprintf(num, sizeof num, "%02d", ++occluders);
+        o.word = "front";
+        o.objectName = std::string("front_") + num;
+        o.file = std::string("passive/front_") + num + ".png";
+        o.order = DepthOrder(b.top + b.h);
+        passive.push_back(std::move(o));
     }
 
     // ---- scene.json ----

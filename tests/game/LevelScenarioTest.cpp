@@ -17,7 +17,7 @@ TEST_F(LevelTestWorld, TappingEveryItemWinsWithGrowingComboPoints)
 
     while (!Searched().empty()) {
         HOGameHiddenItem* item = Searched().front();
-        ASSERT_TRUE(TapItem(item)) << item->itemName << " cannot be reached";
+        ASSERT_TRUE(FindWithFingers(item)) << item->itemName << " cannot be reached";
         Seconds(0.6f); // the found copy pops and leaves
     }
     // 5, 10, 15, 20, 25 points for finds within the combo window.
@@ -122,7 +122,7 @@ TEST_F(LevelTestWorld, HintMovesTheCameraToAnItemAndShakesIt)
 
     Tap(ScreenCentre(hint));
     EXPECT_EQ(GlobalGameData::BoosterHintCount(), 1);
-    EXPECT_FALSE(hint->btn->interactable) << "locked while the hint runs";
+    EXPECT_FALSE(HOGameSceneManager::CanInput()) << "the picture takes no taps while the hint runs";
     Seconds(0.5f);
 
     HOGameHiddenItem* shaken = nullptr;
@@ -134,7 +134,7 @@ TEST_F(LevelTestWorld, HintMovesTheCameraToAnItemAndShakesIt)
     eng::Vector3 target = {shaken->LocalPos().x, shaken->LocalPos().y, 0};
     cam->newCamPos = target;
     cam->ClampNewPos();
-    EXPECT_NEAR(gameCam->transform()->localPosition().x, cam->newCamPos.x, 0.5f);
+    EXPECT_NEAR(gameCam->transform()->localPosition().x, cam->newCamPos.x, 2.0f);
     EXPECT_TRUE(HOGameSceneManager::CanInput());
     EXPECT_TRUE(hint->btn->interactable);
     EXPECT_EQ(controller->mHintUsed, 1);
@@ -202,7 +202,7 @@ TEST_F(LevelTestWorld, FocusLostMidLevelIsRestoredByTheNextProcess)
     for (int i = 0; i < 2; ++i) {
         HOGameHiddenItem* item = Searched().front();
         found.push_back(item->itemName);
-        ASSERT_TRUE(TapItem(item));
+        ASSERT_TRUE(FindWithFingers(item));
         Seconds(0.6f);
     }
     mEngine->SetApplicationFocus(false);

@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
@@ -80,6 +81,7 @@ protected:
     {
         mEngine.reset();
         eng::StaticState::ResetAll();
+        eng::Paths::SetDataDir(mDataDir); // the same device: the saved store survives the process
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         eng::PlayerPrefs::Reload();
         eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 3, 10, 12, 0, 0));
@@ -287,6 +289,24 @@ protected:
             return false;
         Tap(p);
         return true;
+    }
+
+    // Pans the view with a finger until the item can be tapped, then taps it.
+    bool FindWithFingers(const HOGameHiddenItem* item)
+    {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (TapItem(item))
+                return true;
+            const eng::Vector3 s = gameCam->WorldToScreenPoint(item->CenteredWorldPos());
+            const float dx = eng::Mathf::Clamp(s.x - kScreenW * 0.5f, -400.0f, 400.0f);
+            const eng::Vector2 from{kScreenW * 0.5f, kScreenH * 0.5f};
+            Press(from);
+            for (int i = 1; i <= 8; ++i)
+                Move({from.x - dx * i / 8.0f, from.y});
+            Release({from.x - dx, from.y});
+            Frames(2);
+        }
+        return false;
     }
 
     eng::Vector2 ScreenCentre(const eng::Component* ui) const

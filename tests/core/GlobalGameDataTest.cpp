@@ -456,6 +456,11 @@ TEST_F(GlobalGameDataTest, LosingALifeFromAFullCountStartsTheRefillClock)
     EXPECT_EQ(GlobalGameData::NextLifeDate(), due.AddSeconds(600));
     ASSERT_FALSE(remaining.empty());
     EXPECT_DOUBLE_EQ(remaining.back(), 600.0);
+
+    GlobalGameData::NextLifeDateUpdate(false);
+    EXPECT_EQ(GlobalGameData::NextLifeDate(), due.AddSeconds(1200));
+    GlobalGameData::NextLifeDateUpdate(true);
+    EXPECT_EQ(GlobalGameData::NextLifeDate(), eng::Clock::UtcNow().AddSeconds(600));
 }
 
 TEST_F(GlobalGameDataTest, LivesDueWhileClosedArriveAtTheFirstTickAndKeepThePhase)

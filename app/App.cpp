@@ -8,6 +8,9 @@
 #include "AppContext.h"
 #include "DemoScene.h"
 #include "LevelScene.h"
+#include "Autoplay.h"
+#include "MainSceneBuilder.h"
+#include "screens/ScreenshotWatcher.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -93,9 +96,9 @@ int App::Run(const AppOptions& options)
     } else if (options.level > 0) {
         LevelScene::Build(context);
     } else {
-        // The game's main scene is built here once its start-up lands; until then only the demo runs.
-        std::printf("seekcozy %s: the game is not playable yet (try --demo)\n", SEEKCOZY_VERSION);
-        return 0;
+        MainSceneBuilder::Build(context);
+        if (options.autoplay > 0) Autoplay::Attach(options.autoplay, options.seedSet ? options.seed : 1);
+        if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(context.requestScreenshot);
     }
 
     if (options.frames > 0) engine.RunFrames(options.frames);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/gameplay/ITutorialManager.h"
+
 #include "engine/objects/Component.h"
 
 #include <memory>
-
-class ITutorialManager;
 
 // Wires the few cross-component contracts of the main scene once, when it is created. It sits on
 // the scene's root object and is added after everything below it exists.

@@ -1,0 +1,225 @@
+#include "MainSceneBuilder.h"
+
+#include "AppContext.h"
+#include "LevelHudBuilder.h"
+#include "screens/ScreenBuilders.h"
+#include "screens/ScreenKit.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/AppMetricsManager.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "core/InternetChecker.h"
+#include "core/MainController.h"
+#include "core/RootDI.h"
+#include "game/BoosterHintBtn.h"
+#include "game/ComboIndicator.h"
+#include "game/ComboScoreManager.h"
+#include "game/HOGameComponentTypes.h"
+#include "game/HOGameSceneManager.h"
+#include "game/HOGamePlayController.h"
+#include "game/ItemsContainer.h"
+#include "game/MissIconsPool.h"
+#include "game/SuccessIconsPool.h"
+#include "game/gameplay/TutorHand.h"
+#include "localization/LocalizationManager.h"
+#include "purchases/ShopManager.h"
+#include "tools/FPSCounterLight.h"
+#include "tools/ReporterManager.h"
+#include "ui/AdsBoosterScreen.h"
+#include "ui/BackCurtainAnimation.h"
+#include "ui/CheckInternetWarningScreen.h"
+#include "ui/CoinsPanel.h"
+#include "ui/DailyHintScreen.h"
+#include "ui/FinishScreen.h"
+#include "ui/FlyingObjectsEmitter.h"
+#include "ui/GamePrestartScreen.h"
+#include "ui/HelpScreen.h"
+#include "ui/LifeLoseOnFailManager.h"
+#include "ui/LifeLoseScreen.h"
+#include "ui/LifePanel.h"
+#include "ui/LifeRefillScreen.h"
+#include "ui/MainCanvas.h"
+#include "ui/OptionsScreen.h"
+#include "ui/PreloaderScreen.h"
+#include "ui/SceneShifter.h"
+#include "ui/UIManager.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace eng;
+
+namespace {
+
+// Keeps the UI camera on the canvas (its height follows the screen's shape) and turns the
+// platform's back key into the game's back action.
+class MainSceneRuntime : public Component
+{
+public:
+    Ref<Camera> uiCamera;
+    Ref<Canvas> canvas;
+
+protected:
+    void OnEnable() override
+    {
+        Input::OnBackEvent().Add(this, [] { UIManager::OnBackPressed(); });
+    }
+    void OnDisable() override { Input::OnBackEvent().Remove(this); }
+    void LateUpdate() override
+    {
+        Canvas* c = canvas.Get();
+        Camera* cam = uiCamera.Get();
+        if (!c || !cam)
+            return;
+        const Vector2 size = c->size();
+        cam->orthographicSize = size.y * 0.5f;
+        cam->transform()->SetPosition({size.x * 0.5f, size.y * 0.5f, -10});
+    }
+};
+
+} // namespace
+
+void MainSceneBuilder::Build(const AppContext& /*context*/)
+{
+    HOGameComponentTypes::Register();
+    LocalizationManager::Init();
+    GamePrestartScreen* splash = BuildGamePrestartScreen();
+    splash->loadMainScene = [] { BuildMainScene(); };
+    splash->gameObject()->SetActive(true);
+}
+
+GameObject* MainSceneBuilder::BuildMainScene()
+{
+    HOGameComponentTypes::Register();
+    LocalizationManager::Init();
+
+    GameObject* root = GameObject::Create("Main");
+    root->SetActive(false);
+
+    // Managers that the rest of the scene reaches through their static instances.
+    GameObject* managers = GameObject::Create("Managers", root);
+    GameObject::Create("GameEventsAnalytics", managers)->AddComponent<GameEventsAnalyticsManager>();
+    GameObject::Create("AppMetrics", managers)->AddComponent<AppMetricsManager>();
+    GameObject::Create("Ads", managers)->AddComponent<AdsManager>();
+    GameObject::Create("InternetChecker", managers)->AddComponent<InternetChecker>();
+    GameObject::Create("Shop", managers)->AddComponent<ShopManager>();
+    GameObject::Create("LifeLose", managers)->AddComponent<LifeLoseOnFailManager>();
+    auto* fps = GameObject::Create("FPSCounter", managers)->AddComponent<FPSCounterLight>();
+    fps->needCountAverage = true;
+    GameObject::Create("Reporter", managers)->AddComponent<ReporterManager>();
+
+    // Cameras: the main one sees the canvas space and draws no sprites; the gameplay one shows
+    // the picture under the HUD.
+    GameObject* mainCamGo = GameObject::Create("Main Camera", root);
+    auto* mainCam = mainCamGo->AddComponent<Camera>();
+    mainCam->depth = -1;
+    mainCam->cullingMask = 0;
+    mainCam->orthographicSize = 960;
+    mainCam->backgroundColor = Color(0.08f, 0.06f, 0.08f);
+    mainCamGo->transform()->SetPosition({540, 960, -10});
+    mainCam->SetAsMain();
+    GameObject* gameCamGo = GameObject::Create("Gameplay Camera", root);
+    auto* gameCam = gameCamGo->AddComponent<Camera>();
+    gameCam->orthographicSize = 768;
+    gameCam->clearFlags = CameraClearFlags::Nothing;
+    gameCamGo->transform()->SetPosition({1024, 768, -10});
+    PointerDispatcher::SetWorldCamera(gameCam);
+
+    // The level: its HUD and the gameplay controller.
+    GameObject* world = GameObject::Create("World", root);
+    LevelHudBuilder::Hud hud = LevelHudBuilder::Build(root->transform(), world->transform());
+    GameObject* comboGo = GameObject::Create("ComboScoreManager", root);
+    auto* combo = comboGo->AddComponent<ComboScoreManager>();
+    GameObject* gameplayGo = GameObject::Create("GamePlay", world);
+    auto* controller = gameplayGo->AddComponent<HOGamePlayController>();
+    controller->hogCamera = gameCam;
+    controller->canvasUI = hud.canvas;
+    controller->findItemCopyTemplate = hud.foundItemCopy;
+    controller->missIconsPool = hud.missIcons;
+    controller->successIconsPool = hud.successIcons;
+    controller->hintBtn = hud.hintBtn;
+    controller->pauseBtn = hud.pauseBtn;
+    controller->tutorHand = hud.tutorHand;
+    controller->sceneShifter = hud.sceneShifter;
+    controller->hintParticlesGO = hud.hintParticles;
+    controller->comboScoreManager = combo;
+
+    // The screens canvas, above the HUD. Children draw in order: curtain, menus, popups, the
+    // panels that ride over popups, flying coins, then the busy indicator on top.
+    RectTransform* screensRt = screenkit::Ui("MainCanvas", root->transform());
+    auto* screensCanvas = screensRt->gameObject()->AddComponent<Canvas>();
+    screensCanvas->sortOrder = 10;
+    screensRt->gameObject()->AddComponent<CanvasScaler>();
+    screensRt->gameObject()->AddComponent<MainCanvas>();
+    screensCanvas->Refresh();
+    Transform* screens = screensRt;
+
+    BuildCurtain(screens);
+    StartPauseScreen* startPause = BuildStartPauseScreen(screens);
+    OptionsScreen* options = BuildOptionsScreen(screens);
+    HelpScreen* help = BuildHelpScreen(screens);
+    LifeLoseScreen* lifeLose = BuildLifeLoseScreen(screens);
+    LifeRefillScreen* refill = BuildLifeRefillScreen(screens);
+    AddTimeScreen* addTime = BuildAddTimeScreen(screens);
+    BombScreen* bomb = BuildBombScreen(screens);
+    AdsBoosterScreen* booster = BuildAdsBoosterScreen(screens);
+    DailyHintScreen* dailyHint = BuildDailyHintScreen(screens);
+    CheckInternetWarningScreen* internet = BuildCheckInternetWarningScreen(screens);
+    BaseScreen* shop = BuildPlaceholderScreen(screens, "ShopScreen", "key_shop_title");
+    BaseScreen* gifts = BuildPlaceholderScreen(screens, "GiftsScreen", "key_gifts_title");
+    FinishScreen* finish = BuildFinishScreen(screens, nullptr);
+    LifePanel* lifePanel = BuildLifePanel(screens);
+    CoinsPanel* coinsPanel = BuildCoinsPanel(screens);
+    RectTransform* flyLayer = screenkit::Ui("FlyingObjects", screens);
+    screenkit::Stretch(flyLayer);
+    finish->flyParent = flyLayer;
+    flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
+    PreloaderScreen* preloader = BuildPreloaderScreen(screens);
+
+    auto* runtime = root->AddComponent<MainSceneRuntime>();
+    runtime->uiCamera = mainCam;
+    runtime->canvas = screensCanvas;
+
+    auto* ui = root->AddComponent<UIManager>();
+    ui->gameCamera = gameCam;
+    ui->canvasGameUI = hud.canvas;
+    ui->bombScreenUI = bomb;
+    ui->startpauseScreenUI = startPause;
+    ui->addTimeScreenUI = addTime;
+    ui->optionsScreenUI = options;
+    ui->helpScreenUI = help;
+    ui->preloaderScreenUI = preloader;
+    ui->lifeLoseScreenUI = lifeLose;
+    ui->lifeRefillScreenUI = refill;
+    ui->shopScreen = shop;
+    ui->finishScreenUI = finish;
+    ui->giftsScreenUI = gifts;
+    ui->checkInternetWarningScreenUI = internet;
+    ui->dailyHintScreen = dailyHint;
+    ui->adsBoosterScreen = booster;
+    ui->mainUITopContainer = hud.topContainer;
+    ui->mainUIBottomContainer = hud.bottomContainer;
+    ui->mainUIMiddleContainer = hud.middleContainer;
+    ui->hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
+    ui->timerTextPanel = hud.timerPanel;
+    ui->lifePanel = lifePanel;
+    ui->coinsPanel = coinsPanel;
+    ui->itemsPreviewContainer = hud.items;
+    ui->mainUITopContainerHidePos = {0, 300};
+    ui->mainUIBottomContainerHidePos = {0, -300};
+    ui->additionalUITopContainerHidePos = {0, 300};
+
+    auto* mainController = root->AddComponent<MainController>();
+    mainController->gamePlayController = controller;
+    root->AddComponent<RootDI>();
+
+    root->SetActive(true);
+    return root;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One builder per screen of the main scene. Each makes the screen's objects under `parent`
+// (inactive unless the screen manages its own activity) and returns its component.
+namespace eng {
+class Transform;
+}
+class AdsBoosterScreen;
+class BackCurtainAnimation;
+class BaseScreen;
+class BombScreen;
+class CheckInternetWarningScreen;
+class CoinsPanel;
+class DailyHintScreen;
+class FinishScreen;
+class GamePrestartScreen;
+class HelpScreen;
+class LifeLoseScreen;
+class LifePanel;
+class LifeRefillScreen;
+class OptionsScreen;
+class PreloaderScreen;
+class StartPauseScreen;
+class AddTimeScreen;
+
+StartPauseScreen* BuildStartPauseScreen(eng::Transform* parent);
+OptionsScreen* BuildOptionsScreen(eng::Transform* parent);
+HelpScreen* BuildHelpScreen(eng::Transform* parent);
+FinishScreen* BuildFinishScreen(eng::Transform* parent, eng::Transform* flyLayer);
+LifeLoseScreen* BuildLifeLoseScreen(eng::Transform* parent);
+LifeRefillScreen* BuildLifeRefillScreen(eng::Transform* parent);
+AddTimeScreen* BuildAddTimeScreen(eng::Transform* parent);
+BombScreen* BuildBombScreen(eng::Transform* parent);
+AdsBoosterScreen* BuildAdsBoosterScreen(eng::Transform* parent);
+DailyHintScreen* BuildDailyHintScreen(eng::Transform* parent);
+CheckInternetWarningScreen* BuildCheckInternetWarningScreen(eng::Transform* parent);
+// The shop and the gifts screen are not built yet: an empty popup that closes.
+BaseScreen* BuildPlaceholderScreen(eng::Transform* parent, const char* name, const char* titleKey);
+PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
+BackCurtainAnimation* BuildCurtain(eng::Transform* parent);
+LifePanel* BuildLifePanel(eng::Transform* parent);
+CoinsPanel* BuildCoinsPanel(eng::Transform* parent);
+GamePrestartScreen* BuildGamePrestartScreen();

@@ -1,0 +1,181 @@
+#include "ScreenKit.h"
+
+#include "localization/LocalizationManager.h"
+#include "ui/BaseScreen.h"
+#include "ui/ButtonAnim.h"
+#include "ui/SoundClickOnBtn.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+#include <map>
+
+using namespace eng;
+
+namespace screenkit {
+
+const Color kInk(0.98f, 0.95f, 0.88f, 1.0f);
+const Color kDarkInk(0.22f, 0.13f, 0.08f, 1.0f);
+const Color kGold(1.0f, 0.84f, 0.32f, 1.0f);
+const Color kPanel(0.24f, 0.17f, 0.22f, 0.97f);
+
+std::shared_ptr<Sprite> Art(const std::string& file, Vector4 border)
+{
+    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+    const std::string key = file + "|" + std::to_string(border.x) + "," + std::to_string(border.y);
+    if (auto it = cache.find(key); it != cache.end() && it->second)
+        return it->second;
+    std::shared_ptr<Sprite> sprite;
+    if (auto texture = Texture::LoadFromFile(Paths::Join(Paths::Join(Paths::ContentDir(), "ui"), file)))
+        sprite = Sprite::Create(texture, {0.5f, 0.5f}, border);
+    else
+        Log::Warning("[ScreenKit] missing ui art " + file);
+    cache[key] = sprite;
+    return sprite;
+}
+
+RectTransform* Ui(const char* name, Transform* parent)
+{
+    return GameObject::Create(name, parent)->AddComponent<RectTransform>();
+}
+
+void Place(RectTransform* rt, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size)
+{
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+}
+
+void Stretch(RectTransform* rt)
+{
+    Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+void Center(RectTransform* rt, Vector2 pos, Vector2 size)
+{
+    Place(rt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+Image* Img(const char* name, Transform* parent, const std::string& file, Vector4 border)
+{
+    RectTransform* rt = Ui(name, parent);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    if (!file.empty())
+        img->sprite = Art(file, border);
+    if (border.x > 0)
+        img->type = Image::Type::Sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+TextLabel* Text(const char* name, Transform* parent, int size, Color color, bool bold)
+{
+    RectTransform* rt = Ui(name, parent);
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    label->fontSize = size;
+    label->maxFontSize = size;
+    label->minFontSize = std::max(12, size / 2);
+    label->autoSize = true;
+    label->fontFamily = bold ? "bold" : "default";
+    label->horizontalAlign = HorizontalAlign::Center;
+    label->verticalAlign = VerticalAlign::Middle;
+    label->wrap = true;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+TextLabel* LocText(const char* name, Transform* parent, const std::string& key, int size, Color color,
+                   std::vector<std::string> params)
+{
+    TextLabel* label = Text(name, parent, size, color);
+    LocalizationManager::SetLoca(label, key, std::move(params));
+    return label;
+}
+
+Button* TextButton(const char* name, Transform* parent, const std::string& back, const std::string& key, Vector2 size,
+                   const std::string& icon, Color ink)
+{
+    Image* bg = Img(name, parent, back, {40, 40, 40, 40});
+    bg->raycastTarget = true;
+    RectTransform* rt = bg->rectTransform();
+    rt->SetSizeDelta(size);
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = bg;
+    rt->gameObject()->AddComponent<ButtonAnim>();
+    rt->gameObject()->AddComponent<SoundClickOnBtn>();
+    float textLeft = 24.0f;
+    if (!icon.empty()) {
+        const float iconSize = size.y * 0.62f;
+        Image* ic = Img("Icon", rt, icon);
+        Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {size.y * 0.25f, 0}, {iconSize, iconSize});
+        textLeft = size.y * 0.25f + iconSize + 8.0f;
+    }
+    TextLabel* label = Text("Label", rt, static_cast<int>(size.y * 0.42f), ink);
+    Place(label->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {(textLeft - 24.0f) * 0.5f, 2},
+          {-(textLeft + 24.0f), -16});
+    if (!key.empty())
+        LocalizationManager::SetLoca(label, key);
+    return button;
+}
+
+Button* IconButton(const char* name, Transform* parent, const std::string& back, const std::string& icon, float size,
+                   float iconSize)
+{
+    Image* bg = Img(name, parent, back, {40, 40, 40, 40});
+    bg->raycastTarget = true;
+    RectTransform* rt = bg->rectTransform();
+    rt->SetSizeDelta({size, size});
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = bg;
+    rt->gameObject()->AddComponent<ButtonAnim>();
+    rt->gameObject()->AddComponent<SoundClickOnBtn>();
+    Image* ic = Img("Icon", rt, icon);
+    Center(ic->rectTransform(), {0, 0}, {iconSize, iconSize});
+    return button;
+}
+
+Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey)
+{
+    Frame f;
+    RectTransform* root = Ui(name, parent);
+    Stretch(root);
+    root->gameObject()->SetActive(false);
+    f.root = root->gameObject();
+
+    f.fader = Img("Fader", root, "");
+    Stretch(f.fader->rectTransform());
+    f.fader->color = Color(0.02f, 0.01f, 0.03f, BaseScreen::mBackFadeValue);
+    f.fader->raycastTarget = true; // the level behind does not take taps
+
+    Image* window = Img("Window", root, "panel.png", {48, 48, 48, 48});
+    Center(window->rectTransform(), {0, 0}, windowSize);
+    window->color = kPanel;
+    window->raycastTarget = true;
+    f.window = window->rectTransform();
+
+    if (!titleKey.empty()) {
+        Image* ribbon = Img("TitlePlate", f.window, "button_gold.png", {40, 40, 40, 40});
+        Place(ribbon->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -10}, {windowSize.x * 0.72f, 120});
+        f.title = LocText("Title", ribbon->rectTransform(), titleKey, 54, kDarkInk);
+        Place(f.title->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-40, -20});
+    }
+    return f;
+}
+
+void UseFrame(BaseScreen* screen, const Frame& frame, bool popup)
+{
+    screen->backgroundFaderImg = frame.fader;
+    screen->windowRt = frame.window;
+    screen->isPopup = popup;
+}
+
+} // namespace screenkit

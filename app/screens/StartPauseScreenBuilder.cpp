@@ -1,0 +1,84 @@
+#include "ScreenBuilders.h"
+#include "ScreenKit.h"
+
+#include "ui/StartPauseScreen.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+using namespace eng;
+using namespace screenkit;
+
+StartPauseScreen* BuildStartPauseScreen(Transform* parent)
+{
+    RectTransform* root = Ui("StartPauseScreen", parent);
+    Stretch(root);
+    root->gameObject()->SetActive(false);
+    auto* group = root->gameObject()->AddComponent<CanvasGroup>();
+
+    Image* back = Img("Backdrop", root, "");
+    Stretch(back->rectTransform());
+    back->color = Color(0.1f, 0.07f, 0.1f, 0.96f);
+    back->raycastTarget = true;
+
+    // A case board in the middle: the magnifier over a warm plate.
+    Image* plate = Img("Board", root, "panel.png", {48, 48, 48, 48});
+    Center(plate->rectTransform(), {0, 180}, {820, 760});
+    plate->color = Color(0.36f, 0.24f, 0.2f, 1.0f);
+    Image* inner = Img("BoardInner", plate->rectTransform(), "panel_inner.png", {30, 30, 30, 30});
+    Place(inner->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
+    inner->color = Color(0.16f, 0.11f, 0.12f, 0.95f);
+    Image* glow = Img("Glow", plate->rectTransform(), "particle_glow.png");
+    Center(glow->rectTransform(), {0, 40}, {620, 620});
+    glow->color = Color(1.0f, 0.8f, 0.45f, 0.55f);
+    Image* lens = Img("Magnifier", plate->rectTransform(), "icon_hint.png");
+    Center(lens->rectTransform(), {0, 40}, {420, 420});
+    for (int i = 0; i < 3; ++i) {
+        Image* star = Img("Star", plate->rectTransform(), "icon_star.png");
+        Center(star->rectTransform(), {-150.0f + 150.0f * i, -290}, {110, 110});
+    }
+
+    TextLabel* descr = Text("Descr", root, 54, kInk);
+    Center(descr->rectTransform(), {0, -310}, {900, 110});
+    descr->gameObject()->SetActive(false);
+
+    Button* play = TextButton("PlayBtn", root, "button_gold.png", "", {720, 190});
+    Center(play->GetComponent<RectTransform>(), {0, -430}, {720, 190});
+    TextLabel* playText = play->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
+    playText->fontSize = 76;
+    playText->maxFontSize = 76;
+
+    Button* options = IconButton("OptionsBtn", root, "button_dark.png", "icon_options.png", 170, 110);
+    Center(options->GetComponent<RectTransform>(), {-250, -640}, {170, 170});
+    Button* help = IconButton("HelpBtn", root, "button_dark.png", "icon_help.png", 170, 110);
+    Center(help->GetComponent<RectTransform>(), {0, -640}, {170, 170});
+    Button* gift = IconButton("GiftBtn", root, "button_dark.png", "icon_gift.png", 170, 110);
+    Center(gift->GetComponent<RectTransform>(), {250, -640}, {170, 170});
+    Button* noAds = IconButton("NoAdsBtn", root, "button_dark.png", "icon_noads.png", 150, 100);
+    Place(noAds->GetComponent<RectTransform>(), {1, 1}, {1, 1}, {1, 1}, {-36, -250}, {150, 150});
+
+    RectTransform* confetti = Ui("Confetti", root);
+    Stretch(confetti);
+    const char* pieces[] = {"confetti_gold.png", "confetti_red.png", "confetti_teal.png", "confetti_white.png"};
+    for (int i = 0; i < 16; ++i) {
+        Image* bit = Img("Bit", confetti, pieces[i % 4]);
+        Center(bit->rectTransform(), {-480.0f + 64.0f * i, 700.0f - 37.0f * ((i * 7) % 9)}, {40, 40});
+    }
+    confetti->gameObject()->SetActive(false);
+
+    auto* screen = root->gameObject()->AddComponent<StartPauseScreen>();
+    screen->startContinueBtn = play;
+    screen->optionsBtn = options;
+    screen->helpBtn = help;
+    screen->noAdsBtn = noAds;
+    screen->giftBtn = gift;
+    screen->startContinueBtnText = playText;
+    screen->descrText = descr;
+    screen->confettiGO = confetti->gameObject();
+    screen->cg = group;
+    return screen;
+}

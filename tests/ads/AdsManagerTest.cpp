@@ -423,3 +423,29 @@ TEST_F(AdsManagerTest, FocusRegainedShowsTheActivityInterstitialOnceThePlayerSta
         EXPECT_EQ(watch[0].Text("coins_earned"), "0");
     }
 }
+
+TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstKeepsWorking)
+{
+    eng::GameObject* second = eng::GameObject::Create("AdsManager2");
+    eng::Ref<eng::GameObject> secondRef(second);
+    second->AddComponent<AdsManager>();
+    EXPECT_FALSE(secondRef) << "its object is destroyed at once";
+    EXPECT_EQ(AdsManager::instance, mManager);
+    Run(0.1);
+    EXPECT_TRUE(AdsManager::AdIsReady(PlacementId::hint));
+}
+
+TEST_F(AdsManagerTest, WithoutAManagerAdsAreNeverReadyAndShowsDoNothing)
+{
+    eng::Object::DestroyImmediate(mManager->gameObject());
+    ASSERT_EQ(AdsManager::instance, nullptr);
+    EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::hint));
+    bool called = false;
+    AdsManager::ShowAd(PlacementId::hint, [&](AdShowResTypes) { called = true; }, -1);
+    AdsManager::ShowBannerAd();
+    AdsManager::HideBannerAd();
+    Run(0.1);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(AdsManager::NowShow());
+    EXPECT_TRUE(mSink.events.empty());
+}

@@ -72,7 +72,8 @@ public:
     std::vector<uint8_t> ImageBytes(std::string_view imagePath) const;
 
     // {"ref": "<path from the template root>"} into a Ref of a GameObject, the Transform or a
-    // component of that object; set once the whole tree has been built. A bad path is logged.
+    // component of that object; set once the whole tree has been built, so `out` must be a
+    // member of the component being read (not a local). A bad path is logged.
     template <typename T>
     void GetRef(std::string_view key, Ref<T>& out) const
     {

@@ -211,6 +211,8 @@ TEST_F(TaskTest, DisablingOnlyTheComponentKeepsItsTasks)
     engine.RunFrames(12);
     EXPECT_EQ(alive, 1);
     EXPECT_GE(steps, 2);
+    eng::StaticState::ResetAll(); // the task points at this test's locals
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(TaskTest, StopAllTasksTouchesOnlyThatHost)
@@ -225,6 +227,8 @@ TEST_F(TaskTest, StopAllTasksTouchesOnlyThatHost)
     EXPECT_EQ(alive, 1);
     other->StopTask(eng::TaskHandle{12345}); // unknown handle: nothing happens
     EXPECT_EQ(alive, 1);
+    eng::StaticState::ResetAll(); // the task points at this test's locals
+    EXPECT_EQ(alive, 0);
 }
 
 eng::Task DestroysItsHost(Host* host, int* alive, bool* reached)

@@ -60,7 +60,11 @@ void EnsureLoaded()
 
 LocaleIDsManager& LocalizationManager::LocaleIdsManager() { return *s_LocaleIdsmanager; }
 
-void LocalizationManager::Init() { init(); }
+void LocalizationManager::Init()
+{
+    if (!s_keys) // one table per process; later calls find it loaded
+        init();
+}
 
 void LocalizationManager::init()
 {

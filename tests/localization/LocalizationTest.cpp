@@ -103,6 +103,8 @@ TEST_F(LocalizationTest, StringsTableFirstOccurrenceWinsAndMissingKeys)
     EXPECT_EQ(LocalizationManager::FormatPlusValue("+", "50"), "+50");
     EXPECT_FALSE(LocalizationManager::TOSisActiveForCurLocale());
     EXPECT_TRUE(mLog.Contains("[LocalizationManager inited] DeviceLangCode:en; DeviceRegionCode:US; DeviceScriptCode:; LoadedFile:en"));
+    LocalizationManager::Init();
+    EXPECT_EQ(mLog.Count("[LocalizationManager inited]"), 1) << "the table is loaded once per process";
 }
 
 TEST_F(LocalizationTest, ArabicReversesParametersAndTurnsLabelsRightToLeft)

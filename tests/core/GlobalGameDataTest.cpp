@@ -529,3 +529,17 @@ TEST_F(GlobalGameDataTest, AStartWithTheGamesContentWritesTheStartKeys)
     if (const char* keep = std::getenv("SEEKCOZY_KEEP_PREFS"))
         std::filesystem::copy_file(PlayerPrefs::FilePath(), keep, std::filesystem::copy_options::overwrite_existing);
 }
+
+TEST_F(GlobalGameDataTest, WithoutAReadableConfigurationTheDefaultsAreUsed)
+{
+    WriteResource("platforms/android/GameConfig", "{\"ConfigVersion\": 9,");
+    PlayerPrefs::SetString("savedata_firebase_gameconfig", "not json either");
+    InitGame();
+    EXPECT_TRUE(mLog.Contains("[LevelsData::CreateFromJSON] Wrong json format!!!"));
+    EXPECT_TRUE(mLog.Contains("[GlobalGameData::Init] no configuration could be read; defaults used"));
+    ASSERT_TRUE(GlobalGameData::cfg);
+    EXPECT_EQ(GlobalGameData::LifeCountMax(), 3);
+    EXPECT_EQ(GlobalGameData::NextLifeAddSecsValue(), 60);
+    EXPECT_EQ(GlobalGameData::AdsShowInterval_Interstitial(), 90);
+    EXPECT_EQ(PlayerPrefs::GetInt("quillmoss_seekcozy_ver", -1), 0);
+}

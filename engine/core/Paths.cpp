@@ -15,10 +15,13 @@ namespace {
 std::mutex s_mutex;
 std::string s_dataDir;
 std::string s_contentDir;
+bool s_dataDirChosen = false;
+// Folders chosen at start-up (command line, platform) are set-up and stay; a temporary data folder
+// is state: after a reset the next use makes a fresh one, so saved files never leak between tests.
 const bool s_registered = StaticState::Register([] {
     std::lock_guard lock(s_mutex);
-    s_dataDir.clear();
-    s_contentDir.clear();
+    if (!s_dataDirChosen)
+        s_dataDir.clear();
 });
 
 std::string MakeTempDir()
@@ -57,6 +60,7 @@ void Paths::SetDataDir(std::string dir)
     EnsureDir(dir);
     std::lock_guard lock(s_mutex);
     s_dataDir = std::move(dir);
+    s_dataDirChosen = true;
 }
 
 void Paths::SetContentDir(std::string dir)
@@ -70,6 +74,7 @@ std::string Paths::UseTemporaryDataDir()
     std::string dir = MakeTempDir();
     std::lock_guard lock(s_mutex);
     s_dataDir = dir;
+    s_dataDirChosen = false;
     return dir;
 }
 

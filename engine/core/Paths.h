@@ -2,7 +2,8 @@
 // Folders of the running game. The app sets both at start-up (the per-user data folder from the
 // platform or --data-dir; content next to the executable or --content). Unset, the data folder is
 // a fresh private temporary folder per process (so parallel tests never share one) and the content
-// folder is "<exe dir>/content".
+// folder is "<exe dir>/content". StaticState::ResetAll keeps folders that were set, and forgets a
+// temporary data folder (the next use creates a new one).
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ public:
     static void SetDataDir(std::string dir);
     static void SetContentDir(std::string dir);
 
-    // Creates a fresh empty folder under the system temporary folder and makes it the data folder.
+    // Creates a fresh empty folder under the system temporary folder and makes it the data folder
+    // (until the next reset).
     static std::string UseTemporaryDataDir();
 
     // Joins two path pieces with one '/'.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -53,6 +54,31 @@ TEST(Log, CaptureSeesLevelsAndTheFileGetsLines)
     EXPECT_NE(text.str().find("I [GlobalGameData::Init] cfg loaded ver:3"), std::string::npos);
     EXPECT_NE(text.str().find("E [X] boom"), std::string::npos);
     EXPECT_EQ(text.str().find("detail"), std::string::npos); // debug lines stay out of the file
+}
+
+} // namespace
+
+namespace {
+
+TEST(Paths, ChosenFoldersSurviveResetsTemporaryOnesDoNot)
+{
+    eng::StaticState::ResetAll();
+    const std::string temp = eng::Paths::UseTemporaryDataDir();
+    eng::StaticState::ResetAll();
+    const std::string next = eng::Paths::DataDir();
+    EXPECT_NE(next, temp);
+    EXPECT_TRUE(std::filesystem::is_directory(next));
+
+    const std::string chosen = eng::Paths::Join(next, "chosen");
+    eng::Paths::SetDataDir(chosen);
+    eng::Paths::SetContentDir("/somewhere/content");
+    eng::StaticState::ResetAll();
+    EXPECT_EQ(eng::Paths::DataDir(), chosen);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen)); // created when set
+    EXPECT_EQ(eng::Paths::ContentDir(), "/somewhere/content");
+    EXPECT_EQ(eng::Paths::Join("a/", "/b"), "a/b");
+    eng::Paths::UseTemporaryDataDir();
+    std::filesystem::remove_all(next);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ void SdlRenderDevice::SetClip(const PixelRect* rect)
 
 SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant variant, bool* opaque)
 {
-    auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(this));
+    auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
     if (!slot) {
         auto fresh = std::make_unique<SdlDeviceTexture>(mAlive);
         slot = fresh.get();
@@ -107,7 +107,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
                 slot->opaque = false;
                 break;
             }
-        texture.SetDeviceTexture(this, std::move(fresh));
+        texture.SetDeviceTexture(mAlive.get(), std::move(fresh));
     }
     if (opaque) *opaque = slot->opaque;
     if (variant == TextureVariant::Normal) {

@@ -41,7 +41,8 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
     // Device textures check this before destroying their SDL textures, so a texture that
-    // outlives the renderer does not touch a dead one.
+    // outlives the renderer does not touch a dead one. Its address also tags the uploads: a
+    // later device can never share it while an upload of this one still exists.
     std::shared_ptr<bool> mAlive;
     std::vector<SDL_Vertex> mScratch;
     std::vector<int> mScratchIndices;

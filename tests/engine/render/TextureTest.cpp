@@ -8,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -74,4 +75,33 @@ TEST(MaterialTest, BuiltinsCarryTheirParametersAndUnknownNamesFallBack)
     LogCapture log(true);
     EXPECT_EQ(Material::Create("glow")->kind(), MaterialKind::Sprite);
     EXPECT_EQ(log.Count(LogLevel::Warning, "glow"), 1);
+}
+
+// A texture kept across platforms (a shared white pixel, a cached icon) is uploaded again by each
+// new device instead of reusing the dead device's upload.
+TEST(TextureTest, TextureOutlivesItsDeviceAndDrawsOnTheNextOne)
+{
+    auto red = Texture::FromPixels([] {
+        PixelBuffer px(4, 4);
+        for (size_t i = 0; i < px.rgba.size(); i += 4) {
+            px.rgba[i] = 255;
+            px.rgba[i + 3] = 255;
+        }
+        return px;
+    }(), "red");
+    for (int round = 0; round < 3; ++round) {
+        HeadlessPlatform::Options o;
+        o.width = 8;
+        o.height = 8;
+        HeadlessPlatform platform(o);
+        RenderDevice& device = platform.renderDevice();
+        device.BeginFrame(Color(0, 0, 1));
+        const Vertex quad[4] = {{0, 0, Color::white(), 0, 1}, {8, 0, Color::white(), 1, 1},
+                                {8, 8, Color::white(), 1, 0}, {0, 8, Color::white(), 0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        device.DrawTriangles(red.get(), TextureVariant::Normal, quad, 4, idx, 6);
+        const PixelBuffer frame = device.ReadFrame();
+        EXPECT_EQ(frame.At(4, 4)[0], 255) << "round " << round;
+        EXPECT_EQ(frame.At(4, 4)[2], 0) << "round " << round;
+    }
 }

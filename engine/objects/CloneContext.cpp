@@ -1,6 +1,6 @@
 #include "engine/objects/CloneContext.h"
 
-#include "engine/objects/Ref.h"
+#include "engine/objects/RefBase.h"
 
 namespace eng {
 namespace {

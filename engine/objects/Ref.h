@@ -3,33 +3,12 @@
 // never touches a destroyed object through a stale pointer. Hold every reference to another
 // object in a Ref: Instantiate remaps Refs that point inside the copied tree.
 #include "engine/objects/Object.h"
+#include "engine/objects/RefBase.h"
 
 #include <memory>
 #include <type_traits>
 
 namespace eng {
-
-class RefBase {
-public:
-    Object* GetObject() const { return mLife && mLife->alive ? mObject : nullptr; }
-
-protected:
-    RefBase() = default;
-    RefBase(Object* object);
-    RefBase(const RefBase& other);
-    RefBase(RefBase&& other) noexcept;
-    RefBase& operator=(const RefBase& other);
-    RefBase& operator=(RefBase&& other) noexcept;
-    ~RefBase();
-    void Set(Object* object);
-
-    Object* mObject = nullptr;
-    std::shared_ptr<const detail::ObjectLife> mLife;
-
-private:
-    friend class CloneContext;
-    void Track();
-};
 
 template <typename T>
 class Ref : public RefBase {

@@ -19,19 +19,15 @@ void TaskEntry::Suspend(std::coroutine_handle<> h, Wait kind)
     frame = Time::frameCount();
 }
 
-} // namespace detail
-
-namespace {
-
-detail::TaskEntry* CurrentOrComplain(const char* what)
+TaskEntry* TaskEntry::CurrentOrComplain(const char* what)
 {
-    detail::TaskEntry* e = detail::TaskEntry::current;
+    TaskEntry* e = current;
     if (!e)
         Log::Error(std::string("[Task] ") + what + " awaited outside a started task; it will never resume");
     return e;
 }
 
-} // namespace
+} // namespace detail
 
 void Task::Reset()
 {
@@ -71,44 +67,6 @@ std::coroutine_handle<> Task::Awaiter::await_suspend(std::coroutine_handle<> par
     child.continuation = parent;
     child.entry = detail::TaskEntry::current;
     return task.mHandle;
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<> h) const
-{
-    if (auto* e = CurrentOrComplain("NextFrame"))
-        e->Suspend(h, detail::TaskEntry::Wait::NextFrame);
-}
-
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) const
-{
-    if (auto* e = CurrentOrComplain("WaitSeconds")) {
-        e->Suspend(h, detail::TaskEntry::Wait::GameSeconds);
-        e->until = Time::timeAsDouble() + seconds;
-    }
-}
-
-void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const
-{
-    if (auto* e = CurrentOrComplain("WaitRealSeconds")) {
-        e->Suspend(h, detail::TaskEntry::Wait::RealSeconds);
-        e->until = Time::realtimeSinceStartupAsDouble() + seconds;
-    }
-}
-
-void WaitUntil::await_suspend(std::coroutine_handle<> h)
-{
-    if (auto* e = CurrentOrComplain("WaitUntil")) {
-        e->Suspend(h, detail::TaskEntry::Wait::Until);
-        e->predicate = std::move(predicate);
-    }
-}
-
-void WaitWhile::await_suspend(std::coroutine_handle<> h)
-{
-    if (auto* e = CurrentOrComplain("WaitWhile")) {
-        e->Suspend(h, detail::TaskEntry::Wait::While);
-        e->predicate = std::move(predicate);
-    }
 }
 
 } // namespace eng

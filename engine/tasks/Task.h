@@ -14,6 +14,14 @@
 #include <functional>
 #include <utility>
 
+// The waits a task can co_await, and the handle StartTask returns.
+#include "engine/tasks/NextFrame.h"
+#include "engine/tasks/TaskHandle.h"
+#include "engine/tasks/WaitRealSeconds.h"
+#include "engine/tasks/WaitSeconds.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/WaitWhile.h"
+
 namespace eng {
 
 namespace detail {
@@ -76,56 +84,5 @@ struct Task::Awaiter {
 };
 
 inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this)}; }
-
-// Identifies a started task; a default-constructed handle is "no task".
-struct TaskHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    bool operator==(const TaskHandle&) const = default;
-};
-
-// Resumes on the next frame.
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
-    void await_resume() const noexcept {}
-};
-
-// Resumes on the first frame at which `seconds` of game time (scaled by timeScale) have passed.
-struct WaitSeconds {
-    explicit WaitSeconds(float s) : seconds(s) {}
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
-    void await_resume() const noexcept {}
-};
-
-// Like WaitSeconds, in real (unscaled) time.
-struct WaitRealSeconds {
-    explicit WaitRealSeconds(float s) : seconds(s) {}
-    float seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
-    void await_resume() const noexcept {}
-};
-
-// Resumes on the first frame (after the current one) at which the predicate is true; it is
-// asked once per frame.
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
-};
-
-// Resumes once the predicate is false.
-struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
-    void await_resume() const noexcept {}
-};
 
 } // namespace eng

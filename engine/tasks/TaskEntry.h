@@ -31,6 +31,8 @@ struct TaskEntry {
     // The task whose code is running right now on this thread (null outside tasks).
     static TaskEntry* current;
     void Suspend(std::coroutine_handle<> h, Wait kind);
+    // The running task, or null with a logged error naming the wait.
+    static TaskEntry* CurrentOrComplain(const char* what);
 };
 
 } // namespace eng::detail

@@ -1,5 +1,7 @@
 #pragma once
-// Easing curves a tween can use (EaseCurve evaluates them) and the ways a tween can loop.
+// Easing curves a tween can use (EaseCurve evaluates them).
+#include "engine/tween/LoopType.h"
+
 namespace eng {
 
 enum class Ease {
@@ -10,7 +12,5 @@ enum class Ease {
     InQuart, OutQuart, InOutQuart,
     InBack, OutBack, InOutBack,
 };
-
-enum class LoopType { Restart, Yoyo };
 
 } // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/objects/Ref.h"
+#include "engine/objects/RefBase.h"
 
 #include "engine/objects/CloneContext.h"
 

@@ -50,6 +50,7 @@ struct RoomLayout {
         double x0, x1, yBack, yFront;
         double weight;
         bool floor = false;
+        double depthRow = 0;  // picture row of the floor under the surface (for drawing order); the floor uses its own row
     };
 
     int width = 2048, height = 1536;
@@ -86,7 +87,7 @@ struct RoomLayout {
 
     // Pieces standing in the room (not flat against the back wall) hide what is behind their front face; tables on
     // legs do not, one can see under them.
-    bool Hides(const Block& b) const { return !b.legs && (b.top + b.h > backBottom + 2 || b.depth > 0.035); }
+    bool Hides(const Block& b) const { return !b.legs && b.top + b.h > backBottom + 2; }
     // The hiding piece whose front face holds the point, or none.
     const Block* FrontAt(double x, double y) const {
         for (const Block& b : blocks)

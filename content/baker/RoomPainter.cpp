@@ -29,7 +29,7 @@ void AddBlockSupport(RoomLayout& L, const Block& b, double weight) {
     const Point fl{b.x, b.top};
     const Point backl = Toward(fl, L.vp, b.depth);
     const double inset = b.w * 0.08;
-    L.supports.push_back({b.x + inset, b.x + b.w - inset, backl.y + 4, b.top - 3, weight, false});
+    L.supports.push_back({b.x + inset, b.x + b.w - inset, backl.y + 4, b.top - 3, weight, false, b.top + b.h});
 }
 
 Block& AddBlock(RoomLayout& L, Block b, double supportWeight) {
@@ -42,7 +42,7 @@ void AddShelf(RoomLayout& L, double x, double y, double w, const Color& c, doubl
     L.shelves.push_back({x, y, w, c, books});
     // Books fill the left share of a board; objects rest on the rest of it.
     const double free0 = x + w * books + 6;
-    if (x + w - 8 - free0 > 60) L.supports.push_back({free0, x + w - 8, y, y, weight, false});
+    if (x + w - 8 - free0 > 60) L.supports.push_back({free0, x + w - 8, y, y, weight, false, L.backBottom - 1});
 }
 
 void AddFloor(RoomLayout& L, double weight) {
@@ -195,7 +195,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddShelf(L, L.backLeft + 100, L.backTop + 420, 260, H(0x555555), 0.0, 1.0);  // window ledges
             AddShelf(L, L.backRight - 400, L.backTop + 420, 260, H(0x555555), 0.0, 1.0);
             L.lamps.push_back({LampKind::Street, 1180, 300, 820, t.warm, 1.0});
-            L.lamps.push_back({LampKind::Neon, L.backRight - 300, L.backTop + 470, 520, t.cold, 0.8});
+            L.lamps.push_back({LampKind::Neon, L.backRight - 300, L.backTop + 580, 520, t.cold, 0.8});
             L.caption = "BAR";
             AddFloor(L, 4.0);
             Marks(L, rng, 1000, 1240);

@@ -190,7 +190,15 @@ ojson TransformJson(double x, double y) {
 // Drawing order follows depth: the lower an object rests on the picture, the nearer it is.
 constexpr int kDepthOrderBase = 1000;
 constexpr int kPatchOrder = 4000;
+// The share of a hidden object's pixels that must stay uncovered by patches, clutter and furniture fronts.
+constexpr double kMinVisibleShare = 0.4;
 int DepthOrder(double restY) { return kDepthOrderBase + static_cast<int>(std::lround(restY)); }
+
+// The row that decides what is drawn over what: on the floor the resting row itself; on furniture the floor row
+// under the piece, nudged back by how far behind the front edge the object stands.
+double OrderRow(const RoomLayout::Support& sup, double restY) {
+    return sup.floor ? restY : sup.depthRow - 1 - (sup.yFront - restY) * 0.2;
+}
 
 // A floor spot is fine in the open, or behind a piece of furniture when most of the object still shows over it
 // (the piece's front is drawn over its lower part).
@@ -199,7 +207,7 @@ bool FloorSpotOk(const RoomLayout& layout, double xa, double xb, double restY, d
     const auto* b = layout.FrontAt(xb, restY);
     if (!a && !b) return !layout.BehindFurniture(xa, restY) && !layout.BehindFurniture(xb, restY);
     if (a != b) return false;
-    return restY > a->top + 8 && restY - a->top <= 0.4 * size && rng.Chance(0.5);
+    return restY > a->top + 8 && restY - a->top <= 0.25 * size && rng.Chance(0.5);
 }
 
 // Sprites stay wholly on the picture, shadows included, so nothing pokes out past the background's outline.
@@ -259,6 +267,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         const int d = i / SceneTheme::kItemsPerDifficulty;
         const std::string& word = theme.hidden[i];
         Placed best;
+        double bestRow = 0;
         bool placed = false;
         for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
             const auto& sup = pickSupport(d == 0);
@@ -291,9 +300,17 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
             const double top = std::round(restY - sprite.restY);
             if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
+            // the real extent of the rotated picture, not the probe, must keep clear of the others
+            const Rect real{std::round(left) + sprite.opaque.x0, top + sprite.opaque.y0, std::round(left) + sprite.opaque.x1,
+                            top + sprite.opaque.y1};
+            bool overlaps = false;
+            for (const Placed& o : hidden)
+                if (real.Overlap(o.Bounds()) > 0.06 * std::min(real.Area(), o.Bounds().Area())) overlaps = true;
+            if (overlaps) continue;
             best.sprite = std::move(sprite);
             best.left = std::round(left);
             best.top = top;
+            bestRow = OrderRow(sup, restY);
             placed = true;
         }
         if (!placed) {
@@ -304,7 +321,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         best.difficulty = d + 1;
         best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs);
         best.file = "items/" + word + ".png";
-        best.order = DepthOrder(best.top + best.sprite.restY);
+        best.order = DepthOrder(bestRow);
         hidden.push_back(std::move(best));
     }
 
@@ -314,6 +331,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         Image image;
         double left, top;
         int order;
+        bool dropped = false;  // taken away again because its object was too hidden
     };
     std::vector<Patch> patches;
     for (size_t i = 0; i < hidden.size(); ++i) {
@@ -373,7 +391,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             for (const Placed& o : hidden) {
                 const Rect ob = o.Bounds();
                 // in front of an object it may only nibble at it; behind, it may not swallow it either
-                const bool front = restY > o.top + o.sprite.restY;
+                const bool front = DepthOrder(OrderRow(sup, restY)) > o.order;
                 if (probe.Overlap(ob) > (front ? 0.22 : 0.5) * ob.Area()) bad = true;
             }
             for (const Placed& o : passive)
@@ -389,7 +407,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             std::snprintf(num, sizeof num, "%02d", i + 1);
             c.objectName = std::string("passive_") + num + "_" + word;
             c.file = "passive/" + std::string(num) + "_" + word + ".png";
-            c.order = DepthOrder(c.top + c.sprite.restY);
+            c.order = DepthOrder(OrderRow(sup, restY));
             passive.push_back(std::move(c));
             break;
         }
@@ -417,6 +435,66 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         o.file = std::string("passive/front_") + num + ".png";
         o.order = DepthOrder(b.top + b.h);
         passive.push_back(std::move(o));
+    }
+
+    // ---- every hidden object must stay findable: clutter that buries one is taken away again; what patches and
+    // furniture fronts leave must still be enough ----
+    auto visibleShare = [&](const Placed& item) {
+        const Image& img = item.sprite.image;
+        struct Cover { const Image* img; double x, y; };
+        std::vector<Cover> covers;
+        const Rect b = item.Bounds();
+        auto consider = [&](const Image& other, double ox, double oy, int order) {
+            const Rect r{ox, oy, ox + other.Width(), oy + other.Height()};
+            if (order > item.order && r.Overlap(b) > 0) covers.push_back({&other, ox, oy});
+        };
+        for (const Placed& o : hidden)
+            if (&o != &item) consider(o.sprite.image, o.left, o.top, o.order);
+        for (const Placed& o : passive) consider(o.sprite.image, o.left, o.top, o.order);
+        for (const Patch& p : patches)
+            if (!p.dropped) consider(p.image, p.left, p.top, p.order);
+        int total = 0, covered = 0;
+        for (int py = 0; py < img.Height(); py += 2)
+            for (int px = 0; px < img.Width(); px += 2) {
+                if (img.AlphaAt(px, py) <= 160) continue;
+                ++total;
+                for (const Cover& c : covers) {
+                    const int x = static_cast<int>(item.left + px - c.x), y = static_cast<int>(item.top + py - c.y);
+                    if (x >= 0 && y >= 0 && x < c.img->Width() && y < c.img->Height() && c.img->AlphaAt(x, y) > 128) {
+                        ++covered;
+                        break;
+                    }
+                }
+            }
+        return total ? 1.0 - double(covered) / total : 0.0;
+    };
+    for (Placed& item : hidden) {
+        double visible = visibleShare(item);
+        if (visible < kMinVisibleShare && item.patch >= 0) {
+            patches[item.patch].dropped = true;
+            item.patch = -1;
+            visible = visibleShare(item);
+        }
+        if (visible < kMinVisibleShare) {
+            const Rect b = item.Bounds();
+            passive.erase(std::remove_if(passive.begin(), passive.end(),
+                                         [&](const Placed& c) {
+                                             return c.objectName.rfind("passive_", 0) == 0 && c.order > item.order && c.Bounds().Overlap(b) > 0;
+                                         }),
+                          passive.end());
+            visible = visibleShare(item);
+        }
+        result.leastVisibleShare = std::min(result.leastVisibleShare, visible);
+        if (visible < kMinVisibleShare) {
+            result.error = theme.name + ": \"" + item.word + "\" is only " + std::to_string(int(visible * 100)) +
+                           "% visible; objects must stay findable";
+            return result;
+        }
+    }
+    const auto clutter = std::count_if(passive.begin(), passive.end(), [](const Placed& c) { return c.objectName.rfind("passive_", 0) == 0; });
+    if (clutter < 20) {
+        result.error = theme.name + ": only " + std::to_string(clutter) + " pieces of clutter left, a scene needs 20";
+        return result;
     }
 
     // ---- scene.json ----
@@ -464,6 +542,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
                                 {"components", {SpriteRendererJson(c.file, c.order), {{"type", "HOGamePassiveItem"}, {"fields", ojson::object()}}}}});
     }
     for (const Patch& p : patches) {
+        if (p.dropped) continue;
         patchRefs.push_back({{"ref", "Patches/" + p.name}});
         patchNodes.push_back({{"name", p.name},
                               {"transform", TransformJson(p.left, sceneY(p.top, p.image))},
@@ -525,6 +604,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         result.decodedTextureBytes += Decoded(c.sprite.image);
     }
     for (const Patch& p : patches) {
+        if (p.dropped) continue;
         zip.Add(p.file, p.image.EncodePng());
         result.decodedTextureBytes += Decoded(p.image);
     }
@@ -536,7 +616,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         std::vector<Draw> draws;
         for (const Placed& c : passive) draws.push_back({c.order, &c.sprite.image, c.left, c.top});
         for (const Placed& i : hidden) draws.push_back({i.order, &i.sprite.image, i.left, i.top});
-        for (const Patch& p : patches) draws.push_back({p.order, &p.image, p.left, p.top});
+        for (const Patch& p : patches)
+            if (!p.dropped) draws.push_back({p.order, &p.image, p.left, p.top});
         std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.order < b.order; });
         Image full(W, H);
         {
@@ -571,7 +652,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
     }
     result.hiddenCount = static_cast<int>(hidden.size());
     result.passiveCount = static_cast<int>(passive.size());
-    result.patchCount = static_cast<int>(patches.size());
+    result.patchCount = static_cast<int>(std::count_if(patches.begin(), patches.end(), [](const Patch& p) { return !p.dropped; }));
     result.ok = true;
     return result;
 }

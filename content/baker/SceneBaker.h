@@ -21,6 +21,7 @@ public:
         size_t decodedTextureBytes = 0;  // RGBA bytes of every picture in the bundle once decoded
         int hiddenCount = 0, passiveCount = 0, patchCount = 0;
         int maxOutlineVertices = 0;
+        double leastVisibleShare = 1.0;  // of the most covered hidden object: its pixels not under anything drawn later
     };
 
     SceneBaker(const EmojiLibrary& emoji, uint64_t seed) : mEmoji(emoji), mSeed(seed) {}

@@ -262,7 +262,7 @@ void BuildBottomBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-95, 0}, {-210, 0});
     auto* items = panel->gameObject()->AddComponent<ItemsContainer>();
     std::shared_ptr<Material> silhouette = Material::CreateSilhouette();
-    silhouette->SetVector("_Color", {0.12f, 0.1f, 0.14f, 1.0f});
+    silhouette->SetVector("_Color", {0.93f, 0.86f, 0.72f, 1.0f});
     for (int i = 0; i < 5; ++i)
         items->images.emplace_back(BuildSlot(panel, i, 90.0f + i * 160.0f, silhouette));
     hud.items = items;
@@ -410,7 +410,9 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     auto* emitter = sparkles->AddComponent<ParticleEmitter>();
     emitter->sprite = Art("particle_star.png");
     emitter->sortingOrder = 1000;
-    emitter->emissionRate = 30.0f;
+    emitter->emissionRate = 40.0f;
+    emitter->loop = false;      // one burst per hint
+    emitter->duration = 1.2f;
     emitter->speed = {40, 160};
     emitter->lifetime = {0.5f, 1.2f};
     emitter->startSize = {26, 54};

@@ -18,6 +18,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace eng;
 
 void LevelShowcase::Setup(const AppContext& context, HOGamePlayController* controller, Camera* gameCamera)
@@ -128,21 +131,37 @@ Task LevelShowcase::play()
             }
         }
         bool tapped = false;
+        eng::Ref<HOGameHiddenItem> offView;
         for (const auto& ref : manager->ActiveItemsInSearch()) {
             HOGameHiddenItem* item = ref.Get();
             if (!item || item->IsFounded)
                 continue;
             Vector2 p;
-            if (!TapPointFor(*item, *camera, p))
+            if (!TapPointFor(*item, *camera, p)) {
+                if (!offView)
+                    offView = item;
                 continue;
+            }
             const bool last = manager->ActiveItemsCnt() == 1;
             co_await tap(p);
             tapped = true;
             co_await WaitSeconds(last ? 0.1f : 0.8f);
             break;
         }
-        if (!tapped) {
-            Log::Warning("[LevelShowcase] no reachable item left; zooming out to look again");
+        if (!tapped && offView) {
+            // Drag the picture so the item comes into view, as a player would.
+            const Vector3 s = camera->WorldToScreenPoint(offView->CenteredWorldPos());
+            const float dx = std::clamp(s.x - Screen::width() * 0.5f, -400.0f, 400.0f);
+            const Vector2 from{Screen::width() * 0.5f, Screen::height() * 0.5f};
+            Input::FeedPointerDown(1, from.x, from.y);
+            co_await NextFrame();
+            for (int i = 1; i <= 10; ++i) {
+                Input::FeedPointerMove(1, from.x - dx * i / 10.0f, from.y);
+                co_await NextFrame();
+            }
+            Input::FeedPointerUp(1, from.x - dx, from.y);
+            co_await WaitSeconds(0.2f);
+        } else if (!tapped) {
             co_await WaitSeconds(0.5f);
         }
         if (guard == 3)

@@ -137,6 +137,8 @@ void Autoplay::onLevelStarted()
     mIdleLevel = played > 0 && chance(0.25);
     mTargetMisses = 0;
     mLastItemsLeft = -1;
+    mLastTarget = nullptr;
+    mFailedTaps.clear();
     mPausedOnce = false;
 }
 
@@ -257,6 +259,8 @@ bool Autoplay::answerScreens()
         mOfferAccepted = false;
         return top != nullptr;
     }
+    if (top && Time::time() - mPopupSeenAt < 1.2f)
+        return true;
 
     if (auto* finishScreen = shownScreen(ui->finishScreenUI)) {
         if (!finishScreen->ChoicesLive())
@@ -294,7 +298,7 @@ bool Autoplay::answerScreens()
         if (!mOfferAccepted && chance(0.5)) {
             mOfferAccepted = true;
             press(addTime->AdsBtn.Get());
-        } else if (Time::time() - mPopupSeenAt > 1.5f) {
+        } else if (Time::time() - mPopupSeenAt > 2.5f) {
             press(addTime->closeBtn.Get());
         }
         return true;
@@ -303,7 +307,7 @@ bool Autoplay::answerScreens()
         if (!mOfferAccepted && chance(0.5)) {
             mOfferAccepted = true;
             press(bomb->adBtn.Get());
-        } else if (Time::time() - mPopupSeenAt > 1.5f) {
+        } else if (Time::time() - mPopupSeenAt > 2.5f) {
             press(bomb->closeBtn.Get());
         }
         return true;
@@ -404,23 +408,33 @@ void Autoplay::playLevel()
                 return;
     }
 
+    // the first item still to find; one that many taps did not find is left for later
     HOGameHiddenItem* target = nullptr;
+    HOGameHiddenItem* stubborn = nullptr;
     int left = 0;
     for (const auto& ref : scene->ActiveItemsInSearch()) {
         HOGameHiddenItem* item = ref.Get();
         if (!item || !item->gameObject()->activeInHierarchy())
             continue;
         ++left;
-        if (!target)
+        const bool given_up = mFailedTaps[item->ItemName()] >= 8;
+        if (!target && !given_up)
             target = item;
+        if (!stubborn && given_up)
+            stubborn = item;
     }
     if (!target)
+        target = stubborn;
+    if (!target)
         return;
-    if (left == mLastItemsLeft)
+    if (left == mLastItemsLeft && target == mLastTarget)
         ++mTargetMisses;
     else
         mTargetMisses = 0;
+    if (target == mLastTarget && left == mLastItemsLeft)
+        ++mFailedTaps[target->ItemName()];
     mLastItemsLeft = left;
+    mLastTarget = target;
 
     const Vector3 screen3 = cam->WorldToScreenPoint(target->CenteredWorldPos());
     Vector2 p{screen3.x, screen3.y};

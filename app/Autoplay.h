@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <string>
 #include <random>
 
 namespace eng {
@@ -67,6 +69,8 @@ private:
     bool mDone = false;
     int mTargetMisses = 0;
     int mLastItemsLeft = -1;
+    const HOGameHiddenItem* mLastTarget = nullptr;
+    std::map<std::string, int> mFailedTaps;
     float mPopupSeenAt = -1.0f;
     const void* mPopupSeen = nullptr;
     bool mOfferAccepted = false;

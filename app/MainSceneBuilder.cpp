@@ -89,7 +89,8 @@ protected:
 void MainSceneBuilder::Build(const AppContext& /*context*/)
 {
     HOGameComponentTypes::Register();
-    LocalizationManager::Init();
+    if (!LocalizationManager::Loaded())
+        LocalizationManager::Init();
     GamePrestartScreen* splash = BuildGamePrestartScreen();
     splash->loadMainScene = [] { BuildMainScene(); };
     splash->gameObject()->SetActive(true);
@@ -98,7 +99,8 @@ void MainSceneBuilder::Build(const AppContext& /*context*/)
 GameObject* MainSceneBuilder::BuildMainScene()
 {
     HOGameComponentTypes::Register();
-    LocalizationManager::Init();
+    if (!LocalizationManager::Loaded())
+        LocalizationManager::Init();
 
     GameObject* root = GameObject::Create("Main");
     root->SetActive(false);

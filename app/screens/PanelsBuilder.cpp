@@ -52,8 +52,8 @@ LifePanel* BuildLifePanel(Transform* parent)
     TextLabel* plusSign = Text("Plus", plus->GetComponent<RectTransform>(), 60, kDarkInk);
     Stretch(plusSign->rectTransform());
     plusSign->SetText("+");
+    // the whole plate opens the refill screen too; it is not tinted when locked
     Button* back = rt->gameObject()->AddComponent<Button>();
-    back->targetGraphic = rt->gameObject()->GetComponent<Image>();
     auto* panel = rt->gameObject()->AddComponent<LifePanel>();
     panel->lifeCounterText = count;
     panel->timerText = timer;
@@ -61,7 +61,7 @@ LifePanel* BuildLifePanel(Transform* parent)
     panel->backBtn = back;
     panel->incrementAnim = Increment(rt);
     panel->hidePos = {24, 220};
-    panel->showPos = {24, -24};
+    panel->showPos = {24, -200};
     return panel;
 }
 
@@ -84,6 +84,6 @@ CoinsPanel* BuildCoinsPanel(Transform* parent)
     panel->CoinsIconGO = coin->gameObject();
     panel->incrementAnim = Increment(rt);
     panel->hidePos = {-24, 220};
-    panel->showPos = {-24, -24};
+    panel->showPos = {-24, -200};
     return panel;
 }

@@ -24,7 +24,7 @@ namespace screenkit {
 const Color kInk(0.98f, 0.95f, 0.88f, 1.0f);
 const Color kDarkInk(0.22f, 0.13f, 0.08f, 1.0f);
 const Color kGold(1.0f, 0.84f, 0.32f, 1.0f);
-const Color kPanel(0.24f, 0.17f, 0.22f, 0.97f);
+const Color kPanel(1.0f, 0.9f, 0.86f, 1.0f);
 
 std::shared_ptr<Sprite> Art(const std::string& file, Vector4 border)
 {

@@ -4,6 +4,7 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/DailyHintScreen.h"
+#include "ui/FinishScreen.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
@@ -14,6 +15,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Button.h"
 
 using namespace eng;
 
@@ -26,55 +28,72 @@ ScreenshotWatcher* ScreenshotWatcher::Attach(std::function<void(const std::strin
     return watcher;
 }
 
+void ScreenshotWatcher::shoot(const std::string& name)
+{
+    int& count = mCounts[name];
+    if (count >= maxShotsPerScreen || !requestScreenshot)
+        return;
+    requestScreenshot(name + "_" + std::to_string(++count));
+}
+
+void ScreenshotWatcher::watch(const char* name, BaseScreen* screen)
+{
+    if (!screen)
+        return;
+    mWatched[screen] = name;
+    screen->SubscribeOnShowDone(this, [this, screen](IBaseScreen*) {
+        auto it = mWatched.find(screen);
+        if (it != mWatched.end())
+            shoot(it->second);
+    });
+}
+
 void ScreenshotWatcher::collect()
 {
     UIManager* ui = UIManager::instance;
     if (!ui)
         return;
     mCollected = true;
-    auto add = [this](const char* name, Component* c) {
-        if (c)
-            mWatched.push_back({name, c->gameObject()});
-    };
-    add("start_pause_screen", ui->startpauseScreenUI.Get());
-    add("options_screen", ui->optionsScreenUI.Get());
-    add("help_screen", ui->helpScreenUI.Get());
-    add("finish_screen", ui->finishScreenUI.Get());
-    add("life_lose_screen", ui->lifeLoseScreenUI.Get());
-    add("life_refill_screen", ui->lifeRefillScreenUI.Get());
-    add("add_time_screen", ui->addTimeScreenUI.Get());
-    add("bomb_screen", ui->bombScreenUI.Get());
-    add("ads_booster_screen", ui->adsBoosterScreen.Get());
-    add("daily_hint_screen", ui->dailyHintScreen.Get());
-    add("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
-    add("preloader_screen", ui->preloaderScreenUI.Get());
-    add("shop_placeholder", ui->shopScreen.Get());
-    add("gifts_placeholder", ui->giftsScreenUI.Get());
+    watch("options_screen", ui->optionsScreenUI.Get());
+    watch("help_screen", ui->helpScreenUI.Get());
+    watch("life_lose_screen", ui->lifeLoseScreenUI.Get());
+    watch("life_refill_screen", ui->lifeRefillScreenUI.Get());
+    watch("add_time_screen", ui->addTimeScreenUI.Get());
+    watch("bomb_screen", ui->bombScreenUI.Get());
+    watch("ads_booster_screen", ui->adsBoosterScreen.Get());
+    watch("daily_hint_screen", ui->dailyHintScreen.Get());
+    watch("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
+    watch("shop_placeholder", ui->shopScreen.Get());
+    watch("gifts_placeholder", ui->giftsScreenUI.Get());
+}
+
+void ScreenshotWatcher::OnDestroy()
+{
+    for (auto& [screen, name] : mWatched)
+        if (UIManager::instance && screen)
+            screen->UnsubscribeOnShowDone(this);
 }
 
 void ScreenshotWatcher::Update()
 {
-    if (!requestScreenshot)
-        return;
     if (!mCollected)
         collect();
-    const float now = Time::time();
-    for (Watched& w : mWatched) {
-        GameObject* go = w.object.Get();
-        const bool active = go && go->activeInHierarchy();
-        if (!active) {
-            w.activeSince = -1.0f;
-            w.shot = false;
-            continue;
-        }
-        if (w.activeSince < 0.0f)
-            w.activeSince = now;
-        if (!w.shot && now - w.activeSince >= 0.9f && w.count < maxShotsPerScreen) {
-            w.shot = true;
-            requestScreenshot(w.name + "_" + std::to_string(++w.count));
-        }
-    }
-    // the level itself, a few seconds into play
+    UIManager* ui = UIManager::instance;
+    if (!ui)
+        return;
+
+    // the menus are shot once their buttons take taps
+    StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;
+    const bool menuLive = menu && menu->startContinueBtn && menu->startContinueBtn->interactable;
+    if (menuLive && !mMenuShot)
+        shoot(menu->mCurType == StartPauseScreen::ScreenType::Pause ? "pause_screen" : "start_screen");
+    mMenuShot = menuLive;
+    FinishScreen* finish = ui->finishScreenUI.Get();
+    const bool finishLive = finish && finish->gameObject()->activeInHierarchy() && finish->ChoicesLive();
+    if (finishLive && !mFinishShot)
+        shoot("finish_screen");
+    mFinishShot = finishLive;
+
     const bool playing = GlobalGameData::CurrentGameState == GameStates::InGame && !StartPauseScreen::IsShowing() &&
                          BaseScreen::s_ActivePopups.empty();
     if (!playing) {
@@ -82,10 +101,11 @@ void ScreenshotWatcher::Update()
         mLevelShot = false;
         return;
     }
+    const float now = Time::time();
     if (mPlaySince < 0.0f)
         mPlaySince = now;
-    if (!mLevelShot && now - mPlaySince > 4.0f && mLevelShots < 6) {
+    if (!mLevelShot && now - mPlaySince > 2.5f) {
         mLevelShot = true;
-        requestScreenshot("level_play_" + std::to_string(++mLevelShots));
+        shoot("level_play");
     }
 }

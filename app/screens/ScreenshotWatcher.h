@@ -1,18 +1,15 @@
 #pragma once
 
 #include "engine/objects/Component.h"
-#include "engine/objects/Ref.h"
 
 #include <functional>
+#include <map>
 #include <string>
-#include <vector>
 
-namespace eng {
-class GameObject;
-}
+class BaseScreen;
 
-// Asks for a screenshot of every screen of the main scene once it has settled after opening
-// (and of the level once it is being played), for --screenshot-dir.
+// Asks for a screenshot of every screen of the main scene once it has fully opened (and of the
+// level a few seconds into play), for --screenshot-dir.
 class ScreenshotWatcher : public eng::Component
 {
 public:
@@ -23,20 +20,18 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    struct Watched {
-        std::string name;
-        eng::Ref<eng::GameObject> object;
-        float activeSince = -1.0f;
-        bool shot = false;
-        int count = 0;
-    };
     void collect();
+    void watch(const char* name, BaseScreen* screen);
+    void shoot(const std::string& name);
 
-    std::vector<Watched> mWatched;
+    std::map<std::string, int> mCounts;
+    std::map<BaseScreen*, std::string> mWatched;
     bool mCollected = false;
-    int mLevelShots = 0;
+    bool mMenuShot = false;
+    bool mFinishShot = false;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;
 };

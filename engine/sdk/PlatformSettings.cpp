@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/web/WebRequest.h"
 
@@ -19,6 +20,7 @@ namespace {
 using nlohmann::json;
 
 struct Store {
+    bool loaded = false;  // the files have been read (or a reset said not to)
     json raw = json::object();
     AdNetworkSettings ads;
     InternetProbeSettings internet;
@@ -34,6 +36,13 @@ Store& store()
 void logWarning(const std::string& line)
 {
     Log::Warning(line);
+}
+
+void ensureLoaded()
+{
+    if (store().loaded)
+        return;
+    PlatformSettings::LoadDefaultsAndUser(Paths::ContentDir(), Paths::DataDir());
 }
 
 const json* find(const json& root, std::string_view dotted)
@@ -187,6 +196,7 @@ const bool kRegistered = (StaticState::Register(&PlatformSettings::Reset), true)
 
 bool PlatformSettings::LoadText(std::string_view text, std::string_view sourceName)
 {
+    ensureLoaded();
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         logWarning("[PlatformSettings] " + std::string(sourceName) + " is not a JSON object; ignored");
@@ -214,6 +224,7 @@ bool PlatformSettings::LoadFile(const std::string& path)
 
 void PlatformSettings::LoadDefaultsAndUser(const std::string& contentDir, const std::string& dataDir)
 {
+    store().loaded = true;
     if (!contentDir.empty())
         LoadFile((std::filesystem::path(contentDir) / "resources" / "platform.json").string());
     if (!dataDir.empty())
@@ -222,6 +233,7 @@ void PlatformSettings::LoadDefaultsAndUser(const std::string& contentDir, const 
 
 bool PlatformSettings::ApplyOverride(std::string_view key, std::string_view value, std::string* error)
 {
+    ensureLoaded();
     auto fail = [&](std::string message) {
         if (error)
             *error = std::move(message);
@@ -308,6 +320,7 @@ std::vector<std::string> PlatformSettings::ApplyCommandLine(const std::vector<st
 
 void PlatformSettings::SetOffline(bool offline)
 {
+    ensureLoaded();
     store().raw["offline"] = offline;
     store().offline = offline;
     WebRequest::SetNetworkDisabled(offline);
@@ -315,43 +328,51 @@ void PlatformSettings::SetOffline(bool offline)
 
 bool PlatformSettings::Offline()
 {
+    ensureLoaded();
     return store().offline;
 }
 
 const AdNetworkSettings& PlatformSettings::Ads()
 {
+    ensureLoaded();
     return store().ads;
 }
 
 AdNetworkSettings& PlatformSettings::MutableAds()
 {
+    ensureLoaded();
     return store().ads;
 }
 
 const InternetProbeSettings& PlatformSettings::Internet()
 {
+    ensureLoaded();
     return store().internet;
 }
 
 InternetProbeSettings& PlatformSettings::MutableInternet()
 {
+    ensureLoaded();
     return store().internet;
 }
 
 std::string PlatformSettings::GetString(std::string_view key, std::string fallback)
 {
+    ensureLoaded();
     const json* v = find(store().raw, key);
     return v && v->is_string() ? v->get<std::string>() : fallback;
 }
 
 double PlatformSettings::GetNumber(std::string_view key, double fallback)
 {
+    ensureLoaded();
     const json* v = find(store().raw, key);
     return v && v->is_number() ? v->get<double>() : fallback;
 }
 
 bool PlatformSettings::GetBool(std::string_view key, bool fallback)
 {
+    ensureLoaded();
     const json* v = find(store().raw, key);
     if (v && v->is_boolean())
         return v->get<bool>();
@@ -369,8 +390,15 @@ bool PlatformSettings::IsValidAppKey(std::string_view key)
 void PlatformSettings::Reset()
 {
     Store& s = store();
+    s.loaded = true;
     s.raw = json::object();
     derive();
+}
+
+void PlatformSettings::LoadOnFirstUse()
+{
+    Reset();
+    store().loaded = false;
 }
 
 }  // namespace eng

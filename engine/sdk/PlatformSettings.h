@@ -54,8 +54,12 @@ public:
     // cannot be used; a missing file is not an error.
     static bool LoadFile(const std::string& path);
     static bool LoadText(std::string_view json, std::string_view sourceName);
-    // The usual start-up order: the shipped defaults, then the player's data folder.
+    // The usual start-up order: the shipped defaults, then the player's data folder. Done by itself,
+    // from Paths::ContentDir() and Paths::DataDir(), the first time any setting is used, unless a reset
+    // came first (tests start from the built-in defaults).
     static void LoadDefaultsAndUser(const std::string& contentDir, const std::string& dataDir);
+    // Makes the next use of a setting read the files again from Paths (after a reset).
+    static void LoadOnFirstUse();
 
     // Command-line override of one value by its dotted key ("ads.rewarded.fill_rate", "internet.probe_url").
     // Returns false with an error text for an unknown key or a value of the wrong kind.
@@ -85,7 +89,7 @@ public:
 
     static bool IsValidAppKey(std::string_view key);
 
-    // Back to built-in defaults (registered with the engine's static state reset).
+    // Back to built-in defaults, files not read (registered with the engine's static state reset).
     static void Reset();
 };
 

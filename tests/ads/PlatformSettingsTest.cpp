@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/LogCapture.h"
+#include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/web/WebRequest.h"
 
@@ -54,6 +55,27 @@ TEST_F(PlatformSettingsTest, DataFolderFileOverridesShippedDefaultsKeyByKey)
     EXPECT_TRUE(eng::WebRequest::NetworkDisabled());
     EXPECT_EQ(PlatformSettings::GetString("store.currency", "USD"), "EUR");
     EXPECT_EQ(PlatformSettings::GetString("store.missing", "USD"), "USD");
+}
+
+TEST_F(PlatformSettingsTest, FirstUseReadsTheFilesOfTheGameFolders)
+{
+    write("content/resources/platform.json", R"({"ads":{"app_key":"0a1b2c3d","interstitial":{"fill_rate":0.5}}})");
+    write("data/platform.json", R"({"ads":{"interstitial":{"load_latency":3}}})");
+    eng::Paths::SetContentDir(dir("content"));
+    eng::Paths::SetDataDir(dir("data"));
+    PlatformSettings::LoadOnFirstUse();
+
+    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.fillRate, 0.5);
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.loadLatency, 3.0);
+    // An override given before any use still lands on top of the files.
+    PlatformSettings::LoadOnFirstUse();
+    PlatformSettings::ApplyOverride("ads.interstitial.fill_rate", "0.1");
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.fillRate, 0.1);
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.loadLatency, 3.0);
+
+    eng::StaticState::ResetAll();  // a reset starts from the built-in values, files unread
+    EXPECT_TRUE(PlatformSettings::Ads().appKey.empty());
 }
 
 TEST_F(PlatformSettingsTest, DamagedOrMistypedFilesAreLoggedAndChangeNothing)

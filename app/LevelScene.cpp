@@ -3,6 +3,18 @@
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
 #include "LevelShowcase.h"
+#include "screens/ScreenBuilders.h"
+#include "screens/ScreenKit.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "ui/AddTimeScreen.h"
+#include "ui/BombScreen.h"
+#include "ui/CoinsPanel.h"
+#include "ui/LifePanel.h"
+#include "ui/LifeRefillScreen.h"
+#include "ui/MainCanvas.h"
+#include "ui/StartPauseScreen.h"
 
 #include "core/GlobalGameData.h"
 #include "game/BoosterHintBtn.h"
@@ -27,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cstdio>
@@ -62,6 +75,11 @@ LevelScene* LevelScene::Build(const AppContext& context)
     gameCamGo->transform()->SetPosition({1024, 768, -10});
     PointerDispatcher::SetWorldCamera(gameCam);
 
+    // The managers a level talks to: game events and the rescue advertisements.
+    GameObject* managers = GameObject::Create("Managers", root);
+    GameObject::Create("GameEventsAnalytics", managers)->AddComponent<GameEventsAnalyticsManager>();
+    GameObject::Create("Ads", managers)->AddComponent<AdsManager>();
+
     GameObject* world = GameObject::Create("World", root);
     LevelHudBuilder::Hud hud = LevelHudBuilder::Build(root->transform(), world->transform());
     scene->canvas = hud.canvas;
@@ -76,6 +94,20 @@ LevelScene* LevelScene::Build(const AppContext& context)
     ui->hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
     ui->timerTextPanel = hud.timerPanel;
     ui->itemsPreviewContainer = hud.items;
+
+    // The popups a level opens: pause, time up, bomb, the hints shop, with the panels around them.
+    RectTransform* screensRt = screenkit::Ui("MainCanvas", root->transform());
+    auto* screensCanvas = screensRt->gameObject()->AddComponent<Canvas>();
+    screensCanvas->sortOrder = 10;
+    screensRt->gameObject()->AddComponent<CanvasScaler>();
+    screensRt->gameObject()->AddComponent<MainCanvas>();
+    screensCanvas->Refresh();
+    ui->startpauseScreenUI = BuildStartPauseScreen(screensRt);
+    ui->addTimeScreenUI = BuildAddTimeScreen(screensRt);
+    ui->bombScreenUI = BuildBombScreen(screensRt);
+    ui->lifeRefillScreenUI = BuildLifeRefillScreen(screensRt);
+    ui->lifePanel = BuildLifePanel(screensRt);
+    ui->coinsPanel = BuildCoinsPanel(screensRt);
 
     GameObject* comboGo = GameObject::Create("ComboScoreManager", root);
     auto* combo = comboGo->AddComponent<ComboScoreManager>();

@@ -178,8 +178,8 @@ DemoScene* DemoScene::Build(const AppContext& context)
 
     // The UI column.
     RectTransform* hud = MakeUi("HUD", nullptr);
-    hud->gameObject()->AddComponent<Canvas>()->sortOrder = 0;
     hud->gameObject()->AddComponent<CanvasScaler>();
+    hud->gameObject()->AddComponent<Canvas>()->uiCamera = mainCam;
 
     const auto panelSprite = Sprite::Create(DemoArt::Panel(96, 28, Color(0.96f, 0.92f, 0.84f), Color(0.45f, 0.3f, 0.2f)),
                                             {0.5f, 0.5f}, Vector4(36, 36, 36, 36));
@@ -413,7 +413,7 @@ void DemoScene::ScheduleScript(const AppContext& context)
     s.Wait(5).Do(shot("demo_03_zoomed"));
     s.Press(700, 1500);
     for (int i = 1; i <= 10; ++i) s.Wait(1).MoveTo(700.0f - 30.0f * i, 1500);
-    s.Wait(1).Release(400, 1500).Wait(3).Do(shot("demo_04_panned"));
+    s.Wait(1).Release(400, 1500).Wait(3).Do(shot("demo_04_panned")).Wait(1);
     tapUi(mHintButton);
     s.Wait(30).Do(shot("demo_05_hint"));
     s.Wait(80);

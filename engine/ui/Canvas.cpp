@@ -98,6 +98,12 @@ void Canvas::Refresh()
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     const float scale = scaler ? scaler->ScaleFor(sw, sh) : 1.0f;
     const Vector2 size{sw / scale, sh / scale};
+    if (Camera* cam = uiCamera.Get()) {
+        cam->orthographicSize = size.y * 0.5f;
+        cam->rect = Rect(0, 0, 1, 1);
+        const float z = cam->transform()->position().z;
+        cam->transform()->SetPosition({size.x * 0.5f, size.y * 0.5f, z});
+    }
     auto* rt = dynamic_cast<RectTransform*>(transform());
     mScaleFactor = scale;
     if (!rt) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/objects/Component.h"
+#include "engine/objects/Ref.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -21,6 +23,9 @@ public:
     Canvas(const Canvas& other) = default;
 
     int sortOrder = 0;
+    // The UI camera: kept looking at the whole canvas (half its height as orthographic size,
+    // centred on it), so projecting a UI element's world position with it gives its screen point.
+    Ref<Camera> uiCamera;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const { return mScaleFactor; }
@@ -43,6 +48,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps the layout current even on frames that are not drawn.
+    void LateUpdate() override { Refresh(); }
 
 private:
     float mScaleFactor = 1.0f;

@@ -4,6 +4,9 @@
 #include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -65,6 +68,30 @@ TEST_F(ControlsTest, CanvasScalesTheReferenceResolutionToTheScreen)
     canvas->GetWorldCorners(corners);
     EXPECT_NEAR(corners[0].x, 0, 1e-3f);
     EXPECT_NEAR(corners[2].y, 1920, 1e-3f);
+}
+
+// A taller screen makes a taller canvas; the UI camera follows, so a HUD element's world position
+// projects to its screen point.
+TEST_F(ControlsTest, UiCameraFollowsTheCanvas)
+{
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 0, -10});
+    canvas->gameObject()->GetComponent<Canvas>()->uiCamera = cam;
+    RectTransform* coin = Widget("Coin", {1000, 1800}, {50, 50});
+    session->RunFrames(1);
+    Vector3 s = cam->WorldToScreenPoint(coin->position());
+    EXPECT_NEAR(s.x, 500, 1e-2f);
+    EXPECT_NEAR(s.y, 900, 1e-2f);
+
+    // 540x1170 (19.5:9): the canvas is 1080 wide and 2340 high.
+    session->platform().renderDevice();
+    Screen::SetSize(540, 1170);
+    canvas->gameObject()->GetComponent<Canvas>()->Refresh();
+    EXPECT_FLOAT_EQ(canvas->gameObject()->GetComponent<Canvas>()->size().y, 2340);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 1170);
+    s = cam->WorldToScreenPoint(coin->position());
+    EXPECT_NEAR(s.x, 500, 1e-2f);
+    EXPECT_NEAR(s.y, 900, 1e-2f);  // anchored to the bottom-left: same pixels
 }
 
 TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverItAndInteractable)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -329,4 +330,34 @@ TEST_F(AdNetworkAgentTest, TrackedNetworkStateDecidesWhetherAnythingFills)
         run(1.1);
         EXPECT_EQ(take(), c.reachable ? V{"is.ready"} : V{"is.loadFailed(520)"});
     }
+}
+
+TEST_F(AdNetworkAgentTest, TheSameSeedGivesTheSameFills)
+{
+    auto outcomes = [this](std::uint32_t seed) {
+        TearDown();
+        SetUp();
+        PlatformSettings::MutableAds().interstitial.fillRate = 0.5;
+        AdNetworkAgent::SetSeed(seed);
+        init({AdNetworkUnit::Interstitial});
+        std::vector<std::string> all;
+        for (int i = 0; i < 24; ++i) {
+            AdNetworkAgent::LoadInterstitial();
+            run(1.1);
+            for (auto& e : take())
+                all.push_back(e);
+            if (AdNetworkAgent::IsInterstitialReady()) {
+                AdNetworkAgent::ShowInterstitial();
+                run(2.1);
+                AdNetworkAgent::UserClose();
+                run(0.1);
+                take();
+            }
+        }
+        return all;
+    };
+    const auto first = outcomes(42);
+    EXPECT_EQ(outcomes(42), first);
+    EXPECT_NE(std::count(first.begin(), first.end(), "is.ready"), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), "is.loadFailed(509)"), 0);
 }

@@ -559,6 +559,12 @@ double AdNetworkAgent::Now()
     return net().now;
 }
 
+void AdNetworkAgent::SetSeed(std::uint32_t seed)
+{
+    net().rng.seed(seed);
+    net().rngSeeded = true;
+}
+
 void AdNetworkAgent::Reset()
 {
     net() = Network{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ public:
     // While the network state is tracked: whether the last probe of internet.probe_url answered.
     static bool NetworkReachable();
     static double Now();
+
+    // Fixes the network's dice (fill, failures), e.g. from the game's --seed, so a run can be repeated.
+    // Without it the platform setting ads.seed is used, and when that is 0 every launch differs.
+    static void SetSeed(std::uint32_t seed);
 
     static void Reset();
 };

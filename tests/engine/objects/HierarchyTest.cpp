@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 struct Item : eng::Component {
@@ -92,6 +94,23 @@ TEST_F(HierarchyTest, AnAssetNeverWakesButItsCopiesDo)
     EXPECT_EQ(b->GetComponent<Item>()->awakeCount, 1);
     EXPECT_EQ(item->awakeCount, 0);
     EXPECT_FALSE(a->isAsset());
+}
+
+TEST_F(HierarchyTest, AComponentThatCannotBeCopiedIsLeftOutWithALogLine)
+{
+    struct Unique : eng::Component {
+        std::unique_ptr<int> data = std::make_unique<int>(1);
+    };
+    eng::GameObject* go = eng::GameObject::Create("Holder");
+    go->AddComponent<Unique>();
+    go->AddComponent<Marker>();
+    eng::LogCapture log(true);
+    eng::GameObject* copy = eng::Object::Instantiate(go);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Unique>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "cannot be copied"), 1);
+    EXPECT_EQ(eng::Object::Instantiate(static_cast<eng::GameObject*>(nullptr)), nullptr);
 }
 
 TEST_F(HierarchyTest, InstantiateOfAComponentReturnsItsCopy)

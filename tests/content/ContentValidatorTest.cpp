@@ -101,8 +101,10 @@ struct Fixture {
 };
 
 std::vector<std::string> Validate(const Fixture& f) {
-    ContentValidator v(f.Write());
+    const std::string dir = f.Write();
+    ContentValidator v(dir);
     v.Validate(f.scenes, GameStringKeys::Required());
+    fs::remove_all(dir);
     return v.Errors();
 }
 
@@ -124,6 +126,8 @@ struct BrokenCase {
     std::function<void(Fixture&)> breakIt;
     const char* expected;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class ContentValidatorBroken : public testing::TestWithParam<BrokenCase> {};
 

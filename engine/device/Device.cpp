@@ -1,10 +1,12 @@
 #include "engine/device/Device.h"
 
 #include <cstdlib>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
 #include "engine/device/UrlPolicy.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace eng {
 
@@ -35,6 +37,21 @@ bool Device::OpenURL(const std::string& url)
     }
     Log::Info("[Device::OpenURL] " + url);
     return p->OpenURL(url);
+}
+
+std::string Device::deviceUniqueIdentifier()
+{
+    static constexpr const char* kKey = "seekcozy_device_id";
+    std::string id = PlayerPrefs::GetString(kKey, "");
+    const bool valid = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (valid) return id;
+    std::random_device entropy;
+    static const char* hex = "0123456789abcdef";
+    id.clear();
+    for (int i = 0; i < 32; ++i) id += hex[entropy() % 16];
+    PlayerPrefs::SetString(kKey, id);
+    PlayerPrefs::Save();
+    return id;
 }
 
 LocaleInfo Device::GetLocale()

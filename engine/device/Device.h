@@ -15,6 +15,9 @@ public:
     static bool OpenURL(const std::string& url);
     // Language, country and script of the device; parts it does not know are empty.
     static LocaleInfo GetLocale();
+    // 32 hex digits made once per install and kept in the preferences store
+    // ("seekcozy_device_id"). Drawn from the OS's entropy, not the game's seeded random numbers.
+    static std::string deviceUniqueIdentifier();
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/device/Device.h"
@@ -110,5 +112,21 @@ TEST(ApplicationTest, FocusChangesRaiseOneSignalEach)
     Application::SetFocused(true);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_EQ(Application::identifier(), "com.quillmoss.seekcozy");
+    StaticState::ResetAll();
+}
+
+TEST(DeviceTest, DeviceIdIsMadeOnceAndKept)
+{
+    StaticState::ResetAll();
+    Paths::UseTemporaryDataDir();
+    const std::string id = Device::deviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(Device::deviceUniqueIdentifier(), id);
+    // A damaged stored value is replaced.
+    PlayerPrefs::SetString("seekcozy_device_id", "not an id");
+    const std::string fresh = Device::deviceUniqueIdentifier();
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, "not an id");
     StaticState::ResetAll();
 }

@@ -191,15 +191,15 @@ std::string Custom(double v, std::string_view pattern)
     return out;
 }
 
-bool FormatNumber(const FormatArg& a, std::string_view spec, std::string& out)
+bool FormatNumber(const FormatArg& a, std::string_view fmt, std::string& out)
 {
-    const char letter = spec[0];
+    const char letter = fmt[0];
     const char upper = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
-    const std::string_view rest = spec.substr(1);
+    const std::string_view rest = fmt.substr(1);
     const bool standard = rest.find_first_not_of("0123456789") == std::string_view::npos && rest.size() <= 2
                        && std::string_view("DFNXPG").find(upper) != std::string_view::npos;
     if (!standard) {
-        out = Custom(AsDouble(a), spec);
+        out = Custom(AsDouble(a), fmt);
         return true;
     }
     bool ok = true;
@@ -283,13 +283,13 @@ std::string DefaultText(const FormatArg& a)
 
 } // namespace
 
-std::string FormatValue(const FormatArg& arg, std::string_view spec)
+std::string FormatValue(const FormatArg& arg, std::string_view fmt)
 {
-    if (spec.empty() || !IsNumber(arg))
+    if (fmt.empty() || !IsNumber(arg))
         return DefaultText(arg);
     std::string out;
-    if (!FormatNumber(arg, spec, out)) {
-        Log::Error("[Format] format \"" + std::string(spec) + "\" does not fit the argument " + DefaultText(arg));
+    if (!FormatNumber(arg, fmt, out)) {
+        Log::Error("[Format] format \"" + std::string(fmt) + "\" does not fit the argument " + DefaultText(arg));
         return DefaultText(arg);
     }
     return out;
@@ -333,7 +333,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
 
         const size_t colon = item.find(':');
         const std::string_view head = item.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+        const std::string_view fmt = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
         const size_t comma = head.find(',');
         const std::string_view indexText = head.substr(0, comma);
         size_t index = 0;
@@ -353,7 +353,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
             out.append(placeholder);
             continue;
         }
-        std::string text = FormatValue(args[index], spec);
+        std::string text = FormatValue(args[index], fmt);
         const size_t pad = static_cast<size_t>(std::abs(width));
         if (text.size() < pad) {
             if (width > 0)

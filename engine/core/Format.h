@@ -12,8 +12,8 @@ namespace eng {
 
 std::string FormatArgs(std::string_view format, const FormatArg* args, size_t count);
 
-// One value formatted as "{0:<spec>}" would.
-std::string FormatValue(const FormatArg& arg, std::string_view spec = {});
+// One value formatted as "{0:<fmt>}" would.
+std::string FormatValue(const FormatArg& arg, std::string_view fmt = {});
 
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args)

@@ -109,13 +109,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
-    // Runs frames until the predicate holds (false when it never did within the limit).
+    // Runs frames until the predicate holds, giving the web worker real time between frames; false when
+    // it never did within the limit of simulated seconds (or ten seconds of real time on a busy machine).
     template <typename Pred>
     bool RunUntil(Pred pred, double limitSeconds = 30.0)
     {
+        const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int i = 0; i < static_cast<int>(limitSeconds * 60.0); ++i) {
             if (pred())
                 return true;
+            if (std::chrono::steady_clock::now() > realLimit)
+                break;
             eng::Clock::Advance(1.0 / 60.0);
             mEngine->Tick();
             std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -12,6 +12,13 @@ TEST_F(LevelTestWorld, TappingEveryItemWinsWithGrowingComboPoints)
 {
     PlayLevel(kStandardLevel);
     ASSERT_EQ(Searched().size(), 5u);
+    for (HOGameHiddenItem* item : Searched()) {
+        ItemPreviewImage* slot = items->images[item->SearchIndx].Get();
+        EXPECT_EQ(slot->ItemName(), item->itemName);
+        ASSERT_NE(item->GetSprite(), nullptr);
+        EXPECT_EQ(slot->img->sprite, item->GetSprite()) << "the slot shows the item's own picture";
+        EXPECT_EQ(slot->img->material, nullptr);
+    }
     std::vector<int> stars;
     GlobalGameData::OnStarsScoreChangedEvent.Add(this, [&](int v) { stars.push_back(v); });
 
@@ -31,6 +38,30 @@ TEST_F(LevelTestWorld, TappingEveryItemWinsWithGrowingComboPoints)
     for (const auto& slot : items->images)
         EXPECT_TRUE(slot->gameObject()->activeSelf()) << "every slot pops in again at the finish";
     GlobalGameData::OnStarsScoreChangedEvent.Remove(this);
+}
+
+TEST_F(LevelTestWorld, SilhouetteLevelShowsSilhouettesUntilTheFinish)
+{
+    PlayLevel(5); // Office, silhouette
+    ASSERT_FALSE(Searched().empty());
+    for (HOGameHiddenItem* item : Searched()) {
+        const auto& material = items->images[item->SearchIndx]->img->material;
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->kind(), eng::MaterialKind::Silhouette);
+    }
+    while (!Searched().empty()) {
+        HOGameHiddenItem* item = Searched().front();
+        ASSERT_TRUE(FindWithFingers(item)) << item->itemName;
+        Seconds(0.6f);
+    }
+    Seconds(2.5f);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, FinishResults::Success);
+    for (const auto& slot : items->images) {
+        if (!slot->ItemName().empty()) {
+            EXPECT_EQ(slot->img->material, nullptr) << "the finish shows the real pictures";
+        }
+    }
 }
 
 TEST_F(LevelTestWorld, FirstMissIsFreeLaterMissesCostTimeAndRunningOutFails)

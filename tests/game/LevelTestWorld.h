@@ -24,6 +24,8 @@
 #include "ui/UIManager.h"
 
 #include "engine/Engine.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Mathf.h"
@@ -73,6 +75,7 @@ protected:
         mEngine.reset();
         eng::StaticState::ResetAll();
         eng::Clock::ClearOverride();
+        eng::ImageCodec::SetCurrent(nullptr);
     }
 
     // What a fresh launch of the game does before a level: clean statics, the saved store read
@@ -87,6 +90,7 @@ protected:
         eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 3, 10, 12, 0, 0));
         eng::Random::InitState(4321);
         eng::Screen::SetSize(kScreenW, kScreenH);
+        eng::ImageCodec::SetCurrent(&mCodec); // the pictures decode, so items have their sprites
         HOGameComponentTypes::Register();
         mEngine = std::make_unique<eng::Engine>();
         mEngine->SetInputHook([] { eng::Input::BeginFrame(); });
@@ -316,6 +320,7 @@ protected:
         return canvas->CanvasToScreen({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
     }
 
+    eng::SdlImageCodec mCodec;
     std::unique_ptr<eng::Engine> mEngine;
     std::string mDataDir;
     NoTutorialManager mNoTutorial;

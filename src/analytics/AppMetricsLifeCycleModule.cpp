@@ -1,7 +1,6 @@
 #include "analytics/AppMetricsLifeCycleModule.h"
 
 #include "core/GlobalGameData.h"
-#include "services/GDPRManager.h"
 
 #include "engine/core/StaticState.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
@@ -46,8 +45,9 @@ eng::Task AppMetricsLifeCycleModule::Activate()
     config.sessionTimeoutSec = SessionTimeoutSec;
     config.logs = false;
     config.handleFirstActivationAsUpdate = !GlobalGameData::IsInstallSession();
-    // Consent is read when the services start; later changes arrive through the consent manager.
-    config.statisticsSending = StatisticsSending && GDPRManager::AnalyticsAccepted();
+    // Consent is applied by the game-events manager before an event reaches this SDK, so an event
+    // delivered after a late consent is still reported.
+    config.statisticsSending = StatisticsSending;
     config.locationTracking = LocationTracking;
     config.crashReporting = ExceptionsReporting;
     eng::AppMetricsAgent& agent = Instance();

@@ -420,10 +420,9 @@ int32_t GlobalGameData::Level() { return s.level; }
 
 void GlobalGameData::SetLevel(int32_t value)
 {
-    value = value < 1 ? 1 : value;
     if (value == s.level)
         return;
-    s.level = value;
+    s.level = value < 1 ? 1 : value;
     s.levelDifficulty = LevelSettings::GetLevel(s.level);
     s.mStarsScore = 0;
     OnLevelChangedEvent.Invoke(s.level);
@@ -448,10 +447,9 @@ int32_t GlobalGameData::CoinsCount() { return s.mCoinsCount; }
 
 void GlobalGameData::SetCoinsCount(int32_t value)
 {
-    value = value < 0 ? 0 : value;
     if (value == s.mCoinsCount)
         return;
-    s.mCoinsCount = value;
+    s.mCoinsCount = value < 0 ? 0 : value;
     OnCoinsCountChangedEvent.Invoke(s.mCoinsCount);
 }
 
@@ -474,10 +472,9 @@ int32_t GlobalGameData::Timer() { return s.timer; }
 
 void GlobalGameData::SetTimer(int32_t value)
 {
-    value = value < 0 ? 0 : value;
     if (value == s.timer)
         return;
-    s.timer = value;
+    s.timer = value < 0 ? 0 : value;
     OnTimerUpdateEvent.Invoke(s.timer);
 }
 
@@ -487,13 +484,12 @@ int32_t GlobalGameData::LifeCount() { return s.mLifeCount; }
 
 void GlobalGameData::SetLifeCount(int32_t value)
 {
-    value = value < 0 ? 0 : value;
     if (value == s.mLifeCount)
         return;
     // Losing a life from a full count starts the refill clock.
     if (value < s.mLifeCount && s.mLifeCount == s.lifeCountMax)
         s.mNextLifeDate = eng::Clock::UtcNow().AddSeconds(s.nextLifeAddSecsValue);
-    s.mLifeCount = value;
+    s.mLifeCount = value < 0 ? 0 : value;
     OnLifeCountChangedEvent.Invoke(s.mLifeCount);
 }
 

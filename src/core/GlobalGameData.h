@@ -80,6 +80,9 @@ public:
     static int32_t BombSecs();
 
     // ---- counters ----
+    // A setter ignores a value equal to the stored one; any other value is stored, clamped (level to
+    // 1 and up, coins, lives and timer to 0 and up) and raised with the stored result. A value below
+    // the clamp therefore raises the event even when the stored number stays the same.
     static int32_t BoosterHintCount();
     static void SetBoosterHintCount(int32_t value);
     static void DecreaseBoosterHint();

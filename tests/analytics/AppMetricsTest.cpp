@@ -1,6 +1,7 @@
 #include "analytics/AppMetricsLifeCycleModule.h"
 #include "analytics/AppMetricsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "services/GDPRManager.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
@@ -50,6 +51,7 @@ protected:
         eng::StaticState::ResetAll();
         mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
+        BeforeStart();
         eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 1, 2));
         auto* root = eng::GameObject::Create("Analytics");
         mModule = root->AddComponent<AppMetricsLifeCycleModule>();
@@ -65,6 +67,9 @@ protected:
         eng::StaticState::ResetAll();
         eng::Clock::ClearOverride();
     }
+
+    // What the store holds when the game starts.
+    virtual void BeforeStart() {}
 
     std::string Journal() const { return mDataDir + "/analytics/app_metrics.jsonl"; }
 
@@ -222,4 +227,29 @@ TEST_F(AppMetricsTest, AnUnwritableJournalKeepsTheReports)
     agent.SetStatisticsSending(false);
     agent.ReportEvent("off", {});
     EXPECT_EQ(agent.BufferedCount(), 0u);
+}
+
+// A player who had analytics turned off when the game started.
+class AppMetricsConsentOffAtStartTest : public AppMetricsTest
+{
+protected:
+    void BeforeStart() override { GDPRManager::SetAnalyticsAccepted(false); }
+};
+
+TEST_F(AppMetricsConsentOffAtStartTest, AnEventDeliveredAfterALateConsentIsReported)
+{
+    ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
+    EXPECT_TRUE(AppMetricsLifeCycleModule::Instance().config().statisticsSending)
+        << "the scene's setting decides; consent is applied before the sink";
+
+    M::SendEvent__shop_open();
+    mEngine.RunFrames(1); // dropped at delivery: no consent yet
+    M::SendEvent__shop_close();
+    GDPRManager::SetAnalyticsAccepted(true);
+    mEngine.RunFrames(1);
+    auto& agent = AppMetricsLifeCycleModule::Instance();
+    agent.SendEventsBuffer();
+    const auto lines = ReadJournal(Journal());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "shop_close");
 }

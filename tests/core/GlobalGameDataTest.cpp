@@ -269,29 +269,52 @@ TEST_F(GlobalGameDataTest, HugeSavedLevelIsGenerated)
     EXPECT_EQ(GlobalGameData::Level(), 2147483647);
 }
 
-TEST_F(GlobalGameDataTest, CounterSettersClampAndRaiseOnlyOnChange)
+TEST_F(GlobalGameDataTest, CounterSettersCompareTheRawValueThenClamp)
 {
-    InitGame();
-    std::vector<int> levels, coins, hints;
+    InitGame(); // level 1, 3 of 3 lives, 100 coins, 2 hints
+    std::vector<int> levels, coins, lives, timer, hints;
     GlobalGameData::OnLevelChangedEvent.Add(this, [&](int v) { levels.push_back(v); });
     GlobalGameData::OnCoinsCountChangedEvent.Add(this, [&](int v) { coins.push_back(v); });
+    GlobalGameData::OnLifeCountChangedEvent.Add(this, [&](int v) { lives.push_back(v); });
+    GlobalGameData::OnTimerUpdateEvent.Add(this, [&](int v) { timer.push_back(v); });
     GlobalGameData::OnBoosterHintCountChangedEvent.Add(this, [&](int v) { hints.push_back(v); });
 
     GlobalGameData::SetLevel(2);
     GlobalGameData::SetStarsScore(6);
-    GlobalGameData::SetLevel(2); // same level: no reload, stars kept
+    const auto record = GlobalGameData::LevelDifficulty();
+    GlobalGameData::SetLevel(2); // the same level: no reload, stars kept, no event
     EXPECT_EQ(GlobalGameData::StarsScore(), 6);
+    EXPECT_EQ(GlobalGameData::LevelDifficulty(), record);
+
+    // A value below the clamp differs from the stored one, so it is stored, clamped and raised,
+    // even when the clamped result equals what was there before.
     GlobalGameData::SetLevel(0);
+    GlobalGameData::SetStarsScore(4);
     GlobalGameData::SetLevel(-7);
-    EXPECT_EQ(levels, (std::vector<int>{2, 1}));
-    EXPECT_EQ(GlobalGameData::StarsScore(), 0);
+    GlobalGameData::SetLevel(1);
+    EXPECT_EQ(GlobalGameData::Level(), 1);
+    EXPECT_EQ(levels, (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(GlobalGameData::StarsScore(), 0) << "the second out-of-range level reloads the record and resets the stars";
+    ASSERT_TRUE(GlobalGameData::LevelDifficulty());
+    EXPECT_EQ(GlobalGameData::LevelDifficulty()->lvl, 1);
 
     GlobalGameData::SetCoinsCount(-5);
+    GlobalGameData::SetCoinsCount(-5);
     GlobalGameData::SetCoinsCount(0);
-    EXPECT_EQ(coins, (std::vector<int>{0}));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), 0);
+    EXPECT_EQ(coins, (std::vector<int>{0, 0}));
+
+    GlobalGameData::SetTimer(-1);
+    GlobalGameData::SetTimer(0);
+    EXPECT_EQ(timer, (std::vector<int>{0})) << "the timer starts at 0, so only the negative value raises";
+
+    GlobalGameData::SetLifeCount(0);
+    GlobalGameData::DecreaseLifeCount(); // 0 - 1 is stored as 0 and raised
+    EXPECT_EQ(GlobalGameData::LifeCount(), 0);
+    EXPECT_EQ(lives, (std::vector<int>{0, 0}));
 
     GlobalGameData::SetBoosterHintCount(0);
-    GlobalGameData::DecreaseBoosterHint();
+    GlobalGameData::DecreaseBoosterHint(); // nothing to take: no event
     EXPECT_EQ(GlobalGameData::BoosterHintCount(), 0);
     EXPECT_EQ(hints, (std::vector<int>{0}));
 }

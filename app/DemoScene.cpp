@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
@@ -235,6 +236,25 @@ DemoScene* DemoScene::Build(const AppContext& context)
     reset->onClick().Add(demo, [demo] { demo->ResetShapes(); });
     demo->mResetButton = reset->gameObject()->GetComponent<RectTransform>();
 
+    // A name field: tap it and type (Return or a tap elsewhere ends the edit).
+    RectTransform* field = MakeUi("NameField", panel);
+    Place(field, {0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-140, 100});
+    auto* fieldBack = field->gameObject()->AddComponent<Image>();
+    fieldBack->sprite = buttonSprite;
+    fieldBack->type = Image::Type::Sliced;
+    fieldBack->color = Color(1, 1, 1);
+    TextLabel* fieldText = MakeText("Text", field, "", 44, HorizontalAlign::Left);
+    Place(fieldText->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0});
+    fieldText->color = Color(0.25f, 0.15f, 0.1f);
+    TextLabel* fieldHint = MakeText("Placeholder", field, "Your name", 44, HorizontalAlign::Left);
+    Place(fieldHint->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0});
+    fieldHint->color = Color(0.25f, 0.15f, 0.1f, 0.4f);
+    auto* nameField = field->gameObject()->AddComponent<InputField>();
+    nameField->textComponent = fieldText;
+    nameField->placeholder = fieldHint;
+    nameField->characterLimit = 24;
+    demo->mNameField = field;
+
     TextLabel* zoomLabel = MakeText("ZoomLabel", panel, "Zoom", 44, HorizontalAlign::Left);
     Place(zoomLabel->rectTransform(), {0, 0}, {0, 0}, {0, 0}, {70, 80}, {200, 80});
     zoomLabel->color = Color(0.25f, 0.15f, 0.1f);
@@ -431,4 +451,6 @@ void DemoScene::ScheduleScript(const AppContext& context)
     tapShape(2);
     tapShape(3);
     s.Wait(20).Do(shot("demo_07_all_found"));
+    tapUi(mNameField);
+    s.Text("Quill").Wait(1).Text("moss").Wait(2).Do(shot("demo_08_typed"));
 }

@@ -47,6 +47,7 @@ private:
     eng::Ref<eng::ParticleEmitter> mConfetti;
     eng::Ref<eng::RectTransform> mHintButton;
     eng::Ref<eng::RectTransform> mResetButton;
+    eng::Ref<eng::RectTransform> mNameField;
     float mHintTime = -1.0f;
     bool mCelebrated = false;
 };

@@ -256,3 +256,38 @@ TEST_F(LevelTestWorld, FocusLostMidLevelIsRestoredByTheNextProcess)
         EXPECT_EQ(items->images[item->SearchIndx]->ItemName(), item->itemName);
     ASSERT_EQ(Scene()->mTopWrongElemsList.size(), 3u) << "wrong-tap records only for the items left";
 }
+
+TEST_F(LevelTestWorld, PauseDuringAHintGivesTheButtonLockBack)
+{
+    PlayLevel(kStandardLevel);
+    GlobalGameData::SetBoosterHintCount(3);
+    HOGameCam* cam = HOGameCam::Instance;
+    cam->newSize = cam->cameraMinSize; // the hint has a camera move to wait for
+    gameCam->orthographicSize = cam->cameraMinSize;
+    const int lockBefore = hint->lockCounter;
+    Tap(ScreenCentre(hint));
+    EXPECT_EQ(hint->lockCounter, lockBefore + 1) << "the hint holds the button";
+    controller->onPauseClick(true); // cut short during the camera move
+    Frames(2);
+    EXPECT_EQ(hint->lockCounter, lockBefore);
+    EXPECT_TRUE(hint->btn->interactable);
+    EXPECT_TRUE(HOGameSceneManager::CanInput()) << "without a pause screen the level plays on";
+}
+
+TEST_F(LevelTestWorld, ASceneThatCannotBeLoadedFallsBackToAGeneratedLevelOnce)
+{
+    GlobalGameData::DebugSetNewLevel(kStandardLevel);
+    auto broken = std::make_shared<LevelDiff>(*GlobalGameData::LevelDifficulty());
+    broken->scene = "nosuchscene";
+    GlobalGameData::SetLevelDifficulty(broken);
+    bool ready = false;
+    controller->Init(false, [&] { ready = true; });
+    for (int i = 0; i < 600 && !ready; ++i)
+        Frames(1);
+    ASSERT_TRUE(ready) << "the session never waits for ever";
+    EXPECT_TRUE(mLog.Contains("[FAIL LOADING CRIMESCENE]crimescenes/nosuchscene"));
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_NE(GlobalGameData::LevelDifficulty()->GetSceneName(), "nosuchscene");
+    EXPECT_EQ(GlobalGameData::LevelDifficulty()->lvl, kStandardLevel);
+    EXPECT_TRUE(Scene()->ExistsItemsToSearch());
+}

@@ -104,6 +104,29 @@ TEST_F(GameEventsTest, KeysAndStringValuesAreLowerCasedExceptReceipts)
     EXPECT_EQ(Str(e.AdditionalParams, "receipt_number"), "x") << "common parameters have no exception";
 }
 
+TEST_F(GameEventsTest, LowerCasingCoversLettersBeyondAsciiAndKeepsOtherBytes)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"\u00c9TAG\u00c8RE", "\u00e9tag\u00e8re"},              // Latin-1 capitals
+        {"\u0141\u00d3D\u0179", "\u0142\u00f3d\u017a"},          // Latin Extended-A, both pair layouts
+        {"\u0178\u00d7\u00df", "\u00ff\u00d7\u00df"},            // the one capital outside its block; signs stay
+        {"\u03a9\u0386\u0394", "\u03c9\u03ac\u03b4"},            // Greek
+        {"\u0414\u0401\u0462", "\u0434\u0451\u0463"},            // Cyrillic
+        {"\u1e9e\uff21", "\u00df\uff41"},                          // capital sharp s, full-width A
+        {"\u65e5\u672c \U0001F600", "\u65e5\u672c \U0001F600"}, // no case: unchanged
+        {"A\xff\xc3" "B", "a\xff\xc3" "b"},                              // bytes that are not UTF-8 are copied
+    };
+    for (const Case& c : cases) {
+        EventData e(GameEventsNames::game_complete_step, {{"Step_Name", std::string(c.in)}});
+        EXPECT_EQ(Str(e.Parameters, "step_name"), c.out) << c.in;
+    }
+}
+
 TEST_F(GameEventsTest, DebugJsonOfAnEventWithoutParameters)
 {
     EventData empty(GameEventsNames::shop_open, {});

@@ -299,8 +299,7 @@ void BuildZoomReadouts(LevelHudBuilder::Hud& hud, RectTransform* middle)
     Image* thumb = Img("Thumb", track->rectTransform(), "bar_fill.png", {6, 6, 6, 6});
     Place(thumb->rectTransform(), {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     auto* scroll = thumb->gameObject()->AddComponent<CamScroll>();
-    scroll->curScrollType = CamScroll::ScrollType::Horizontal;
-    thumb->gameObject()->SetActive(false);
+    scroll->curScrollType = CamScroll::ScrollType::Horizontal; // hides itself until the player zooms in
     (void)hud;
 }
 

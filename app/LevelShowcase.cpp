@@ -95,6 +95,15 @@ Task LevelShowcase::play()
     if (!controller || !camera)
         co_return;
 
+    // Zoom in with the wheel (a two-finger pinch on a desktop), look, and let the hint zoom back out.
+    for (int i = 0; i < 4; ++i) {
+        Input::FeedWheel(Screen::width() * 0.5f, Screen::height() * 0.5f, 1.0f);
+        co_await NextFrame();
+        co_await NextFrame();
+    }
+    co_await WaitSeconds(0.5f);
+    shot("level_zoomed");
+
     // A hint through the real button.
     if (BoosterHintBtn* hint = controller->hintBtn.Get()) {
         auto* rt = hint->GetComponent<RectTransform>();

@@ -1,12 +1,13 @@
 #include "core/LevelSettings.h"
 
-
 #include "engine/core/Format.h"
 #include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/resources/Resources.h"
+
+#include <climits>
 
 using eng::JsonUtil::Json;
 using eng::JsonUtil::Read;
@@ -181,7 +182,9 @@ std::shared_ptr<LevelDiff> LevelSettings::generateLevel(int num)
     level->mode = modeRecord.mode;
     level->diff = pair.diff;
     level->layout = pair.layout;
-    level->time = modeRecord.timeMax >= modeRecord.timeMin ? eng::Random::Range(modeRecord.timeMin, modeRecord.timeMax + 1)
+    // Both ends are included; a damaged range (max below min, or max at the int limit) stays in bounds.
+    const int32_t timeEnd = modeRecord.timeMax < INT32_MAX ? modeRecord.timeMax + 1 : INT32_MAX;
+    level->time = modeRecord.timeMax >= modeRecord.timeMin ? eng::Random::Range(modeRecord.timeMin, timeEnd)
                                                            : modeRecord.timeMin;
     return level;
 }

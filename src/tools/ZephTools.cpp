@@ -9,8 +9,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -57,16 +57,36 @@ std::string ZephTools::FormatDecimalToLocalizedPrice(double num, const std::stri
 std::string ZephTools::FormatDecimalToPriceString(double num)
 {
     // The game formats with the invariant culture: its currency pattern is the symbol, grouped
-    // digits and two decimals; without the symbol that leaves "1,234.50".
+    // digits and two decimals, negatives in parentheses; without the symbol that leaves "1,234.50".
+    // The amount is rounded as the decimal it stands for (its shortest text), halves away from
+    // zero, so 2.675 gives 2.68 although the nearest double lies just below.
     if (!std::isfinite(num))
         return "0.00";
-    const bool negative = num < 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::fabs(num));
-    std::string text(buffer);
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(num), std::chars_format::fixed);
+    if (ec != std::errc{})
+        return "0.00";
+    const std::string text(buffer, end);
     const size_t dot = text.find('.');
-    std::string result = GroupThousands(text.substr(0, dot)) + text.substr(dot);
-    return negative ? "-" + result : result;
+    std::string whole = text.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    const bool roundUp = fraction.size() > 2 && fraction[2] >= '5';
+    fraction.resize(2, '0');
+    std::string digits = whole + fraction;
+    if (roundUp) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    whole = digits.substr(0, digits.size() - 2);
+    fraction = digits.substr(digits.size() - 2);
+    const std::string result = GroupThousands(whole) + "." + fraction;
+    const bool negative = num < 0 && digits.find_first_not_of('0') != std::string::npos;
+    return negative ? "(" + result + ")" : result;
 }
 
 int ZephTools::GetDeclensionForAllDigit(int needVal)

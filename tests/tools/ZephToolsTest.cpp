@@ -59,8 +59,23 @@ TEST_F(ZephToolsTest, Prices)
     EXPECT_EQ(ZephTools::FormatDecimalToLocalizedPrice(4.99, "$4.99", "USD"), "$4.99");
     EXPECT_EQ(ZephTools::FormatDecimalToLocalizedPrice(349, "349,00 ₽", "RUB"), "RUB 349.00");
     EXPECT_EQ(ZephTools::FormatDecimalToLocalizedPrice(1234.5, "x", "EUR"), "EUR 1,234.50");
-    EXPECT_EQ(ZephTools::FormatDecimalToPriceString(0.999), "1.00");
-    EXPECT_EQ(ZephTools::FormatDecimalToPriceString(1234567.891), "1,234,567.89");
+    struct Case
+    {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.999, "1.00"},
+        {1234567.891, "1,234,567.89"},
+        {2.675, "2.68"},   // the double lies just below 2.675; the decimal it stands for rounds up
+        {0.125, "0.13"},   // halves go away from zero
+        {999.995, "1,000.00"},
+        {5, "5.00"},
+        {-1234.5, "(1,234.50)"},
+        {-0.001, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZephTools::FormatDecimalToPriceString(c.amount), c.text) << c.amount;
 }
 
 TEST_F(ZephToolsTest, ReverseKeepsWholeCharacters)

@@ -19,8 +19,11 @@
 #include "ui/GlowText.h"
 #include "ui/ManualScaler.h"
 #include "ui/SceneShifter.h"
+#include "ui/MusicController.h"
 #include "ui/SoundClickOnBtn.h"
+#include "ui/SoundsController.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/objects/GameObject.h"
@@ -419,5 +422,14 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     emitter->endColor = Color(1.0f, 0.7f, 0.3f, 0.0f);
     sparkles->SetActive(false);
     hud.hintParticles = sparkles;
+
+    // The click of every HUD button and the music, following the player's settings.
+    GameObject* audio = GameObject::Create("Audio", parent);
+    auto* sounds = audio->AddComponent<SoundsController>();
+    sounds->clickSound = AudioClip::Load("audio/click.wav", AudioClipKind::Sound);
+    audio->SetActive(false);
+    auto* music = audio->AddComponent<MusicController>();
+    music->musicClip = AudioClip::Load("audio/music_loop.wav", AudioClipKind::Music);
+    audio->SetActive(true);
     return hud;
 }

@@ -310,6 +310,21 @@ TEST_F(GameEventsTest, WithoutAManagerEventsAreDropped)
     EXPECT_EQ(second->QueuedCount(), 0u);
 }
 
+TEST_F(GameEventsTest, ANewManagerTakesOverBeforeTheOldOneGoes)
+{
+    // The next scene's manager wakes while the previous scene still stands.
+    auto* next = eng::GameObject::Create("Events2")->AddComponent<M>();
+    Sink nextSink;
+    next->SetupDI({&nextSink});
+    EXPECT_EQ(M::instance, next);
+    eng::Object::DestroyImmediate(mManager->gameObject());
+    EXPECT_EQ(M::instance, next);
+    M::SendEvent__shop_open();
+    mEngine.RunFrames(2);
+    ASSERT_EQ(nextSink.events.size(), 1u);
+    EXPECT_EQ(nextSink.events[0].name, GameEventsNames::shop_open);
+}
+
 TEST_F(GameEventsTest, ConsentFlagsCountAsGrantedUntilSavedOtherwise)
 {
     EXPECT_TRUE(GDPRManager::GdprAccepted());

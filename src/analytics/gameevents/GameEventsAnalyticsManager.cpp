@@ -136,8 +136,9 @@ GameEventsAnalyticsManager::~GameEventsAnalyticsManager()
 
 void GameEventsAnalyticsManager::Awake()
 {
-    if (!instance)
-        instance = this;
+    // The newest manager takes over, so a scene's manager that goes away later does not leave the
+    // game without one.
+    instance = this;
     {
         std::lock_guard lock(s_common.mutex);
         s_common.mainThread = std::this_thread::get_id();

@@ -125,6 +125,7 @@ Task LevelShowcase::play()
 
     // One miss on an empty spot of the picture, then every item.
     bool missed = false;
+    bool foundShot = false;
     int guard = 0;
     while ((manager = controller->HogManager()) && manager->ExistsItemsToSearch() && guard++ < 200) {
         if (!HOGameSceneManager::CanInput()) {
@@ -154,6 +155,11 @@ Task LevelShowcase::play()
             const bool last = manager->ActiveItemsCnt() == 1;
             co_await tap(p);
             tapped = true;
+            if (!foundShot) {
+                foundShot = true;
+                co_await WaitSeconds(0.12f);
+                shot("level_found"); // the copy pops over the item, its slot fades
+            }
             co_await WaitSeconds(last ? 0.1f : 0.8f);
             break;
         }

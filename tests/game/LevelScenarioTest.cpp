@@ -291,3 +291,27 @@ TEST_F(LevelTestWorld, ASceneThatCannotBeLoadedFallsBackToAGeneratedLevelOnce)
     EXPECT_EQ(GlobalGameData::LevelDifficulty()->lvl, kStandardLevel);
     EXPECT_TRUE(Scene()->ExistsItemsToSearch());
 }
+
+TEST_F(LevelTestWorld, BombLevelRestoresItsBombWithTheSecondsLeft)
+{
+    PlayLevel(kBombLevel);
+    Seconds(5.0f);
+    HOGameHiddenItem* bomb = Scene()->BombItem();
+    ASSERT_NE(bomb, nullptr);
+    const std::string bombName = bomb->itemName;
+    const int bombSlot = bomb->SearchIndx;
+    const double left = Scene()->closeWordSec;
+    ASSERT_LT(left, 30.0);
+    mEngine->SetApplicationFocus(false);
+    Frames(1);
+    EXPECT_EQ(eng::PlayerPrefs::GetString(HOGameSceneManager::kKeyBombName), bombName);
+    EXPECT_EQ(eng::PlayerPrefs::GetString(HOGameSceneManager::kKeyModeName), "bomb");
+
+    StartProcess();
+    PlayLevel(kBombLevel, true);
+    ASSERT_NE(Scene()->BombItem(), nullptr);
+    EXPECT_EQ(Scene()->BombItem()->itemName, bombName);
+    EXPECT_EQ(Scene()->BombItem()->SearchIndx, bombSlot);
+    EXPECT_NEAR(Scene()->closeWordSec, left, 0.11) << "the fuse goes on where it stood";
+    EXPECT_TRUE(items->images[bombSlot]->IsBomb());
+}

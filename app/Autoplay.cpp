@@ -30,6 +30,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -39,8 +40,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace eng;
 
@@ -134,7 +137,7 @@ void Autoplay::onLevelStarted()
     mLevelRunning = true;
     mLevelStartTime = Time::time();
     // now and then a level is let run out of time, so the loss paths are played too
-    mIdleLevel = played > 0 && chance(0.25);
+    mIdleLevel = played > 0 && chance(idleChance);
     mTargetMisses = 0;
     mLastItemsLeft = -1;
     mLastTarget = nullptr;
@@ -202,6 +205,10 @@ bool Autoplay::runGesture()
     case Step::Kind::Move: Input::FeedPointerMove(kFinger, step.pos.x, step.pos.y); break;
     case Step::Kind::Up: Input::FeedPointerUp(kFinger, step.pos.x, step.pos.y); break;
     case Step::Kind::Back: Input::FeedBack(); break;
+    case Step::Kind::Wheel:
+        if (step.amount != 0.0f)
+            Input::FeedWheel(step.pos.x, step.pos.y, step.amount);
+        break;
     }
     mGesture.pop_front();
     return true;
@@ -427,10 +434,12 @@ void Autoplay::playLevel()
         target = stubborn;
     if (!target)
         return;
-    if (left == mLastItemsLeft && target == mLastTarget)
+    if (left == mLastItemsLeft && target == mLastTarget) {
         ++mTargetMisses;
-    else
+    } else {
         mTargetMisses = 0;
+        mHintAsked = false;
+    }
     if (target == mLastTarget && left == mLastItemsLeft)
         ++mFailedTaps[target->ItemName()];
     mLastItemsLeft = left;
@@ -438,7 +447,35 @@ void Autoplay::playLevel()
 
     const Vector3 screen3 = cam->WorldToScreenPoint(target->CenteredWorldPos());
     Vector2 p{screen3.x, screen3.y};
+    if (std::getenv("SEEKCOZY_BOT_TRACE"))
+        std::fprintf(stderr, "[Autoplay] target %s at %.0f,%.0f hit %s fails %d\n", target->ItemName().c_str(), p.x, p.y,
+                     PointerDispatcher::WorldHit(p) ? PointerDispatcher::WorldHit(p)->name().c_str() : "-",
+                     mFailedTaps[target->ItemName()]);
+    // stuck on one object: a hint brings the camera to it
+    if (mFailedTaps[target->ItemName()] >= 6 && GlobalGameData::BoosterHintCount() > 0 && !mHintAsked) {
+        mHintAsked = true;
+        if (BoosterHintBtn* hint = UIManager::GetBoosterHintBtn())
+            if (press(hint->btn.Get()))
+                return;
+    }
     if (!inPlayArea(p)) {
+        // a pan that did not move it: the picture is at its edge, so zoom in (wheel = pinch) first
+        if (target == mPanTarget && Vector2::Distance(p, mPanFrom) < 8.0f) {
+            const float before = cam->orthographicSize;
+            const Vector2 anchor{std::clamp(p.x, w * 0.1f, w * 0.9f), std::clamp(p.y, h * 0.2f, h * 0.8f)};
+            mGesture.push_back({0, Step::Kind::Wheel, anchor, mZoomSign * 1.5f});
+            mGesture.push_back({20, Step::Kind::Wheel, anchor, 0.0f});
+            mZoomCheck = before;
+            mPanTarget = nullptr;
+            return;
+        }
+        if (mZoomCheck > 0.0f) {
+            if (cam->orthographicSize > mZoomCheck)
+                mZoomSign = -mZoomSign; // that way was out
+            mZoomCheck = 0.0f;
+        }
+        mPanTarget = target;
+        mPanFrom = p;
         // bring it into view: the picture follows the finger
         Vector2 delta = centre - p;
         const float len = delta.magnitude();
@@ -448,10 +485,19 @@ void Autoplay::playLevel()
         drag(from, from + delta, 12);
         return;
     }
-    if (mTargetMisses > 0) {
-        // something sits over its middle: try around it
-        const float spread = std::min(60.0f, 15.0f * mTargetMisses);
-        p = p + Vector2{uniform(-spread, spread), uniform(-spread, spread)};
+    // aim like a player who looks: where the object shows, not where something lies over it
+    if (PointerDispatcher::WorldHit(p) != target->gameObject()) {
+        bool found = false;
+        for (int i = 0; i < 40 && !found; ++i) {
+            const float spread = 20.0f + 3.0f * i;
+            const Vector2 q = p + Vector2{uniform(-spread, spread), uniform(-spread, spread)};
+            if (inPlayArea(q) && PointerDispatcher::WorldHit(q) == target->gameObject()) {
+                p = q;
+                found = true;
+            }
+        }
+        if (!found)
+            mFailedTaps[target->ItemName()] += 2;
     }
     tapScreen(p);
 }

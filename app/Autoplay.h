@@ -26,6 +26,8 @@ class Autoplay : public eng::Component
 public:
     int levelsToPlay = 1;
     std::uint32_t seed = 1;
+    // share of levels (after the first) that are let run out of time
+    double idleChance = 0.25;
 
     int played = 0;
     int won = 0;
@@ -41,8 +43,9 @@ protected:
 private:
     struct Step {
         int waitFrames = 0;
-        enum class Kind { Down, Move, Up, Back } kind = Kind::Down;
+        enum class Kind { Down, Move, Up, Back, Wheel } kind = Kind::Down;
         eng::Vector2 pos;
+        float amount = 0.0f;
     };
 
     void onLevelStarted();
@@ -71,6 +74,11 @@ private:
     int mLastItemsLeft = -1;
     const HOGameHiddenItem* mLastTarget = nullptr;
     std::map<std::string, int> mFailedTaps;
+    const HOGameHiddenItem* mPanTarget = nullptr;
+    eng::Vector2 mPanFrom;
+    float mZoomSign = 1.0f;
+    float mZoomCheck = 0.0f;
+    bool mHintAsked = false;
     float mPopupSeenAt = -1.0f;
     const void* mPopupSeen = nullptr;
     bool mOfferAccepted = false;

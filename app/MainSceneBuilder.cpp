@@ -218,7 +218,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->mainUIBottomContainerHidePos = {0, -300};
     ui->additionalUITopContainerHidePos = {0, 300};
 
-    auto* mainController = root->AddComponent<MainController>();
+    // The session flow wakes last, once every manager it talks to exists.
+    auto* mainController = GameObject::Create("Session", root)->AddComponent<MainController>();
     mainController->gamePlayController = controller;
     root->AddComponent<RootDI>();
 

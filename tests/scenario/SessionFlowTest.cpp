@@ -1,0 +1,122 @@
+#include "GameWorld.h"
+
+#include "Autoplay.h"
+
+#include "core/GlobalGameData.h"
+#include "game/HOGamePlayController.h"
+#include "game/HOGameSceneManager.h"
+#include "ui/BackCurtainAnimation.h"
+#include "ui/OptionsScreen.h"
+#include "ui/ToggleBtn.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/LogCapture.h"
+
+using namespace scenario;
+
+namespace {
+
+class SessionFlowTest : public GameWorld {};
+
+TEST_F(SessionFlowTest, FirstLaunchCountsTheFirstSessionAndPlaysLevelOneWithoutTheStartScreen)
+{
+    eng::LogCapture log(true);
+    Launch();
+    bool menuSeen = false;
+    ASSERT_TRUE(RunUntil([&] {
+        menuSeen = menuSeen || StartPauseScreen::IsShowing();
+        return levelsStarted > 0;
+    }));
+    EXPECT_FALSE(menuSeen);
+    EXPECT_EQ(GlobalGameData::Level(), 1);
+    EXPECT_EQ(GlobalGameData::SessionsCount(), 1);
+    EXPECT_TRUE(log.Contains("new Session!!! SessionCounts:0"));
+    Frames(2);
+    EXPECT_EQ(events.Count("user_props_debug"), 1);
+    EXPECT_EQ(events.Count("game_started"), 1);
+    EXPECT_EQ(events.Count("game_start_level"), 1);
+    EXPECT_EQ(events.Count("level_start"), 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gameplay_showed"), 1);
+}
+
+TEST_F(SessionFlowTest, ALaunchAtLevelTwoShowsTheStartScreenBeforeTheLevel)
+{
+    SavedAtLevel(2);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    EXPECT_EQ(levelsStarted, 0);
+    EXPECT_TRUE(BackCurtainAnimation::IsShowed()) << "the menu closes the curtain over the level";
+    EXPECT_EQ(events.Count("user_props_debug"), 0) << "not the install session";
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1; }));
+    EXPECT_EQ(GlobalGameData::Level(), 2);
+    EXPECT_FALSE(BackCurtainAnimation::IsShowed());
+}
+
+TEST_F(SessionFlowTest, PauseThenTimerSwitchedOnInOptionsThenContinueRestartsTheLevel)
+{
+    SavedAtLevel(2);
+    eng::PlayerPrefs::SetInt("quillmoss_timer_on", 0);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    Tap(StartPauseScreen::instance->startContinueBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+    EXPECT_EQ(GlobalGameData::Timer(), 0) << "a level started without the timer";
+
+    ASSERT_TRUE(Tap(HOGamePlayController::instance->pauseBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Pause);
+    Tap(StartPauseScreen::instance->optionsBtn.Get());
+    OptionsScreen* options = UIManager::GetOptionsScreen();
+    ASSERT_TRUE(RunUntil([&] { return Live(options->okBtn.Get()) && options->windowRt->localScale().x > 0.99f; }));
+    ToggleBtn* timer = options->timerToggle.Get();
+    ASSERT_FALSE(timer->IsOn());
+    Tap(timer->OffBtn.Get());
+    EXPECT_TRUE(GlobalGameData::TimerEnabled());
+    EXPECT_TRUE(options->NeedRestartLevel());
+    Tap(options->okBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return !options->gameObject()->activeSelf(); }));
+
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    Tap(StartPauseScreen::instance->startContinueBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+    EXPECT_EQ(results.front(), FinishResults::RestartByPause);
+    EXPECT_TRUE(BackCurtainAnimation::IsShowed()) << "a restart never opens the curtain";
+    EXPECT_EQ(GlobalGameData::LifeCount(), GlobalGameData::LifeCountMax()) << "a restart costs no life";
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 2; }));
+    EXPECT_EQ(GlobalGameData::Level(), 2);
+    EXPECT_GT(GlobalGameData::Timer(), 0) << "the restarted level has its timer";
+}
+
+TEST_F(SessionFlowTest, TheFourthWinOfASessionBringsTheRateCheckOnce)
+{
+    // past the configured rate level, so only the count of wins can bring it
+    SavedAtLevel(9);
+    Launch();
+    Autoplay* bot = Autoplay::Attach(1000, 3);
+    bot->idleChance = 0.0;
+    int wins = 0;
+    bool armedAfterThree = false;
+    bool clearedAfterFour = false;
+    MainController::OnLevelFinishedEvent.Add(&wins, [&](FinishResults r) {
+        if (r != FinishResults::Success)
+            return;
+        ++wins;
+    });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            MainController* mc = MainController::instance;
+            if (wins == 3 && StartPauseScreen::IsShowing())
+                armedAfterThree = mc->mCanShowRateGame && mc->mWinCntForRateGameShow == 3;
+            if (wins == 4 && StartPauseScreen::IsShowing()) {
+                clearedAfterFour = !mc->mCanShowRateGame && mc->mWinCntForRateGameShow == 0;
+                return true;
+            }
+            return false;
+        },
+        3600.0f));
+    EXPECT_TRUE(armedAfterThree);
+    EXPECT_TRUE(clearedAfterFour);
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "core/GlobalGameData.h"
 #include "core/MainController.h"
 #include "game/HOGameSceneManager.h"
+#include "ui/BaseScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/StartPauseScreen.h"
 #include "ui/UIManager.h"
@@ -138,6 +139,13 @@ protected:
     {
         PreloaderScreen* busy = UIManager::GetPreloaderScreen();
         return HOGameSceneManager::CanInput() && busy && !busy->gameObject()->activeSelf();
+    }
+
+    // A popup whose window has finished opening, with this button taking taps.
+    static bool Opened(const BaseScreen* screen, const eng::Button* button)
+    {
+        return screen->gameObject()->activeSelf() && screen->windowRt &&
+               screen->windowRt->localScale().x > 0.999f && screen->windowRt->localScale().x < 1.001f && Live(button);
     }
 
     static bool MenuLive()

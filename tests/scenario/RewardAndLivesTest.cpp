@@ -1,0 +1,207 @@
+#include "GameWorld.h"
+
+#include "ads/AdsManager.h"
+#include "core/GlobalGameData.h"
+#include "purchases/IPurchaseItemLocal.h"
+#include "ui/CoinsPanel.h"
+#include "ui/FinishScreen.h"
+#include "ui/FinishScreenCloseBtn.h"
+#include "ui/FinishScreenDoubleRewardBtn.h"
+#include "ui/LifeHintsShopElement.h"
+#include "ui/LifeLoseOnFailManager.h"
+#include "ui/LifeLoseScreen.h"
+#include "ui/LifePanel.h"
+#include "ui/LifeRefillScreen.h"
+#include "ui/UIManager.h"
+
+#include "engine/objects/World.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+
+#include <optional>
+
+using namespace scenario;
+
+namespace {
+
+// The screens are opened from the start screen of a player at level 2, where nothing else runs.
+class RewardAndLivesTest : public GameWorld {
+protected:
+    void SetUp() override
+    {
+        GameWorld::SetUp();
+        SavedAtLevel(2);
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    }
+
+    // Stars 10 and 40 s left: 15 coins for the stars (1.5 each) and 10 for the time (0.25 each).
+    void OpenFinishScreen()
+    {
+        GlobalGameData::SetStarsScore(10);
+        GlobalGameData::SetTimer(40);
+        coinsBefore = GlobalGameData::CoinsCount();
+        UIManager::FinishScreenShow([this](FinishScreen::BtnTypes b) { reports.push_back(b); }, [] {});
+        finish = UIManager::instance->finishScreenUI.Get();
+        ASSERT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }));
+    }
+
+    eng::Button* CloseBtn() { return finish->closeBtn->GetComponent<eng::Button>(); }
+    eng::Button* DoubleBtn() { return finish->doubleRewardBtn->button(); }
+
+    static constexpr int kReward = 25;
+    int coinsBefore = 0;
+    FinishScreen* finish = nullptr;
+    std::vector<FinishScreen::BtnTypes> reports;
+};
+
+TEST_F(RewardAndLivesTest, CollectPaysTheStandardRewardOnceAndReportsNoThanks)
+{
+    OpenFinishScreen();
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore) << "nothing is paid before a choice";
+    ASSERT_TRUE(Tap(CloseBtn()));
+    ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+    Seconds(2.0f);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], FinishScreen::BtnTypes::NoThanks);
+    EXPECT_FALSE(finish->gameObject()->activeSelf());
+}
+
+TEST_F(RewardAndLivesTest, DoublePaysTheMultipliedRewardOnlyAfterAWatchedVideo)
+{
+    eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+    OpenFinishScreen();
+    ASSERT_TRUE(Tap(DoubleBtn()));
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore) << "not paid while the video runs";
+    ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward * GlobalGameData::FinishRewardMultiplierKoeff());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], FinishScreen::BtnTypes::Double);
+}
+
+TEST_F(RewardAndLivesTest, ACancelledVideoLeavesTheScreenOpenWithBothChoicesAndNothingPaid)
+{
+    eng::AdNetworkAutoViewer::Attach(1, {1.0, 0.0}); // closes every video early
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+    OpenFinishScreen();
+    ASSERT_TRUE(Tap(DoubleBtn()));
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return !eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }, 5.0f));
+    EXPECT_TRUE(finish->gameObject()->activeSelf());
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore);
+    EXPECT_TRUE(reports.empty());
+
+    ASSERT_TRUE(Tap(CloseBtn())); // the standard reward is still there to take
+    ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward);
+}
+
+class LifeLossTest : public RewardAndLivesTest {
+protected:
+    void StartLifeLose()
+    {
+        auto* manager = eng::World::FindObjectOfType<LifeLoseOnFailManager>(true);
+        ASSERT_NE(manager, nullptr);
+        manager->StartLifeLose(LifeLoseOnFailManagerRequestTypes::AddTime,
+                               [this](LifeLoseOnFailManagerResultTypes r) { result = r; });
+        screen = UIManager::instance->lifeLoseScreenUI.Get();
+    }
+    std::optional<LifeLoseOnFailManagerResultTypes> result;
+    LifeLoseScreen* screen = nullptr;
+};
+
+TEST_F(LifeLossTest, TheLifeIsTakenOnlyOnceTheScreenHasOpened)
+{
+    const int lives = GlobalGameData::LifeCount();
+    StartLifeLose();
+    // the dimming takes 0.5 s to come in
+    for (int i = 0; i < 24; ++i) {
+        Frames(1);
+        ASSERT_EQ(GlobalGameData::LifeCount(), lives) << "frame " << i;
+    }
+    Seconds(0.5f);
+    EXPECT_EQ(GlobalGameData::LifeCount(), lives - 1);
+    ASSERT_TRUE(Tap(screen->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, LifeLoseOnFailManagerResultTypes::BackToStartScreen);
+    EXPECT_EQ(GlobalGameData::LifeCount(), lives - 1) << "one life per loss";
+}
+
+TEST_F(LifeLossTest, ReplayWithNoLivesLeftOpensTheRefillScreenAndABoughtLifeLetsTheLevelRestart)
+{
+    GlobalGameData::SetLifeCount(1);
+    StartLifeLose();
+    ASSERT_TRUE(RunUntil([&] { return GlobalGameData::LifeCount() == 0 && Opened(screen, screen->replayBtn.Get()); }));
+    LifeRefillScreen* refill = UIManager::instance->lifeRefillScreenUI.Get();
+
+    ASSERT_TRUE(Tap(screen->replayBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Opened(refill, refill->closeBtn.Get()); }));
+    EXPECT_FALSE(screen->gameObject()->activeSelf()) << "the refill screen sits on top of the stack";
+    EXPECT_FALSE(result.has_value());
+
+    // closing without buying: back to the life-lose screen, still waiting
+    ASSERT_TRUE(Tap(refill->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Opened(screen, screen->replayBtn.Get()); }));
+    EXPECT_FALSE(result.has_value());
+
+    ASSERT_TRUE(Tap(screen->replayBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Opened(refill, refill->closeBtn.Get()); }));
+    LifeHintsShopElement* oneLife = nullptr;
+    for (auto& e : refill->elements)
+        if (e && e->ItemData() && e->ItemData()->ID() == 4)
+            oneLife = e.Get();
+    ASSERT_NE(oneLife, nullptr);
+    const int coins = GlobalGameData::CoinsCount();
+    ASSERT_GE(coins, oneLife->ItemData()->Price());
+    ASSERT_TRUE(Tap(oneLife->buyBtn.Get()));
+    EXPECT_EQ(GlobalGameData::LifeCount(), 1);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins - oneLife->ItemData()->Price());
+    Frames(1);
+    EXPECT_EQ(events.Count("shop_buy"), 1);
+
+    ASSERT_TRUE(Tap(refill->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Opened(screen, screen->replayBtn.Get()); }));
+    ASSERT_TRUE(Tap(screen->replayBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, LifeLoseOnFailManagerResultTypes::RestartLevel);
+}
+
+TEST_F(RewardAndLivesTest, TheLivesPanelStaysUpWhileAnyScreenStillAsksForIt)
+{
+    LifePanel* lives = UIManager::GetLifePanel();
+    ASSERT_EQ(lives->mShowState, LifePanel::State::Showed) << "the start screen asked for it";
+    const int requests = lives->mShowReqs;
+
+    ASSERT_TRUE(Tap(lives->plusBtn.Get()));
+    LifeRefillScreen* refill = UIManager::instance->lifeRefillScreenUI.Get();
+    ASSERT_TRUE(RunUntil([&] { return Opened(refill, refill->closeBtn.Get()); }));
+    EXPECT_EQ(lives->mShowReqs, requests + 1);
+    EXPECT_FALSE(lives->InteractionEnabled()) << "its buttons are locked while the refill screen is up";
+
+    ASSERT_TRUE(Tap(refill->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return !refill->gameObject()->activeSelf(); }));
+    EXPECT_EQ(lives->mShowState, LifePanel::State::Showed) << "the start screen still holds it";
+    EXPECT_EQ(lives->mShowReqs, requests);
+    EXPECT_TRUE(lives->InteractionEnabled());
+
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return !lives->gameObject()->activeSelf(); }));
+    EXPECT_EQ(lives->mShowState, LifePanel::State::Hided);
+    EXPECT_EQ(lives->mShowReqs, 0);
+}
+
+TEST_F(RewardAndLivesTest, WithNoLivesThePlayButtonOpensTheRefillScreenAndLeavesTheMenuAsItIs)
+{
+    GlobalGameData::SetLifeCount(0);
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    LifeRefillScreen* refill = UIManager::instance->lifeRefillScreenUI.Get();
+    ASSERT_TRUE(RunUntil([&] { return Opened(refill, refill->closeBtn.Get()); }));
+    EXPECT_TRUE(StartPauseScreen::IsShowing());
+    EXPECT_EQ(levelsStarted, 0);
+}
+
+} // namespace

@@ -43,7 +43,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace eng;
 
@@ -447,10 +446,6 @@ void Autoplay::playLevel()
 
     const Vector3 screen3 = cam->WorldToScreenPoint(target->CenteredWorldPos());
     Vector2 p{screen3.x, screen3.y};
-    if (std::getenv("SEEKCOZY_BOT_TRACE"))
-        std::fprintf(stderr, "[Autoplay] target %s at %.0f,%.0f hit %s fails %d\n", target->ItemName().c_str(), p.x, p.y,
-                     PointerDispatcher::WorldHit(p) ? PointerDispatcher::WorldHit(p)->name().c_str() : "-",
-                     mFailedTaps[target->ItemName()]);
     // stuck on one object: a hint brings the camera to it
     if (mFailedTaps[target->ItemName()] >= 6 && GlobalGameData::BoosterHintCount() > 0 && !mHintAsked) {
         mHintAsked = true;

@@ -3,6 +3,7 @@
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
 #include "ui/ButtonAnim.h"
+#include "ui/ManualScaler.h"
 #include "ui/SoundClickOnBtn.h"
 
 #include "engine/core/Log.h"
@@ -143,6 +144,26 @@ Button* IconButton(const char* name, Transform* parent, const std::string& back,
     return button;
 }
 
+void FitBelowPanels(RectTransform* holder, float extraShrink)
+{
+    auto* scaler = holder->gameObject()->AddComponent<ManualScaler>();
+    auto set = [extraShrink](ManualScaler::RatioSetts& r, float scale, float y) {
+        r.ScaleMultiplierKoeff = scale * extraShrink;
+        r.PositionAddon = {0, y};
+    };
+    set(scaler->Ratio_4_x_3, 0.78f, -165);
+    set(scaler->Ratio_3_x_2, 0.9f, -165);
+    set(scaler->Ratio_5_x_3, 1.0f, -165);
+    set(scaler->Ratio_16_x_9, 1.0f, -150);
+    set(scaler->Ratio_19_5_x_10, 1.0f, -150);
+    set(scaler->Ratio_18_x_9, 1.0f, -150);
+    set(scaler->Ratio_18_5_x_9, 1.0f, -150);
+    set(scaler->Ratio_18_7_x_9, 1.0f, -150);
+    set(scaler->Ratio_19_x_9, 1.0f, -150);
+    set(scaler->Ratio_19_3_x_9, 1.0f, -150);
+    set(scaler->Ratio_19_5_x_9, 1.0f, -150);
+}
+
 Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey)
 {
     Frame f;
@@ -156,7 +177,11 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
     f.fader->color = Color(0.02f, 0.01f, 0.03f, BaseScreen::mBackFadeValue);
     f.fader->raycastTarget = true; // the level behind does not take taps
 
-    Image* window = Img("Window", root, "panel.png", {48, 48, 48, 48});
+    // the window sits below the lives and coins panels and shrinks on the short screens
+    RectTransform* holder = Ui("WindowHolder", root);
+    Stretch(holder);
+    FitBelowPanels(holder);
+    Image* window = Img("Window", holder, "panel.png", {48, 48, 48, 48});
     Center(window->rectTransform(), {0, 0}, windowSize);
     window->color = kPanel;
     window->raycastTarget = true;

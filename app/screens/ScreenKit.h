@@ -47,6 +47,10 @@ eng::Button* TextButton(const char* name, eng::Transform* parent, const std::str
 eng::Button* IconButton(const char* name, eng::Transform* parent, const std::string& back, const std::string& icon,
                         float size, float iconSize);
 
+// Puts a full-screen holder's content below the lives and coins panels, shrinking it on the
+// shorter phone shapes (4:3 .. 5:3).
+void FitBelowPanels(eng::RectTransform* holder, float extraShrink = 1.0f);
+
 // The popup frame: a full-screen root (inactive) with the dimming image and a window panel of
 // the given size, with a title. Fills the BaseScreen's fader and window.
 struct Frame {

@@ -85,9 +85,10 @@ void ScreenshotWatcher::Update()
     // the menus are shot once their buttons take taps
     StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;
     const bool menuLive = menu && menu->startContinueBtn && menu->startContinueBtn->interactable;
-    if (menuLive && !mMenuShot)
+    // a few frames in, once the buttons have taken their live colours
+    mMenuLiveFrames = menuLive ? mMenuLiveFrames + 1 : 0;
+    if (mMenuLiveFrames == 6)
         shoot(menu->mCurType == StartPauseScreen::ScreenType::Pause ? "pause_screen" : "start_screen");
-    mMenuShot = menuLive;
     FinishScreen* finish = ui->finishScreenUI.Get();
     const bool finishLive = finish && finish->gameObject()->activeInHierarchy() && finish->ChoicesLive();
     if (finishLive && !mFinishShot)

@@ -30,7 +30,7 @@ private:
     std::map<std::string, int> mCounts;
     std::map<BaseScreen*, std::string> mWatched;
     bool mCollected = false;
-    bool mMenuShot = false;
+    int mMenuLiveFrames = 0;
     bool mFinishShot = false;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;

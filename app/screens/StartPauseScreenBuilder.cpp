@@ -25,8 +25,12 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
     back->color = Color(0.1f, 0.07f, 0.1f, 0.96f);
     back->raycastTarget = true;
 
+    RectTransform* content = Ui("Content", root);
+    Stretch(content);
+    FitBelowPanels(content, 0.96f);
+
     // A case board in the middle: the magnifier over a warm plate.
-    Image* plate = Img("Board", root, "panel.png", {48, 48, 48, 48});
+    Image* plate = Img("Board", content, "panel.png", {48, 48, 48, 48});
     Center(plate->rectTransform(), {0, 180}, {820, 760});
     plate->color = Color(0.36f, 0.24f, 0.2f, 1.0f);
     Image* inner = Img("BoardInner", plate->rectTransform(), "panel_inner.png", {30, 30, 30, 30});
@@ -42,24 +46,24 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
         Center(star->rectTransform(), {-150.0f + 150.0f * i, -290}, {110, 110});
     }
 
-    TextLabel* descr = Text("Descr", root, 54, kInk);
+    TextLabel* descr = Text("Descr", content, 54, kInk);
     Center(descr->rectTransform(), {0, -310}, {900, 110});
     descr->gameObject()->SetActive(false);
 
-    Button* play = TextButton("PlayBtn", root, "button_gold.png", "", {720, 190});
+    Button* play = TextButton("PlayBtn", content, "button_gold.png", "", {720, 190});
     Center(play->GetComponent<RectTransform>(), {0, -430}, {720, 190});
     TextLabel* playText = play->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
     playText->fontSize = 76;
     playText->maxFontSize = 76;
 
-    Button* options = IconButton("OptionsBtn", root, "button_dark.png", "icon_options.png", 170, 110);
-    Center(options->GetComponent<RectTransform>(), {-250, -640}, {170, 170});
-    Button* help = IconButton("HelpBtn", root, "button_dark.png", "icon_help.png", 170, 110);
-    Center(help->GetComponent<RectTransform>(), {0, -640}, {170, 170});
-    Button* gift = IconButton("GiftBtn", root, "button_dark.png", "icon_gift.png", 170, 110);
-    Center(gift->GetComponent<RectTransform>(), {250, -640}, {170, 170});
-    Button* noAds = IconButton("NoAdsBtn", root, "button_dark.png", "icon_noads.png", 150, 100);
-    Place(noAds->GetComponent<RectTransform>(), {1, 1}, {1, 1}, {1, 1}, {-36, -250}, {150, 150});
+    Button* options = IconButton("OptionsBtn", content, "button_dark.png", "icon_options.png", 170, 110);
+    Center(options->GetComponent<RectTransform>(), {-330, -640}, {170, 170});
+    Button* help = IconButton("HelpBtn", content, "button_dark.png", "icon_help.png", 170, 110);
+    Center(help->GetComponent<RectTransform>(), {-110, -640}, {170, 170});
+    Button* gift = IconButton("GiftBtn", content, "button_dark.png", "icon_gift.png", 170, 110);
+    Center(gift->GetComponent<RectTransform>(), {110, -640}, {170, 170});
+    Button* noAds = IconButton("NoAdsBtn", content, "button_dark.png", "icon_noads.png", 170, 110);
+    Center(noAds->GetComponent<RectTransform>(), {330, -640}, {170, 170});
 
     RectTransform* confetti = Ui("Confetti", root);
     Stretch(confetti);

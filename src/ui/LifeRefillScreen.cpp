@@ -11,6 +11,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/objects/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
@@ -227,9 +228,13 @@ void LifeRefillScreen::onCloseClicked()
         GlobalGameData::BoosterForAdsPopupActive() && !mWasHintPurchase && !mFreeBtnActive;
     auto hideCallback = mHideCallback;
     hideScreen([offerBoosters, hideCallback] {
-        if (offerBoosters)
-            UIManager::AdsBoostersScreenShow(hideCallback);
-        else if (hideCallback)
-            hideCallback();
+        if (!offerBoosters) {
+            if (hideCallback)
+                hideCallback();
+            return;
+        }
+        // opened once this screen has left the popup stack, so closing the offer does not bring
+        // the refill screen back
+        eng::Tweens::DelayedCall(0.0f, [hideCallback] { UIManager::AdsBoostersScreenShow(hideCallback); });
     });
 }

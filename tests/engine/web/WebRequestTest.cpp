@@ -67,6 +67,9 @@ struct ProbeCase {
     bool protocolError;
 };
 
+// Keeps ctest's listing readable: the case name instead of a byte dump.
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadProbe : public ::testing::TestWithParam<ProbeCase> {};
 
 }  // namespace

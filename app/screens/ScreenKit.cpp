@@ -109,8 +109,10 @@ Button* TextButton(const char* name, Transform* parent, const std::string& back,
     bg->raycastTarget = true;
     RectTransform* rt = bg->rectTransform();
     rt->SetSizeDelta(size);
+    // no state tint: the press animation shows the touch, and a locked button keeps its colours
     auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = bg;
+    button->pressedColor = Color::white();
+    button->disabledColor = Color::white();
     rt->gameObject()->AddComponent<ButtonAnim>();
     rt->gameObject()->AddComponent<SoundClickOnBtn>();
     float textLeft = 24.0f;
@@ -135,8 +137,10 @@ Button* IconButton(const char* name, Transform* parent, const std::string& back,
     bg->raycastTarget = true;
     RectTransform* rt = bg->rectTransform();
     rt->SetSizeDelta({size, size});
+    // no state tint: the press animation shows the touch, and a locked button keeps its colours
     auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = bg;
+    button->pressedColor = Color::white();
+    button->disabledColor = Color::white();
     rt->gameObject()->AddComponent<ButtonAnim>();
     rt->gameObject()->AddComponent<SoundClickOnBtn>();
     Image* ic = Img("Icon", rt, icon);

@@ -166,6 +166,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     BuildCurtain(screens);
     StartPauseScreen* startPause = BuildStartPauseScreen(screens);
     OptionsScreen* options = BuildOptionsScreen(screens);
+    BuildDebugPanel(options->windowRt.Get(), options->gameObject());
     HelpScreen* help = BuildHelpScreen(screens);
     LifeLoseScreen* lifeLose = BuildLifeLoseScreen(screens);
     LifeRefillScreen* refill = BuildLifeRefillScreen(screens);

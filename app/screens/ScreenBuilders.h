@@ -2,8 +2,10 @@
 // One builder per screen of the main scene. Each makes the screen's objects under `parent`
 // (inactive unless the screen manages its own activity) and returns its component.
 namespace eng {
+class GameObject;
 class Transform;
 }
+class DebugPanel;
 class AdsBoosterScreen;
 class BackCurtainAnimation;
 class BaseScreen;
@@ -40,3 +42,5 @@ BackCurtainAnimation* BuildCurtain(eng::Transform* parent);
 LifePanel* BuildLifePanel(eng::Transform* parent);
 CoinsPanel* BuildCoinsPanel(eng::Transform* parent);
 GamePrestartScreen* BuildGamePrestartScreen();
+// The hidden developer panel (level jump); it switches itself off whenever it is enabled.
+DebugPanel* BuildDebugPanel(eng::Transform* parent, eng::GameObject* optionsScreen);

@@ -54,6 +54,8 @@ LifePanel* BuildLifePanel(Transform* parent)
     plusSign->SetText("+");
     // the whole plate opens the refill screen too; it is not tinted when locked
     Button* back = rt->gameObject()->AddComponent<Button>();
+    back->pressedColor = Color::white();
+    back->disabledColor = Color::white();
     auto* panel = rt->gameObject()->AddComponent<LifePanel>();
     panel->lifeCounterText = count;
     panel->timerText = timer;

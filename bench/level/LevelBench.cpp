@@ -1,6 +1,16 @@
 // One level of the game without rendering: a frame of a busy level, loading a level, and just
 // decoding the pictures of the same scene (the floor a load cannot go below).
-#include "app/LevelHudBuilder.cpp"
+#include "LevelHudBuilder.h"
+
+#include "game/BoosterHintBtn.h"
+#include "game/ItemsContainer.h"
+#include "game/MissIconsPool.h"
+#include "game/SuccessIconsPool.h"
+#include "game/TimerText.h"
+#include "game/gameplay/TutorHand.h"
+#include "ui/SceneShifter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 
 #include "core/GlobalGameData.h"
 #include "core/LevelDiff.h"

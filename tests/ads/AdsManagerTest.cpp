@@ -322,8 +322,9 @@ TEST_F(AdsManagerTest, ViewMilestones)
         EXPECT_EQ(AdsManager::AdsViewsCount(), c.after);
         const auto queued = AdsTargetingAnalyticsManager::TakeQueued();
         EXPECT_EQ(queued.has_value(), c.milestone.has_value());
-        if (queued && c.milestone)
+        if (queued && c.milestone) {
             EXPECT_EQ(queued->operation, *c.milestone);
+        }
     }
 }
 

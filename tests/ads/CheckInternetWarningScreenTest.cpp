@@ -105,8 +105,9 @@ TEST_F(CheckInternetWarningScreenTest, WhenTheLockStopsTheNextLevel)
         EXPECT_EQ(started, c.blocked ? 0 : 1);
         EXPECT_EQ(screenUp(), c.blocked);
         EXPECT_EQ(savedLock(), c.keyAfter);
-        if (c.blocked)
+        if (c.blocked) {
             EXPECT_TRUE(mOk->interactable);
+        }
     }
 }
 

@@ -60,8 +60,9 @@ TEST_F(InternetCheckerTest, ProbeResultFollowsTheServer)
         ASSERT_TRUE(runUntilChecks(1));
         EXPECT_EQ(mResults[0], c.online);
         EXPECT_EQ(InternetChecker::InternetAvailable(), c.online);
-        if (!c.refuse)
+        if (!c.refuse) {
             EXPECT_EQ(server.Requests().at(0), "HEAD /ping HTTP/1.1");
+        }
         EXPECT_EQ(mAvailableEvents, 0) << "the available event waits 5 s";
         ASSERT_TRUE(runUntilChecks(2));
         EXPECT_EQ(mAvailableEvents, c.online ? 1 : 0);

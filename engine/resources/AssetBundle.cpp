@@ -9,9 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -36,6 +37,28 @@ bool IsValidTail(std::string_view name)
         if (!IsNameChar(c))
             return false;
     return true;
+}
+
+// The whole stream in as few reads as possible; the file's size, when known, is only a hint
+// so that a file that changes while it is read still comes in whole.
+std::vector<uint8_t> ReadWhole(std::ifstream& in, const std::string& file)
+{
+    std::error_code ec;
+    const std::uintmax_t hint = std::filesystem::file_size(file, ec);
+    constexpr size_t MinChunk = 64 * 1024;
+    // One byte more than expected, so that the first read already meets the end.
+    size_t capacity = !ec && hint < std::numeric_limits<size_t>::max() / 2 ? static_cast<size_t>(hint) + 1 : MinChunk;
+    std::vector<uint8_t> bytes(capacity);
+    size_t used = 0;
+    for (;;) {
+        in.read(reinterpret_cast<char*>(bytes.data() + used), static_cast<std::streamsize>(bytes.size() - used));
+        used += static_cast<size_t>(in.gcount());
+        if (used < bytes.size() || !in)
+            break;
+        bytes.resize(std::max(bytes.size() * 2, MinChunk));
+    }
+    bytes.resize(used);
+    return bytes;
 }
 
 void Fail(std::string* error, const std::string& message)
@@ -98,8 +121,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
             *error = "bundle not found: " + file;
         return nullptr; // a missing bundle is a normal probe result; the caller logs it
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Open(std::move(bytes), file, error);
+    return Open(ReadWhole(in, file), file, error);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& name, std::string* error)

@@ -159,10 +159,14 @@ void Tweens::Detach(TweenCore* core)
     MarkKilled(core);
     if (s_tweens.iterating > 0)
         return; // released when the current update ends
-    auto& active = s_tweens.active;
-    const auto it = std::find(active.begin(), active.end(), core);
-    if (it != active.end())
-        active.erase(it);
+    // Tweens of a sequence stay listed until an update drops them, so a sequence killed in the
+    // frame it was made still has them there: unlist them with it before they go back to the pool.
+    std::erase_if(s_tweens.active, [core](const TweenCore* c) {
+        for (; c; c = c->parent)
+            if (c == core)
+                return true;
+        return false;
+    });
     if (!core->parent)
         Release(core);
 }

@@ -203,6 +203,52 @@ TEST_F(TweenTest, KilledTweensNeverCallBack)
     }
 }
 
+// A sequence killed in the frame it was made, before the pool has run an update: its tweens must go
+// back to the pool once, so the tweens made next each get a slot of their own.
+TEST_F(TweenTest, SequenceKilledInItsFirstFrameFreesItsTweensOnce)
+{
+    struct Killer {
+        const char* name;
+        std::function<void(Sequence&)> kill;
+    };
+    const Killer killers[] = {
+        {"sequence", [](Sequence& s) { s.Kill(); }},
+        {"target", [](Sequence&) { Tweens::KillTarget(&g_target); }},
+        {"all", [](Sequence&) { Tweens::KillAll(); }},
+        {"kill then reset", [](Sequence& s) {
+             s.Kill();
+             eng::StaticState::ResetAll();
+         }},
+    };
+    for (const Killer& k : killers) {
+        eng::StaticState::ResetAll();
+        float w = 0;
+        Sequence s = Sequence::Create();
+        s.Append(FloatTween(&w, 1, 1.0f)).Append(FloatTween(&w, 0, 1.0f)).SetTarget(&g_target);
+        k.kill(s);
+        EXPECT_EQ(Tweens::activeCount(), 0) << k.name;
+
+        // Two rounds: the first reuses the freed slots, the second the slots the first gave back.
+        for (int round = 0; round < 2; ++round) {
+            float a = 0, b = 0, c = 0;
+            int completes = 0;
+            Tween ta = FloatTween(&a, 1, 1.0f).OnComplete([&] { ++completes; });
+            Tween tb = FloatTween(&b, 1, 1.0f).OnComplete([&] { ++completes; });
+            Tween tc = FloatTween(&c, 1, 1.0f).OnComplete([&] { ++completes; });
+            EXPECT_EQ(Tweens::activeCount(), 3) << k.name << " round " << round;
+            Run(0.5);
+            EXPECT_NEAR(a, 0.5f, 1e-3f) << k.name << " round " << round;
+            EXPECT_NEAR(b, 0.5f, 1e-3f) << k.name << " round " << round;
+            EXPECT_NEAR(c, 0.5f, 1e-3f) << k.name << " round " << round;
+            EXPECT_TRUE(ta.IsPlaying() && tb.IsPlaying() && tc.IsPlaying()) << k.name << " round " << round;
+            Run(0.5);
+            EXPECT_EQ(completes, 3) << k.name << " round " << round;
+            EXPECT_EQ(Tweens::activeCount(), 0) << k.name << " round " << round;
+        }
+        EXPECT_FLOAT_EQ(w, 0) << k.name; // the killed sequence never played
+    }
+}
+
 TEST_F(TweenTest, KillFromItsOwnCallbackStopsAtOnce)
 {
     float v = 0;

@@ -13,14 +13,16 @@ Button::Button(const Button& other)
       targetGraphic(other.targetGraphic),
       normalColor(other.normalColor),
       pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor)
+      disabledColor(other.disabledColor),
+      mTintSet(other.mTintSet),
+      mBaseColor(other.mBaseColor),
+      mAppliedColor(other.mAppliedColor)
 {
 }
 
 void Button::Awake()
 {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
-    if (Graphic* g = targetGraphic.Get()) mBaseColor = g->color;
 }
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
@@ -29,27 +31,22 @@ void Button::ApplyTint()
 {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
+    // Not tinted yet, or recoloured since the last tint: what the graphic shows is its own colour.
+    if (!mTintSet || !(g->color == mAppliedColor)) mBaseColor = g->color;
     Color tint = normalColor;
     if (!IsInteractable()) tint = disabledColor;
     else if (mPressed) tint = pressedColor;
-    g->color = mBaseColor * tint;
+    mAppliedColor = mBaseColor * tint;
+    g->color = mAppliedColor;
     mTintSet = true;
 }
 
-void Button::LateUpdate()
-{
-    // Someone else changed the graphic's colour: that becomes the base colour.
-    if (Graphic* g = targetGraphic.Get(); g && mTintSet) {
-        Color tint = !IsInteractable() ? disabledColor : (mPressed ? pressedColor : normalColor);
-        if (!(g->color == mBaseColor * tint)) mBaseColor = g->color;
-    }
-    ApplyTint();
-}
+void Button::LateUpdate() { ApplyTint(); }
 
 void Button::OnDisable()
 {
     mPressed = false;
-    if (Graphic* g = targetGraphic.Get(); g && mTintSet) g->color = mBaseColor;
+    if (Graphic* g = targetGraphic.Get(); g && mTintSet && g->color == mAppliedColor) g->color = mBaseColor;
     mTintSet = false;
 }
 

@@ -12,7 +12,8 @@ class Graphic;
 
 // A pressable control. Press and release events fire for every press; click fires when the
 // finger lifts over the button. Nothing fires while it is not interactable (itself or through a
-// CanvasGroup above it). The target graphic is tinted by state.
+// CanvasGroup above it). The target graphic is tinted by state: its own colour times the state's
+// tint. A colour written to the graphic by anyone else becomes its own colour.
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
 public:
     Button() = default;
@@ -48,7 +49,8 @@ private:
     Event<> mOnRelease;
     bool mPressed = false;
     bool mTintSet = false;
-    Color mBaseColor = Color::white();
+    Color mBaseColor = Color::white();     // the graphic's own colour, untinted
+    Color mAppliedColor = Color::white();  // what the tint last wrote to the graphic
 };
 
 }  // namespace eng

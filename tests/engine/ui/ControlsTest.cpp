@@ -128,6 +128,78 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenReleasedOverItAndInteractable)
     EXPECT_EQ(clicks, 1);
 }
 
+// The tint multiplies the button's own colour; locking, unlocking and pressing never change that
+// colour, while a colour someone else writes to the graphic becomes the new one.
+TEST_F(ControlsTest, ButtonTintLeavesItsOwnColourAlone)
+{
+    const Color base{0.2f, 0.6f, 1.0f, 1.0f};
+    const Color later{1.0f, 0.5f, 0.25f, 0.8f};
+    auto expectColor = [](const Color& got, const Color& want, const std::string& what) {
+        EXPECT_NEAR(got.r, want.r, 1e-5f) << what;
+        EXPECT_NEAR(got.g, want.g, 1e-5f) << what;
+        EXPECT_NEAR(got.b, want.b, 1e-5f) << what;
+        EXPECT_NEAR(got.a, want.a, 1e-5f) << what;
+    };
+    struct Lock {
+        const char* name;
+        std::function<void(Button*, bool locked)> set;
+    };
+    const Lock locks[] = {
+        {"interactable", [](Button* b, bool locked) { b->interactable = !locked; }},
+        {"canvas group", [](Button* b, bool locked) {
+             CanvasGroup* group = b->gameObject()->GetComponent<CanvasGroup>();
+             if (!group) group = b->gameObject()->AddComponent<CanvasGroup>();
+             group->interactable = !locked;
+         }},
+    };
+    for (const Lock& lock : locks) {
+        const std::string name = lock.name;
+        RectTransform* rt = Widget("Button", {540, 960}, {300, 120});  // screen (270, 480)
+        auto* button = rt->gameObject()->AddComponent<Button>();
+        Image* image = rt->gameObject()->GetComponent<Image>();
+        image->color = base;  // set by the screen's code after the button was added
+        session->RunFrames(1);
+        expectColor(image->color, base, name + " at start");
+
+        for (int round = 0; round < 2; ++round) {
+            lock.set(button, true);
+            session->RunFrames(2);
+            expectColor(image->color, base * button->disabledColor, name + " locked");
+            lock.set(button, false);
+            session->RunFrames(2);
+            expectColor(image->color, base, name + " unlocked, round " + std::to_string(round));
+        }
+
+        session->script().Press(270, 480).Wait(2);
+        session->RunFrames(2);
+        expectColor(image->color, base * button->pressedColor, name + " pressed");
+        session->script().Release(270, 480);
+        session->RunFrames(2);
+        expectColor(image->color, base, name + " released");
+
+        // A new colour written while locked is the colour it comes back to.
+        lock.set(button, true);
+        session->RunFrames(1);
+        image->color = later;
+        session->RunFrames(1);
+        expectColor(image->color, later * button->disabledColor, name + " recoloured while locked");
+        lock.set(button, false);
+        session->RunFrames(1);
+        expectColor(image->color, later, name + " recoloured, unlocked");
+
+        // Hidden while locked and shown again unlocked: its own colour, untinted.
+        lock.set(button, true);
+        session->RunFrames(1);
+        rt->gameObject()->SetActive(false);
+        lock.set(button, false);
+        rt->gameObject()->SetActive(true);
+        session->RunFrames(1);
+        expectColor(image->color, later, name + " shown again");
+
+        Object::DestroyImmediate(rt->gameObject());
+    }
+}
+
 TEST_F(ControlsTest, ButtonUnderACoveringPanelGetsNothing)
 {
     RectTransform* rt = Widget("Button", {540, 960}, {300, 120});

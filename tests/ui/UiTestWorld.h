@@ -33,9 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        // one more frame lets the tween pool settle sequences made in the last frame; killing them
-        // before that (as the reset does) would hand their tweens out twice
-        session->RunFrames(1);
         eng::StaticState::ResetAll();
         session.reset();
     }

@@ -586,19 +586,31 @@ void HOGameSceneManager::SaveStartData()
 
 void HOGameSceneManager::SaveData()
 {
+    // An item tapped a moment ago stays in the list while its copy flies into the panel; it is found
+    // all the same, so a restore must not bring it back (nor arm it again as the bomb). Only when
+    // every item left is such a one are they kept, so that a restored level still ends with a find.
+    ItemList saved;
+    for (const auto& ref : activeItemsInSearch)
+        if (ref && !ref->IsFounded)
+            saved.push_back(ref);
+    if (saved.empty())
+        for (const auto& ref : activeItemsInSearch)
+            if (ref)
+                saved.push_back(ref);
     std::vector<std::string> names;
     std::vector<int> indexes;
-    for (const auto& ref : activeItemsInSearch) {
-        if (!ref)
-            continue;
+    for (const auto& ref : saved) {
         names.push_back(ref->itemName);
         indexes.push_back(ref->SearchIndx);
     }
     eng::PlayerPrefs::SetString(kKeyNames, join(names));
     eng::PlayerPrefs::SetString(kKeyIndexes, join(indexes));
     eng::PlayerPrefs::SetString(kKeyModeName, mCurModeName);
-    if (mCurModeName == "bomb" && needFindModItem) {
-        eng::PlayerPrefs::SetString(kKeyBombName, needFindModItem->itemName);
+    HOGameHiddenItem* bomb = needFindModItem.Get();
+    const bool bombSaved =
+        bomb && std::any_of(saved.begin(), saved.end(), [bomb](const auto& ref) { return ref.Get() == bomb; });
+    if (mCurModeName == "bomb" && bombSaved) {
+        eng::PlayerPrefs::SetString(kKeyBombName, bomb->itemName);
         eng::PlayerPrefs::SetFloat(kKeyBombSecTotal, static_cast<float>(closeSecTotalDur));
         eng::PlayerPrefs::SetFloat(kKeyBombSec, static_cast<float>(closeWordSec));
     } else {

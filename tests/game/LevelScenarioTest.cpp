@@ -257,6 +257,59 @@ TEST_F(LevelTestWorld, FocusLostMidLevelIsRestoredByTheNextProcess)
     ASSERT_EQ(Scene()->mTopWrongElemsList.size(), 3u) << "wrong-tap records only for the items left";
 }
 
+// Focus lost while the copy of a just-found item is still flying into the panel: the item is
+// found, so the saved state and the next process leave it out (and a found bomb stays defused).
+struct FoundInFlightCase
+{
+    const char* name;
+    int level;
+    bool tapTheBomb;
+};
+
+class FocusLostDuringAFindTest : public LevelTestWorld, public ::testing::WithParamInterface<FoundInFlightCase>
+{
+};
+
+TEST_P(FocusLostDuringAFindTest, TheItemStaysFoundInTheSavedLevel)
+{
+    PlayLevel(GetParam().level);
+    HOGameHiddenItem* item = GetParam().tapTheBomb ? Scene()->BombItem() : Searched().front();
+    ASSERT_NE(item, nullptr);
+    const std::string name = item->itemName;
+    const int slot = item->SearchIndx;
+    const size_t before = Searched().size();
+    ASSERT_TRUE(FindWithFingers(item));
+    const auto& search = Scene()->ActiveItemsInSearch();
+    ASSERT_TRUE(std::any_of(search.begin(), search.end(), [&](const auto& r) { return r && r->itemName == name; }))
+        << "the found copy must still be on its way";
+
+    mEngine->SetApplicationFocus(false);
+    Frames(1);
+    const std::string left = eng::PlayerPrefs::GetString(HOGameSceneManager::kKeyNames);
+    EXPECT_EQ(static_cast<size_t>(std::count(left.begin(), left.end(), ',')) + 1, before - 1) << left;
+    EXPECT_EQ(("," + left + ",").find("," + name + ","), std::string::npos) << left;
+    if (GetParam().tapTheBomb) {
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey(HOGameSceneManager::kKeyBombName));
+    }
+
+    StartProcess();
+    PlayLevel(GetParam().level, true);
+    EXPECT_EQ(Searched().size(), before - 1);
+    for (HOGameHiddenItem* other : Searched())
+        EXPECT_NE(other->itemName, name);
+    EXPECT_EQ(items->images[slot]->Status(), "found");
+    if (GetParam().tapTheBomb) {
+        EXPECT_EQ(Scene()->BombItem(), nullptr);
+        for (const auto& s : items->images)
+            EXPECT_FALSE(s->IsBomb());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FocusLostDuringAFindTest,
+                         ::testing::Values(FoundInFlightCase{"standard", kStandardLevel, false},
+                                           FoundInFlightCase{"bomb", kBombLevel, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelTestWorld, PauseDuringAHintGivesTheButtonLockBack)
 {
     PlayLevel(kStandardLevel);

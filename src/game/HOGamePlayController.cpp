@@ -635,6 +635,10 @@ void HOGamePlayController::onBombExploded(const std::vector<HOGameHiddenItem*>& 
 
 void HOGamePlayController::onPauseClick(bool clicked)
 {
+    // Once the last item is tapped the level only plays out its win: a pause now (button, back key
+    // or lost focus) would reopen input and restart the timer under the finish.
+    if (mLastItemFound)
+        return;
     if (clicked)
         Analytics::SendEvent__level_state(Analytics::LevelStates::pause);
     stopAllControllerTasks();

@@ -327,6 +327,32 @@ TEST_F(LevelTestWorld, PauseDuringAHintGivesTheButtonLockBack)
     EXPECT_TRUE(HOGameSceneManager::CanInput()) << "without a pause screen the level plays on";
 }
 
+TEST_F(LevelTestWorld, PauseAfterTheLastFindLeavesTheWinToPlayOut)
+{
+    PlayLevel(kStandardLevel);
+    const eng::Vector2 spot = EmptySpot();
+    Tap(spot); // the level's free miss, so a later one would cost time
+    while (Searched().size() > 1) {
+        ASSERT_TRUE(FindWithFingers(Searched().front()));
+        Seconds(0.6f);
+    }
+    ASSERT_TRUE(FindWithFingers(Searched().front()));
+    const int timer = GlobalGameData::Timer();
+    const int misses = controller->mMissClickCnt;
+
+    Tap(ScreenCentre(controller->pauseBtn.Get()));
+    mEngine->SetApplicationFocus(false);
+    Frames(1);
+    mEngine->SetApplicationFocus(true);
+    EXPECT_FALSE(HOGameSceneManager::CanInput()) << "nothing reopens input under the finish";
+    Tap(spot);
+    EXPECT_EQ(controller->mMissClickCnt, misses);
+    Seconds(3.0f);
+    EXPECT_EQ(GlobalGameData::Timer(), timer) << "the timer stays stopped";
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, FinishResults::Success);
+}
+
 TEST_F(LevelTestWorld, ASceneThatCannotBeLoadedFallsBackToAGeneratedLevelOnce)
 {
     GlobalGameData::DebugSetNewLevel(kStandardLevel);

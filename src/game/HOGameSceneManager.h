@@ -5,14 +5,12 @@
 #include "engine/core/Vector3.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Ref.h"
+#include "engine/render/Camera.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace eng {
-class Camera;
-}
 class HOGameBackground;
 class HOGameCam;
 class HOGameHiddenItem;

@@ -628,6 +628,10 @@ void HOGamePlayController::onBombExploded(const std::vector<HOGameHiddenItem*>& 
         if (ItemsContainer* panel = UIManager::ItemsPreviewContainer())
             if (ItemPreviewImage* preview = panel->GetItemPreview(items.front()->itemName))
                 preview->ResetBomb();
+    // The fuse can still run out in the tick after the last find, when the win is already on its way:
+    // the player beat the bomb, and a bomb popup now would give the level a second result.
+    if (mLastItemFound)
+        return;
     finishGame(FinishResults::FailBomb);
 }
 

@@ -1,6 +1,8 @@
 // Whole levels played with fingers on the screen: the real pointer dispatch, the real content.
 #include "LevelTestWorld.h"
 
+#include "ui/BombScreen.h"
+
 #include "engine/core/Mathf.h"
 
 namespace {
@@ -206,6 +208,51 @@ TEST_F(LevelTestWorld, BombExplodesAtTheSixHundredthTickOfThirtySeconds)
     EXPECT_NEAR(progress[299], 50.0f, 1e-3f);
     EXPECT_EQ(GlobalGameData::CurrentGameState, GlobalGameData::GameStates::Other);
     EXPECT_FALSE(result) << "FailBomb opens the bomb popup, never the session";
+}
+
+TEST_F(LevelTestWorld, BombRunningOutJustAfterTheLastFindLeavesTheWin)
+{
+    auto* bombScreen = eng::GameObject::Create("BombScreen", canvas->transform())->AddComponent<BombScreen>();
+    bombScreen->gameObject()->SetActive(false);
+    UIManager::instance->bombScreenUI = bombScreen;
+    PlayLevel(kBombLevel);
+    std::vector<FinishResults> reports;
+    controller->mFinishCallback = [&](FinishResults r) { reports.push_back(r); };
+    GlobalGameData::SetTimer(500);
+    HOGameSceneManager* scene = Scene();
+    HOGameHiddenItem* bomb = scene->BombItem();
+    ASSERT_NE(bomb, nullptr);
+    int explosions = 0;
+    scene->OnItemCloseWordCompleteEvent.Add(this, [&](const std::vector<HOGameHiddenItem*>&) { ++explosions; });
+    while (Searched().size() > 1) {
+        auto others = Searched();
+        others.erase(std::remove(others.begin(), others.end(), bomb), others.end());
+        ASSERT_TRUE(FindWithFingers(others.front()));
+        Seconds(0.6f);
+    }
+    ASSERT_EQ(Searched().front(), bomb) << "the bomb is the last item";
+    eng::Vector2 p;
+    for (int attempt = 0; attempt < 6 && !TapPoint(bomb, p); ++attempt) {
+        const eng::Vector3 s = gameCam->WorldToScreenPoint(bomb->CenteredWorldPos());
+        const float dx = eng::Mathf::Clamp(s.x - kScreenW * 0.5f, -400.0f, 400.0f);
+        const eng::Vector2 from{kScreenW * 0.5f, kScreenH * 0.5f};
+        Press(from);
+        for (int i = 1; i <= 8; ++i)
+            Move({from.x - dx * i / 8.0f, from.y});
+        Release({from.x - dx, from.y});
+        Frames(2);
+    }
+    ASSERT_TRUE(TapPoint(bomb, p));
+    Press(p);
+    scene->closeWordSec = 0.01; // the fuse ends in the tick that is already under way
+    Release(p);
+    Frames(4);
+    ASSERT_EQ(explosions, 1) << "the fuse ran out after the find";
+
+    Seconds(3.0f);
+    EXPECT_FALSE(bombScreen->gameObject()->activeSelf()) << "no bomb popup over the win";
+    bombScreen->onCloseClicked(); // what a player closing that popup would do
+    EXPECT_EQ(reports, (std::vector<FinishResults>{FinishResults::Success}));
 }
 
 TEST_F(LevelTestWorld, BombStandsStillWhileInputIsClosed)

@@ -357,6 +357,12 @@ void HOGameSceneManager::restoreData()
         if (activeItemsInSearch.empty())
             eng::Log::Error("[HOGameSceneManager::restoreData] no saved item name matches this level's items");
     }
+    if (activeItemsAtStart.empty() && !activeItemsInSearch.empty()) {
+        // The store does not say which items the level started with (damaged or cleared): the panel
+        // then shows the items in search, in their slots, rather than nothing.
+        eng::Log::Warning("[HOGameSceneManager::restoreData] no saved start set; the panel shows the items in search");
+        activeItemsAtStart = activeItemsInSearch;
+    }
 
     if (mCurModeName != "bomb")
         return;

@@ -217,3 +217,15 @@ TEST_F(SceneRulesTest, SavedNamesMatchingNothingLeaveTheSearchEmpty)
     EXPECT_FALSE(scene.manager->ExistsItemsToSearch());
     EXPECT_TRUE(mLog.Contains("no saved item name matches"));
 }
+
+TEST_F(SceneRulesTest, RestoreWithoutASavedStartSetStillFillsThePanel)
+{
+    FixtureScene scene({"a_item01_diff1_layout_0", "b_item01_diff1_layout_0", "c_item01_diff1_layout_0"});
+    scene.manager->InitForGame("standart", 1, 0, 30, -1, true, gameCam, "");
+    ASSERT_EQ(scene.manager->ActiveItemsInSearch().size(), 3u);
+    const auto& start = scene.manager->ActiveItemsAtStart();
+    ASSERT_EQ(start.size(), 3u);
+    for (size_t i = 0; i < start.size(); ++i)
+        EXPECT_EQ(start[i]->SearchIndx, static_cast<int>(i));
+    EXPECT_TRUE(mLog.Contains("no saved start set"));
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AppComponentTypes.h"
 #include "AppContext.h"
 #include "DemoScene.h"
 #include "LevelScene.h"
@@ -20,8 +21,11 @@
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/PlatformBinding.h"
+#include "engine/objects/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
 
 namespace {
 
@@ -71,6 +75,12 @@ int App::Run(const AppOptions& options)
     eng::Log::OpenFile(eng::Paths::Join(eng::Paths::DataDir(), "seekcozy.log"));
     if (!options.screenshotDir.empty()) eng::Paths::EnsureDir(options.screenshotDir);
 
+    // The local SDKs' settings files, now that the folders are known (the command line stays on top).
+    eng::PlatformSettings::LoadDefaultsAndUser(eng::Paths::ContentDir(), eng::Paths::DataDir());
+    if (options.offline) eng::PlatformSettings::SetOffline(true);
+    if (options.seedSet) eng::AdNetworkAgent::SetSeed(options.seed);
+    AppComponentTypes::Register();
+
     eng::Engine::Config config;
     config.fixedStep = options.headless;
     eng::Engine engine(config);
@@ -103,6 +113,8 @@ int App::Run(const AppOptions& options)
 
     if (options.frames > 0) engine.RunFrames(options.frames);
     else engine.Run();
+    // Whatever still sits in a buffer (analytics, saved state) gets its chance to be written.
+    eng::World::BroadcastApplicationQuit();
     if (!options.screenshotDir.empty()) {
         // The last frame as well, whatever the scene asked for.
         pendingShots.push_back(options.demo ? "demo_last_frame" : "last_frame");

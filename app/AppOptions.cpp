@@ -32,7 +32,8 @@ const char* AppOptions::Usage()
 {
     return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
-           "                [--level N]\n"
+           "                [--level N] [--ads-fill R] [--ads-latency S] [--ads-load-fail R]\n"
+           "                [--ads-show-fail R] [--platform KEY=VALUE]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
            "  --content DIR         the content folder (default: <exe dir>/content)\n"
@@ -42,9 +43,16 @@ const char* AppOptions::Usage()
            "  --autoplay N          play N levels by itself and print one line per level\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot-dir DIR  save a PNG of every screen that opens\n"
-           "  --offline             behave as if there were no internet\n"
+           "  --offline             behave as if there were no internet (no ads fill, the web probe fails)\n"
            "  --demo                the engine demo: a pannable picture and a column of UI widgets\n"
-           "  --level N             start at level N and play it (the developer's jump to a level)\n";
+           "  --level N             start at level N and play it (the developer's jump to a level)\n"
+           "local ad network (over <content>/resources/platform.json and <data dir>/platform.json):\n"
+           "  --ads-fill R          chance 0..1 that a load finds an ad (rewarded, interstitial and banner)\n"
+           "  --ads-latency S       seconds a load takes\n"
+           "  --ads-load-fail R     chance 0..1 that a load fails with an error\n"
+           "  --ads-show-fail R     chance 0..1 that showing a loaded ad fails\n"
+           "  --platform KEY=VALUE  any platform setting by its dotted key, e.g. ads.rewarded.fill_rate=0\n"
+           "                        or ads.rewarded_countdown=3; --seed also fixes the ad network's dice\n";
 }
 
 bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::string& error)

@@ -1,4 +1,5 @@
 #include "LevelScene.h"
+#include "AppComponentTypes.h"
 
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
@@ -20,7 +21,6 @@
 #include "game/BoosterHintBtn.h"
 #include "game/ComboIndicator.h"
 #include "game/ComboScoreManager.h"
-#include "game/HOGameComponentTypes.h"
 #include "game/HOGamePlayController.h"
 #include "game/ItemsContainer.h"
 #include "game/MissIconsPool.h"
@@ -48,7 +48,7 @@ using namespace eng;
 
 LevelScene* LevelScene::Build(const AppContext& context)
 {
-    HOGameComponentTypes::Register();
+    AppComponentTypes::Register();
     LocalizationManager::Init();
 
     GameObject* root = GameObject::Create("LevelScene");

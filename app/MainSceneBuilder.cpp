@@ -1,4 +1,5 @@
 #include "MainSceneBuilder.h"
+#include "AppComponentTypes.h"
 
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
@@ -6,6 +7,7 @@
 #include "screens/ScreenKit.h"
 
 #include "ads/AdsManager.h"
+#include "analytics/AppMetricsLifeCycleModule.h"
 #include "analytics/AppMetricsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/InternetChecker.h"
@@ -14,7 +16,6 @@
 #include "game/BoosterHintBtn.h"
 #include "game/ComboIndicator.h"
 #include "game/ComboScoreManager.h"
-#include "game/HOGameComponentTypes.h"
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
 #include "game/ItemsContainer.h"
@@ -49,6 +50,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/PlatformSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -88,7 +90,7 @@ protected:
 
 void MainSceneBuilder::Build(const AppContext& /*context*/)
 {
-    HOGameComponentTypes::Register();
+    AppComponentTypes::Register();
     if (!LocalizationManager::Loaded())
         LocalizationManager::Init();
     GamePrestartScreen* splash = BuildGamePrestartScreen();
@@ -98,7 +100,7 @@ void MainSceneBuilder::Build(const AppContext& /*context*/)
 
 GameObject* MainSceneBuilder::BuildMainScene()
 {
-    HOGameComponentTypes::Register();
+    AppComponentTypes::Register();
     if (!LocalizationManager::Loaded())
         LocalizationManager::Init();
 
@@ -108,9 +110,12 @@ GameObject* MainSceneBuilder::BuildMainScene()
     // Managers that the rest of the scene reaches through their static instances.
     GameObject* managers = GameObject::Create("Managers", root);
     GameObject::Create("GameEventsAnalytics", managers)->AddComponent<GameEventsAnalyticsManager>();
-    GameObject::Create("AppMetrics", managers)->AddComponent<AppMetricsManager>();
+    GameObject* appMetrics = GameObject::Create("AppMetrics", managers);
+    appMetrics->AddComponent<AppMetricsManager>();
+    auto* appMetricsSdk = appMetrics->AddComponent<AppMetricsLifeCycleModule>();
+    appMetricsSdk->ApiKey = PlatformSettings::GetString("appmetrics.api_key", "");
     GameObject::Create("Ads", managers)->AddComponent<AdsManager>();
-    GameObject::Create("InternetChecker", managers)->AddComponent<InternetChecker>();
+    auto* internetChecker = GameObject::Create("InternetChecker", managers)->AddComponent<InternetChecker>();
     GameObject::Create("Shop", managers)->AddComponent<ShopManager>();
     GameObject::Create("LifeLose", managers)->AddComponent<LifeLoseOnFailManager>();
     auto* fps = GameObject::Create("FPSCounter", managers)->AddComponent<FPSCounterLight>();
@@ -154,7 +159,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     controller->comboScoreManager = combo;
 
     // The screens canvas, above the HUD. Children draw in order: curtain, menus, popups, the
-    // panels that ride over popups, flying coins, then the busy indicator on top.
+    // panels that ride over popups, flying coins, the busy indicator, then the no-internet strip.
     RectTransform* screensRt = screenkit::Ui("MainCanvas", root->transform());
     auto* screensCanvas = screensRt->gameObject()->AddComponent<Canvas>();
     screensCanvas->sortOrder = 10;
@@ -185,6 +190,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     finish->flyParent = flyLayer;
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
+    BuildNoInternetBanner(screens, internetChecker);
 
     auto* runtime = root->AddComponent<MainSceneRuntime>();
     runtime->uiCamera = mainCam;

@@ -1,14 +1,26 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "App.h"
 #include "AppOptions.h"
 
+#include "engine/sdk/PlatformSettings.h"
+
 int main(int argc, char** argv)
 {
+    // The local SDKs' options (--offline, --ads-*, --platform) go to their settings first; they stay on
+    // top of the settings files, which are read once the game's folders are known.
+    std::vector<std::string> args(argv, argv + argc);
+    std::vector<std::string> rest = eng::PlatformSettings::ApplyCommandLine({args.begin() + 1, args.end()});
+    rest.insert(rest.begin(), args.front());
+    std::vector<const char*> gameArgs;
+    for (const std::string& a : rest)
+        gameArgs.push_back(a.c_str());
+
     AppOptions options;
     std::string error;
-    if (!AppOptions::Parse(argc, argv, options, error)) {
+    if (!AppOptions::Parse(static_cast<int>(gameArgs.size()), gameArgs.data(), options, error)) {
         std::fprintf(stderr, "seekcozy: %s\n%s", error.c_str(), AppOptions::Usage());
         return 2;
     }

@@ -27,6 +27,7 @@ AddTimeScreen* BuildAddTimeScreen(Transform* parent)
     auto* screen = f.root->AddComponent<AddTimeScreen>();
     UseFrame(screen, f, true);
     screen->AdsBtn = ads;
+    NeedsInternet(ads);
     screen->closeBtn = close;
     screen->adsBtnText = adsText;
     screen->helpDescrText = descr;

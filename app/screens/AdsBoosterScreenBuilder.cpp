@@ -27,5 +27,6 @@ AdsBoosterScreen* BuildAdsBoosterScreen(Transform* parent)
     UseFrame(screen, f, true);
     screen->closeBtn = close;
     screen->watchBtn = watch;
+    NeedsInternet(watch);
     return screen;
 }

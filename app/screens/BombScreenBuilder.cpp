@@ -29,6 +29,7 @@ BombScreen* BuildBombScreen(Transform* parent)
     auto* screen = f.root->AddComponent<BombScreen>();
     UseFrame(screen, f, true);
     screen->adBtn = ad;
+    NeedsInternet(ad);
     screen->closeBtn = close;
     screen->helpDescrText = descr;
     return screen;

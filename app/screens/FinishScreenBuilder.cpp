@@ -74,6 +74,7 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     Image* icon = Img("Coin", dblRt, "icon_coin.png");
     Place(icon->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {100, 100});
     auto* coinIcon = icon->gameObject()->AddComponent<RewardCoinImg>();
+    NeedsInternet(dbl);
     dbl->gameObject()->SetActive(false);
     auto* dblWidget = dbl->gameObject()->AddComponent<FinishScreenDoubleRewardBtn>();
     dblWidget->rewardKoeffText = koeff;

@@ -37,6 +37,7 @@ LifeHintsShopElement* Offer(RectTransform* panel, int itemId, const char* icon, 
     if (withAd) {
         ad = TextButton("AdBtn", row, "button_dark.png", "key_free_btn", {210, 120}, "icon_ad.png", kInk);
         Place(ad->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-290, 0}, {210, 120});
+        NeedsInternet(ad);
     }
     auto* element = row->gameObject()->AddComponent<LifeHintsShopElement>();
     element->ItemID = itemId;

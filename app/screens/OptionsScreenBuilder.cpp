@@ -62,6 +62,7 @@ OptionsScreen* BuildOptionsScreen(Transform* parent)
     Button* restore = TextButton("RestoreBtn", f.window, "button_dark.png", "key_restorepurchasesscreen_title",
                                  {620, 120}, "", kInk);
     Center(restore->GetComponent<RectTransform>(), {0, -360}, {620, 120});
+    NeedsInternet(restore);
     Button* ok = TextButton("OkBtn", f.window, "button_gold.png", "key_ok_btn", {460, 150});
     Place(ok->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {460, 150});
 

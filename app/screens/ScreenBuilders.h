@@ -23,6 +23,7 @@ class OptionsScreen;
 class PreloaderScreen;
 class StartPauseScreen;
 class AddTimeScreen;
+class InternetChecker;
 
 StartPauseScreen* BuildStartPauseScreen(eng::Transform* parent);
 OptionsScreen* BuildOptionsScreen(eng::Transform* parent);
@@ -38,6 +39,8 @@ CheckInternetWarningScreen* BuildCheckInternetWarningScreen(eng::Transform* pare
 // The shop and the gifts screen are not built yet: an empty popup that closes.
 BaseScreen* BuildPlaceholderScreen(eng::Transform* parent, const char* name, const char* titleKey);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
+// The no-internet strip at the top of the screen, handed to the internet watch.
+void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker);
 BackCurtainAnimation* BuildCurtain(eng::Transform* parent);
 LifePanel* BuildLifePanel(eng::Transform* parent);
 CoinsPanel* BuildCoinsPanel(eng::Transform* parent);

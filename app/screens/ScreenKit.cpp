@@ -1,5 +1,6 @@
 #include "ScreenKit.h"
 
+#include "core/NoInternetBtnHelper.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
 #include "ui/ButtonAnim.h"
@@ -205,6 +206,12 @@ void UseFrame(BaseScreen* screen, const Frame& frame, bool popup)
     screen->backgroundFaderImg = frame.fader;
     screen->windowRt = frame.window;
     screen->isPopup = popup;
+}
+
+void NeedsInternet(Button* button)
+{
+    if (button && !button->GetComponent<NoInternetBtnHelper>())
+        button->gameObject()->AddComponent<NoInternetBtnHelper>();
 }
 
 } // namespace screenkit

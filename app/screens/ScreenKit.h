@@ -46,6 +46,8 @@ eng::Button* TextButton(const char* name, eng::Transform* parent, const std::str
                         eng::Vector2 size, const std::string& icon = {}, eng::Color ink = kDarkInk);
 eng::Button* IconButton(const char* name, eng::Transform* parent, const std::string& back, const std::string& icon,
                         float size, float iconSize);
+// Marks a button whose action needs the network: touched while offline, it shows the no-internet banner.
+void NeedsInternet(eng::Button* button);
 
 // Puts a full-screen holder's content below the lives and coins panels, shrinking it on the
 // shorter phone shapes (4:3 .. 5:3).

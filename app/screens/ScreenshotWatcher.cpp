@@ -1,6 +1,7 @@
 #include "ScreenshotWatcher.h"
 
 #include "core/GlobalGameData.h"
+#include "core/InternetChecker.h"
 #include "ui/AdsBoosterScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/DailyHintScreen.h"
@@ -15,6 +16,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/ui/Button.h"
 
 using namespace eng;
@@ -67,6 +69,33 @@ void ScreenshotWatcher::collect()
     watch("gifts_placeholder", ui->giftsScreenUI.Get());
 }
 
+// A full-screen ad a second into its show, and the no-internet strip once it has slid in.
+void ScreenshotWatcher::watchOverlays()
+{
+    const double now = Time::realtimeSinceStartupAsDouble();
+    const AdNetworkAgent::ShowState show = AdNetworkAgent::CurrentShow();
+    if (!show.active) {
+        mAdSince = -1.0;
+        mAdShot = false;
+    } else if (mAdSince < 0.0) {
+        mAdSince = now;
+    } else if (!mAdShot && now - mAdSince >= 1.0) {
+        mAdShot = true;
+        shoot(show.unit == AdNetworkUnit::RewardedVideo ? "ad_rewarded" : "ad_interstitial");
+    }
+
+    const bool bannerUp = InternetChecker::instance && InternetChecker::instance->PanelVisible();
+    if (!bannerUp) {
+        mBannerSince = -1.0;
+        mBannerShot = false;
+    } else if (mBannerSince < 0.0) {
+        mBannerSince = now;
+    } else if (!mBannerShot && now - mBannerSince >= 0.7) {
+        mBannerShot = true;
+        shoot("no_internet_banner");
+    }
+}
+
 void ScreenshotWatcher::OnDestroy()
 {
     for (auto& [screen, name] : mWatched)
@@ -81,6 +110,7 @@ void ScreenshotWatcher::Update()
     UIManager* ui = UIManager::instance;
     if (!ui)
         return;
+    watchOverlays();
 
     // the menus are shot once their buttons take taps
     StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;

@@ -9,7 +9,8 @@
 class BaseScreen;
 
 // Asks for a screenshot of every screen of the main scene once it has fully opened (and of the
-// level a few seconds into play), for --screenshot-dir.
+// level a few seconds into play, of the local network's ads and of the no-internet strip once
+// they are fully in), for --screenshot-dir.
 class ScreenshotWatcher : public eng::Component
 {
 public:
@@ -26,6 +27,7 @@ private:
     void collect();
     void watch(const char* name, BaseScreen* screen);
     void shoot(const std::string& name);
+    void watchOverlays();
 
     std::map<std::string, int> mCounts;
     std::map<BaseScreen*, std::string> mWatched;
@@ -34,4 +36,8 @@ private:
     bool mFinishShot = false;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;
+    double mAdSince = -1.0;
+    bool mAdShot = false;
+    double mBannerSince = -1.0;
+    bool mBannerShot = false;
 };

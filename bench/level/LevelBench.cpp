@@ -9,6 +9,7 @@
 #include "game/TimerText.h"
 #include "game/gameplay/TutorHand.h"
 #include "ui/SceneShifter.h"
+#include "engine/render/PresentationTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -81,6 +82,7 @@ struct LevelWorld
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         eng::ImageCodec::SetCurrent(&codec);
         eng::Screen::SetSize(1080, 1920);
+        eng::PresentationTypes::Register();
         HOGameComponentTypes::Register();
         engine = std::make_unique<eng::Engine>();
         engine->SetInputHook([] { eng::Input::BeginFrame(); });

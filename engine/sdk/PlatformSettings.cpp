@@ -21,7 +21,8 @@ using nlohmann::json;
 
 struct Store {
     bool loaded = false;  // the files have been read (or a reset said not to)
-    json raw = json::object();
+    json raw = json::object();        // the files, merged in the order they were read
+    json overrides = json::object();  // command line and SetOffline: always on top of the files
     AdNetworkSettings ads;
     InternetProbeSettings internet;
     bool offline = false;
@@ -108,10 +109,12 @@ void readUnit(const json& root, const std::string& unit, AdUnitSettings& out)
     readNumber(root, (base + "show_failure_rate").c_str(), out.showFailureRate, 0.0, 1.0);
 }
 
-// Rebuilds the typed settings from the merged document, so the last writer of every key wins.
+// Rebuilds the typed settings from the files with the overrides on top, so the last writer of
+// every key wins and an override is never undone by a file read later.
 void derive()
 {
     Store& s = store();
+    s.raw.merge_patch(s.overrides);
     s.ads = AdNetworkSettings{};
     s.internet = InternetProbeSettings{};
     bool offline = false;
@@ -233,7 +236,7 @@ void PlatformSettings::LoadDefaultsAndUser(const std::string& contentDir, const 
 
 bool PlatformSettings::ApplyOverride(std::string_view key, std::string_view value, std::string* error)
 {
-    ensureLoaded();
+    // Nothing here needs the files: an override given before they are read stays on top of them.
     auto fail = [&](std::string message) {
         if (error)
             *error = std::move(message);
@@ -254,7 +257,7 @@ bool PlatformSettings::ApplyOverride(std::string_view key, std::string_view valu
         if (!fits)
             return fail("setting '" + std::string(key) + "' does not take '" + std::string(value) + "'");
     }
-    json* node = &store().raw;
+    json* node = &store().overrides;
     std::string_view rest = key;
     while (true) {
         const size_t dot = rest.find('.');
@@ -320,7 +323,7 @@ std::vector<std::string> PlatformSettings::ApplyCommandLine(const std::vector<st
 
 void PlatformSettings::SetOffline(bool offline)
 {
-    ensureLoaded();
+    store().overrides["offline"] = offline;
     store().raw["offline"] = offline;
     store().offline = offline;
     WebRequest::SetNetworkDisabled(offline);
@@ -392,6 +395,7 @@ void PlatformSettings::Reset()
     Store& s = store();
     s.loaded = true;
     s.raw = json::object();
+    s.overrides = json::object();
     derive();
 }
 

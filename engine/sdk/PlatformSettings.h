@@ -62,7 +62,9 @@ public:
     static void LoadOnFirstUse();
 
     // Command-line override of one value by its dotted key ("ads.rewarded.fill_rate", "internet.probe_url").
-    // Returns false with an error text for an unknown key or a value of the wrong kind.
+    // Returns false with an error text for an unknown key or a value of the wrong kind. Overrides do not read
+    // the files and stay on top of any file read later, so the command line can be applied before the
+    // game's folders are known.
     static bool ApplyOverride(std::string_view key, std::string_view value, std::string* error = nullptr);
     // Applies the options this module understands and returns the arguments it did not use, in order:
     //   --offline
@@ -72,7 +74,7 @@ public:
     static std::vector<std::string> ApplyCommandLine(const std::vector<std::string>& args);
 
     // Offline: the ad network has no fill and web requests to the network fail (the web probe reports no
-    // internet), as on a device without a connection.
+    // internet), as on a device without a connection. Like an override, it stays on top of the files.
     static void SetOffline(bool offline);
     static bool Offline();
 

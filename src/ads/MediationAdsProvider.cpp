@@ -8,39 +8,19 @@
 #include "services/GDPRManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/storage/PlayerPrefs.h"
 
 using eng::AdNetworkAgent;
 using eng::AdNetworkUnit;
-
-namespace {
-
-// temporary until Device::deviceUniqueIdentifier exists: a random id kept in the preferences store.
-std::string deviceUniqueIdentifier()
-{
-    const char* key = "seekcozy_device_id";
-    std::string id = eng::PlayerPrefs::GetString(key, "");
-    if (id.empty()) {
-        static const char* hex = "0123456789abcdef";
-        for (int i = 0; i < 32; ++i)
-            id += hex[eng::Random::NextUInt() % 16];
-        eng::PlayerPrefs::SetString(key, id);
-        eng::PlayerPrefs::Save();
-    }
-    return id;
-}
-
-}  // namespace
 
 void MediationAdsProvider::Init()
 {
     const bool consent = GDPRManager::AdsAccepted();
     AdNetworkAgent::SetConsent(consent);
-    AdNetworkAgent::SetUserId(deviceUniqueIdentifier());
+    AdNetworkAgent::SetUserId(eng::Device::deviceUniqueIdentifier());
     AdNetworkAgent::ShouldTrackNetworkState(true);
     AdNetworkAgent::SetMetaData("do_not_sell", "false");
     AdNetworkAgent::Init(eng::PlatformSettings::Ads().appKey,

@@ -68,3 +68,8 @@ void AppMetricsLifeCycleModule::OnApplicationPause(bool paused)
     else
         Instance().ResumeSession();
 }
+
+void AppMetricsLifeCycleModule::OnApplicationQuit()
+{
+    Instance().SendEventsBuffer();
+}

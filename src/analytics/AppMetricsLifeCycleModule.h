@@ -26,6 +26,8 @@ public:
 protected:
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    // Writes what is still buffered, so the last reports of a run are not lost.
+    void OnApplicationQuit() override;
 
 private:
     eng::Task Activate();

@@ -9,7 +9,6 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/PresentationTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -20,8 +19,6 @@ void HOGameComponentTypes::Register()
 {
     using eng::ComponentRegistry;
     using eng::FieldReader;
-    // The engine's scene types first (a no-op when the app registered them already).
-    eng::PresentationTypes::Register();
 
     ComponentRegistry::Register<HOGameSceneManager>("HOGameSceneManager", [](HOGameSceneManager& m, const FieldReader& f) {
         f.GetRef("hogCamera", m.hogCamera);

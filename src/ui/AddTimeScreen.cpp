@@ -42,6 +42,8 @@ void AddTimeScreen::Show(std::function<void(BtnTypes)> onBtnClickCallback)
     const int hints = bombMode ? GlobalGameData::RewardHintBombMode() : GlobalGameData::RewardHintStandartMode();
     LocalizationManager::SetLoca(adsBtnText, AdsButtonKey(secs), {std::to_string(secs)});
     LocalizationManager::SetLoca(helpDescrText, "key_addtimescreen_helpdescr", {std::to_string(hints)});
+    // The video needs the network: offline the button is off (and says why when touched) until Hide.
+    InternetChecker::RegisterButton(AdsBtn.Get());
     showScreen(nullptr, mBackFadeValue);
     Analytics::SendEvent__level_lose_popup(GlobalGameData::Level(), Analytics::LevelLosePopupReasonTypes::time_up);
     Analytics::SendEvent__offer_show_popup(Analytics::OfferShowPopupTypes::add_time);

@@ -27,6 +27,8 @@ void BombScreen::Show(std::function<void(BtnTypes)> onBtnClick)
     mOnBtnClickCallback = std::move(onBtnClick);
     if (adBtn)
         adBtn->interactable = true;
+    // The video needs the network: offline the button is off (and says why when touched) until Hide.
+    InternetChecker::RegisterButton(adBtn.Get());
     LocalizationManager::SetLoca(helpDescrText, "key_bombscreen_helpdescr",
                                  {std::to_string(GlobalGameData::RewardHintBombMode())});
     showScreen(nullptr, mBackFadeValue);

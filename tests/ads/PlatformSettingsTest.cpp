@@ -120,6 +120,34 @@ TEST_F(PlatformSettingsTest, CommandLineOverridesApplyAfterFilesAndPassOtherArgu
     EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
 }
 
+TEST_F(PlatformSettingsTest, CommandLineGivenBeforeTheFilesAreReadStaysOnTopOfThem)
+{
+    // The game applies its command line before it knows its folders, then reads the files.
+    PlatformSettings::LoadOnFirstUse();
+    const auto rest = PlatformSettings::ApplyCommandLine(
+        {"--ads-fill", "0.2", "--platform", "internet.probe_url=http://127.0.0.1:9/", "--seed", "4"});
+    EXPECT_EQ(rest, (std::vector<std::string>{"--seed", "4"}));
+    PlatformSettings::SetOffline(true);
+
+    write("content/resources/platform.json",
+          R"({"ads":{"app_key":"0a1b2c3d","rewarded":{"fill_rate":0.5,"load_latency":2}},
+              "internet":{"probe_url":"https://probe.invalid/"}})");
+    write("data/platform.json", R"({"ads":{"rewarded":{"fill_rate":0.9}}, "offline": false})");
+    PlatformSettings::LoadDefaultsAndUser(dir("content"), dir("data"));
+
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.fillRate, 0.2);
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.loadLatency, 2.0) << "keys the command line left alone";
+    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_EQ(PlatformSettings::Internet().probeUrl, "http://127.0.0.1:9/");
+    EXPECT_TRUE(PlatformSettings::Offline()) << "a data-folder file does not switch --offline off";
+    EXPECT_TRUE(eng::WebRequest::NetworkDisabled());
+
+    // a file read after that still lands under the overrides
+    EXPECT_TRUE(PlatformSettings::LoadText(R"({"ads":{"rewarded":{"fill_rate":1}}, "offline": false})", "late"));
+    EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.fillRate, 0.2);
+    EXPECT_TRUE(PlatformSettings::Offline());
+}
+
 TEST_F(PlatformSettingsTest, OverridesRefuseValuesOfTheWrongKind)
 {
     struct Case {

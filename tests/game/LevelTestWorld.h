@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/PresentationTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Mathf.h"
@@ -91,6 +92,7 @@ protected:
         eng::Random::InitState(4321);
         eng::Screen::SetSize(kScreenW, kScreenH);
         eng::ImageCodec::SetCurrent(&mCodec); // the pictures decode, so items have their sprites
+        eng::PresentationTypes::Register();
         HOGameComponentTypes::Register();
         mEngine = std::make_unique<eng::Engine>();
         mEngine->SetInputHook([] { eng::Input::BeginFrame(); });

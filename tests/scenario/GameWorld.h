@@ -13,6 +13,7 @@
 
 #include "MainSceneBuilder.h"
 
+#include "analytics/AppMetricsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "analytics/gameevents/GameEventsNames.h"
 #include "analytics/gameevents/IGameEventsAnalytics.h"
@@ -92,14 +93,19 @@ protected:
         eng::PlayerPrefs::Save();
     }
 
-    void Launch()
+    // The recorder takes the game events; with withAppMetrics the scene's app-metrics sink keeps
+    // getting them too, so they reach <data dir>/analytics/app_metrics.jsonl.
+    void Launch(bool withAppMetrics = false)
     {
         session = std::make_unique<eng::HeadlessSession>();
         MainController::OnLevelStartedEvent.Add(this, [this] { ++levelsStarted; });
         MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { results.push_back(r); });
         root = MainSceneBuilder::BuildMainScene();
+        std::vector<IGameEventsAnalytics*> sinks{&events};
+        if (auto* appMetrics = root->GetComponentInChildren<AppMetricsManager>(true); appMetrics && withAppMetrics)
+            sinks.push_back(appMetrics);
         if (GameEventsAnalyticsManager::instance)
-            GameEventsAnalyticsManager::instance->SetupDI({&events});
+            GameEventsAnalyticsManager::instance->SetupDI(sinks);
     }
 
     void Frames(int n) { session->RunFrames(n); }

@@ -1,0 +1,38 @@
+#include "ScreenBuilders.h"
+#include "ScreenKit.h"
+
+#include "core/InternetChecker.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+using namespace eng;
+using namespace screenkit;
+
+void BuildNoInternetBanner(Transform* parent, InternetChecker* checker)
+{
+    // A strip just under the top edge; the watch slides it down from twice its height above and
+    // back. It takes no taps: the pause button and the panels under it stay usable.
+    Image* strip = Img("NoInternetBanner", parent, "");
+    strip->color = Color(0.78f, 0.2f, 0.17f, 1.0f);
+    RectTransform* rt = strip->rectTransform();
+    Place(rt, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 150});
+    Image* edge = Img("Edge", rt, "");
+    edge->color = Color(0.45f, 0.08f, 0.07f, 1.0f);
+    Place(edge->rectTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 8});
+    Image* icon = Img("Icon", rt, "icon_lock.png");
+    Place(icon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {28, 0}, {96, 96});
+    TextLabel* text = LocText("Text", rt, "key_no_internet_panel", 44, kInk);
+    Place(text->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-170, -24});
+    text->horizontalAlign = HorizontalAlign::Center;
+    text->autoSize = true;
+    text->minFontSize = 28;
+    text->maxFontSize = 44;
+    rt->gameObject()->SetActive(false);
+    if (checker) {
+        checker->banner = rt;
+        checker->bannerText = text;
+    }
+}

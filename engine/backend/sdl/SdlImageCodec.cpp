@@ -1,9 +1,13 @@
 #include "engine/backend/sdl/SdlImageCodec.h"
 
+#include <csetjmp>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
 namespace eng {
 
@@ -15,6 +19,100 @@ SdlImageCodec::~SdlImageCodec()
 }
 
 namespace {
+
+// The game's art is plain 8-bit RGB or RGBA PNG. Those are read here with libpng straight into
+// the texture's pixels, with the same transforms SDL_image applies (16-bit stripped, interlace
+// resolved, opaque alpha added to RGB), so the result is the same bytes without the surface SDL
+// would fill and the conversion after it. Anything else (palettes, grey, transparency keys) and
+// every error goes to SDL_image, so its output and its error messages stay what they were.
+struct PngMemory {
+    const std::uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* in = static_cast<PngMemory*>(png_get_io_ptr(png));
+    if (count > in->size - in->pos)
+        png_error(png, "unexpected end of data");
+    std::memcpy(out, in->data + in->pos, count);
+    in->pos += count;
+}
+
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+// Each libpng step sits in its own function so no local is changed between setjmp and longjmp.
+bool PngReadHeader(png_structp png, png_infop info)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    return true;
+}
+
+bool PngSetUp(png_structp png, png_infop info, bool addAlpha)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_strip_16(png);
+    png_set_interlace_handling(png);
+    if (addAlpha)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool PngReadRows(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+bool DecodePlainPng(std::span<const std::uint8_t> encoded, PixelBuffer& out)
+{
+    if (encoded.size() < 8 || png_sig_cmp(encoded.data(), 0, 8) != 0)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    bool ok = false;
+    if (info) {
+        PngMemory in{encoded.data(), encoded.size(), 0};
+        png_set_read_fn(png, &in, PngRead);
+        if (PngReadHeader(png, info)) {
+            const png_uint_32 w = png_get_image_width(png, info);
+            const png_uint_32 h = png_get_image_height(png, info);
+            const int colorType = png_get_color_type(png, info);
+            const int depth = png_get_bit_depth(png, info);
+            const bool plain = (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+                               && (depth == 8 || depth == 16) && !png_get_valid(png, info, PNG_INFO_tRNS)
+                               && w > 0 && h > 0 && w <= 0x7FFFFFFF / 4 && h <= 0x7FFFFFFF;
+            if (plain && PngSetUp(png, info, colorType == PNG_COLOR_TYPE_RGB)
+                && png_get_rowbytes(png, info) == static_cast<size_t>(w) * 4) {
+                try {
+                    PixelBuffer px = PixelBuffer::Uninitialized(static_cast<int>(w), static_cast<int>(h));
+                    std::vector<png_bytep> rows(h);
+                    for (png_uint_32 y = 0; y < h; ++y)
+                        rows[y] = px.At(0, static_cast<int>(y));
+                    if (PngReadRows(png, rows.data())) {
+                        out = std::move(px);
+                        ok = true;
+                    }
+                } catch (const std::bad_alloc&) {
+                    // Left to SDL_image, which reports it.
+                } catch (const std::length_error&) {
+                }
+            }
+        }
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return ok;
+}
 
 // Writes the surface's pixels as RGBA32 into a fresh buffer in one pass. Plain RGB and RGBA
 // surfaces (what PNGs without a palette load as) are converted straight into the buffer;
@@ -60,6 +158,8 @@ bool SdlImageCodec::Decode(std::span<const std::uint8_t> encoded, PixelBuffer& o
         error = "empty data";
         return false;
     }
+    if (DecodePlainPng(encoded, out))
+        return true;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {

@@ -214,6 +214,29 @@ TEST_F(AdsAndNetworkTest, OfflineTheBannerSlidesInTheVideoButtonIsOffAndATouchEx
     EXPECT_TRUE(addTime->AdsBtn->interactable);
 }
 
+TEST_F(AdsAndNetworkTest, OnlineWithNoVideoToShowTheBannerSaysSoAndThePopupStays)
+{
+    eng::PlatformSettings::MutableAds().rewarded.fillRate = 0.0;  // the network has nothing to offer
+    StartLevel();
+    GlobalGameData::SetTimer(2);
+    addTime = UIManager::instance->addTimeScreenUI.Get();
+    ASSERT_TRUE(RunUntil([&] { return Opened(addTime, addTime->AdsBtn.Get()); }));
+    InternetChecker* checker = InternetChecker::instance;
+    ASSERT_TRUE(InternetChecker::InternetAvailable());
+    ASSERT_FALSE(checker->PanelVisible());
+
+    ASSERT_TRUE(Tap(addTime->AdsBtn.Get()));
+    EXPECT_TRUE(checker->PanelVisible());
+    EXPECT_EQ(checker->bannerText->text(), LocalizationManager::GetLocaByKey("key_no_internet_panel_no_ads"));
+    EXPECT_FALSE(AdsManager::NowShow());
+    Frames(2);
+    EXPECT_EQ(events.Count("ad_rewarded_fail"), 1);
+    EXPECT_EQ(events.Count("video_ads_started"), 0);
+    Seconds(1.0f);
+    EXPECT_TRUE(addTime->gameObject()->activeSelf());
+    EXPECT_TRUE(results.empty());
+}
+
 TEST_F(AdsAndNetworkTest, AWatchedRescueReachesTheAppMetricsJournal)
 {
     StartLevel(true);

@@ -114,6 +114,7 @@ TEST_F(AdsAndNetworkTest, TheTimeUpVideoRescuesOnlyWhenItRunsToItsReward)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        eng::PlayerPrefs::SetInt("quillmoss_music_on", 1);
         StartLevel();
         ReachTimeUp();
         eng::PlatformSettings::MutableAds().rewarded.showFailureRate = c.answer == Answer::ShowFails ? 1.0 : 0.0;
@@ -121,6 +122,7 @@ TEST_F(AdsAndNetworkTest, TheTimeUpVideoRescuesOnlyWhenItRunsToItsReward)
             Save("time_up_popup");
         const int hints = GlobalGameData::BoosterHintCount();
         const bool musicMutedBefore = eng::MusicPlayer::muted();
+        ASSERT_FALSE(musicMutedBefore) << "the player has the music on";
 
         ASSERT_TRUE(Tap(addTime->AdsBtn.Get()));
         if (c.answer != Answer::ShowFails) {
@@ -135,7 +137,7 @@ TEST_F(AdsAndNetworkTest, TheTimeUpVideoRescuesOnlyWhenItRunsToItsReward)
             ASSERT_TRUE(Tap(AdView()->closeBtn.Get())) << "the player closes the ad";
         }
         ASSERT_TRUE(RunUntil([] { return !AdsManager::NowShow(); }, 5.0f));
-        EXPECT_EQ(eng::MusicPlayer::muted(), musicMutedBefore) << "the music setting is back";
+        EXPECT_FALSE(eng::MusicPlayer::muted()) << "the music is back once the ad has ended";
         Frames(2);
         EXPECT_EQ(events.Count("video_ads_watch"), 1);
 

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     // The local SDKs' options (--offline, --ads-*, --platform) go to their settings first; they stay on
     // top of the settings files, which are read once the game's folders are known.
     std::vector<std::string> args(argv, argv + argc);
+    if (args.empty())
+        args.emplace_back("seekcozy");
     std::vector<std::string> rest = eng::PlatformSettings::ApplyCommandLine({args.begin() + 1, args.end()});
     rest.insert(rest.begin(), args.front());
     std::vector<const char*> gameArgs;

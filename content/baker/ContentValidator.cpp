@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 
@@ -42,7 +44,81 @@ std::string Join(const std::set<int>& s) {
     return out + "}";
 }
 
+std::string Rows(double row) { return std::to_string(static_cast<long>(std::lround(row))); }
+
+// Walks a scene template, carrying each object's offset and vertical scale down to its children, and hands every
+// hidden item's name, item word and outline rows (lowest, highest; NaN when it has none) to `visit`.
+template <typename Visit>
+void WalkHiddenItems(const json& node, double offsetY, double scaleY, const Visit& visit) {
+    if (!node.is_object()) return;
+    double y = 0, sy = 1;
+    if (const auto t = node.find("transform"); t != node.end() && t->is_object()) {
+        if (const auto p = t->find("position"); p != t->end() && p->is_array() && p->size() >= 2 && (*p)[1].is_number())
+            y = (*p)[1].get<double>();
+        if (const auto s = t->find("scale"); s != t->end() && s->is_array() && s->size() >= 2 && (*s)[1].is_number())
+            sy = (*s)[1].get<double>();
+    }
+    const double originY = offsetY + y * scaleY, localScale = scaleY * sy;
+    const auto components = node.find("components");
+    if (components != node.end() && components->is_array()) {
+        bool hidden = false;
+        std::string word;
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (const auto& c : *components) {
+            if (!c.is_object()) continue;
+            const std::string type = StringField(c, "type");
+            const json fields = c.value("fields", json::object());
+            if (type == "HOGameHiddenItem") {
+                hidden = true;
+                word = fields.is_object() ? StringField(fields, "itemName") : "";
+            } else if (type == "PolygonCollider2D" && fields.is_object() && fields.contains("paths") && fields["paths"].is_array()) {
+                for (const auto& path : fields["paths"]) {
+                    if (!path.is_array()) continue;
+                    for (const auto& v : path)
+                        if (v.is_array() && v.size() >= 2 && v[1].is_number()) {
+                            const double row = originY + v[1].get<double>() * localScale;
+                            low = std::min(low, row);
+                            high = std::max(high, row);
+                        }
+                }
+            }
+        }
+        if (hidden) {
+            if (low > high) low = high = std::numeric_limits<double>::quiet_NaN();
+            visit(StringField(node, "name"), word, low, high);
+        }
+    }
+    if (const auto children = node.find("children"); children != node.end() && children->is_array())
+        for (const auto& child : *children) WalkHiddenItems(child, originY, localScale, visit);
+}
+
 }  // namespace
+
+std::vector<std::string> ContentValidator::ItemsUnderHud(const std::string& sceneName, const std::string& sceneJson,
+                                                         const HudBands& bands) {
+    std::vector<std::string> errors;
+    const json doc = json::parse(sceneJson, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        errors.push_back(sceneName + ": scene.json is not a JSON object; its hidden items cannot be checked");
+        return errors;
+    }
+    WalkHiddenItems(doc, 0.0, 1.0, [&](const std::string& object, const std::string& word, double low, double high) {
+        const std::string item = "hidden item \"" + word + "\" (" + object + ")";
+        if (std::isnan(low)) {
+            errors.push_back(sceneName + ": " + item + " has no hit outline");
+            return;
+        }
+        if (high > bands.coveredAbove)
+            errors.push_back(sceneName + ": " + item + " reaches up to row " + Rows(high) + " of " + Rows(HudBands::kPictureHeight) +
+                             ", under the level HUD's top bar (rows above " + Rows(bands.coveredAbove) +
+                             " are covered at the default zoom); move it down");
+        if (low < bands.coveredBelow)
+            errors.push_back(sceneName + ": " + item + " reaches down to row " + Rows(low) +
+                             ", under the level HUD's bottom bar (rows below " + Rows(bands.coveredBelow) +
+                             " are covered at the default zoom); move it up");
+    });
+    return errors;
+}
 
 const std::vector<std::string>& ContentValidator::StoreProducts() {
     static const std::vector<std::string> products = {"item_offer", "item_1", "item_2", "item_3", "item_4", "item_5", "no_ads"};

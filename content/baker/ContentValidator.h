@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameStringKeys.h"
+#include "HudBands.h"
 #include "SceneIndex.h"
 
 namespace baker {
@@ -24,6 +25,11 @@ public:
 
     bool Validate(const SceneMap& scenes, const std::vector<GameStringKeys::Key>& requiredKeys);
     const std::vector<std::string>& Errors() const { return mErrors; }
+
+    // A baked scene template against the level HUD: one line "<scene>: ..." for every hidden item whose hit outline
+    // reaches into the rows a bar covers (or that has no outline at all), one for a template that cannot be read.
+    static std::vector<std::string> ItemsUnderHud(const std::string& sceneName, const std::string& sceneJson,
+                                                  const HudBands& bands = HudBands::Supported());
 
     // Placeholder indices of a composite format string: "{0} of {1:D2}" gives {0, 1}.
     static std::set<int> Placeholders(const std::string& text);

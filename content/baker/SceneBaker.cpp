@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "ContentValidator.h"
+#include "HudBands.h"
 #include "OutlineTracer.h"
 #include "Pen.h"
 #include "RoomPainter.h"
@@ -215,6 +217,17 @@ bool InsidePicture(double left, double top, const Image& img, int width, int hei
     return left >= 0 && top >= 0 && left + img.Width() <= width && top + img.Height() <= height;
 }
 
+// Lowest and highest picture row (y up) a placed sprite's hit outline and visible pixels reach.
+std::pair<double, double> SceneRows(const Sprite& s, double top, int height) {
+    double y0 = s.opaque.y0, y1 = s.opaque.y1;
+    for (const auto& ring : s.outline)
+        for (const Point& p : ring) {
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    return {height - (top + y1), height - (top + y0)};
+}
+
 size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img.Height() * 4; }
 
 }  // namespace
@@ -260,7 +273,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         return layout.supports.back();
     };
 
-    // ---- hidden objects ----
+    // ---- hidden objects, kept out of the rows the level HUD's bars cover ----
+    const HudBands hud = HudBands::Supported();
     std::vector<Placed> hidden;
     static const double sizeLo[3] = {135, 100, 64}, sizeHi[3] = {175, 135, 92};
     for (int i = 0; i < static_cast<int>(theme.hidden.size()); ++i) {
@@ -287,6 +301,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             const double left = rng.Range(x0 - probeW * 0.2, std::max(x0, x1 - probeW * 0.8));
             Rect probe{left, restY - size, left + probeW, restY};
             if (probe.x0 < 12 || probe.x1 > W - 12 || probe.y0 < 20) continue;
+            // resting under the top bar, or half sunk into the bottom one: no sprite can fit there
+            if (H - restY > hud.coveredAbove || H - (restY - size * 0.5) < hud.coveredBelow) continue;
             if (sup.floor && !FloorSpotOk(layout, left + probeW * 0.2, left + probeW * 0.8, restY, size, rng)) continue;
             bool clash = false;
             for (const Placed& o : hidden) {
@@ -300,6 +316,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
             const double top = std::round(restY - sprite.restY);
             if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
+            const auto [lowRow, highRow] = SceneRows(sprite, top, H);
+            if (!hud.Clear(lowRow, highRow)) continue;
             // the real extent of the rotated picture, not the probe, must keep clear of the others
             const Rect real{std::round(left) + sprite.opaque.x0, top + sprite.opaque.y0, std::round(left) + sprite.opaque.x1,
                             top + sprite.opaque.y1};
@@ -573,8 +591,13 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
           {{"name", "Patches"}, {"children", patchNodes}}}}};
 
     // ---- bundle ----
+    const std::string sceneText = root.dump(1);
+    if (const auto underHud = ContentValidator::ItemsUnderHud(theme.name, sceneText, hud); !underHud.empty()) {
+        for (const auto& line : underHud) result.error += (result.error.empty() ? "" : "; ") + line;
+        return result;
+    }
     ZipWriter zip;
-    zip.Add("scene.json", root.dump(1));
+    zip.Add("scene.json", sceneText);
     {
         // the picture is opaque: store it without alpha
         cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);

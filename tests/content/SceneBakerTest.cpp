@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "ContentValidator.h"
 #include "EmojiLibrary.h"
 #include "SceneBaker.h"
 #include "SceneTheme.h"
@@ -200,6 +201,8 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
         }
     }
     EXPECT_EQ(withPatch, static_cast<int>((*manager)["patchItems"].size()));
+    // every hidden item can be seen and tapped on every screen shape, none under the level HUD's bars
+    for (const auto& error : baker::ContentValidator::ItemsUnderHud(sceneName, files.at("scene.json"))) ADD_FAILURE() << error;
 }
 
 TEST_F(SceneBakerTest, BundleHoldsAConsistentSceneTemplate) { CheckBundle(Unzip(Bake(7, "attic")), "Attic"); }

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ContentValidator.h"
+#include "HudBands.h"
+#include "LevelHudBuilder.h"
+#include "ui/SceneShifter.h"
+
+#include "engine/backend/headless/HeadlessSession.h"
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+using baker::ContentValidator;
+using baker::HudBands;
+using json = nlohmann::json;
+
+namespace {
+
+// The baker's picture of the HUD against the HUD the game builds: on each screen shape, the rows of the level
+// picture that lie under the top and bottom containers, seen through a gameplay camera that shows the whole
+// picture height, with the picture raised as the scene shifter raises it.
+TEST(HudBands, MatchTheLevelHudOnEverySupportedScreen) {
+    const struct {
+        const char* name;
+        int width, height;
+    } screens[] = {{"4:3", 1440, 1920}, {"16:9", 1080, 1920}, {"19.5:9", 1080, 2340}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        eng::StaticState::ResetAll();
+        eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        eng::HeadlessPlatform::Options options;
+        options.width = screen.width;
+        options.height = screen.height;
+        auto session = std::make_unique<eng::HeadlessSession>(options);
+        eng::GameObject* root = eng::GameObject::Create("Root");
+        eng::GameObject* world = eng::GameObject::Create("World", root);
+        const LevelHudBuilder::Hud hud = LevelHudBuilder::Build(root->transform(), world->transform());
+        eng::GameObject* camGo = eng::GameObject::Create("Gameplay Camera", root);
+        auto* cam = camGo->AddComponent<eng::Camera>();
+        cam->orthographicSize = static_cast<float>(HudBands::kPictureHeight / 2);
+        camGo->transform()->SetPosition({1024, static_cast<float>(HudBands::kPictureHeight / 2), -10});
+        session->RunFrames(1);
+
+        const float canvasHeight = hud.canvas->GetComponent<eng::RectTransform>()->rect().height;
+        const float raise = hud.sceneShifter->SceneShiftY();
+        auto pictureRow = [&](float canvasY) {
+            const float screenY = canvasY / canvasHeight * static_cast<float>(screen.height);
+            return cam->ScreenToWorldPoint({0, screenY, 0}).y - raise;
+        };
+        eng::Vector3 top[4], bottom[4];
+        hud.topContainer->GetWorldCorners(top);
+        hud.bottomContainer->GetWorldCorners(bottom);
+        const HudBands bands = HudBands::ForScreen(static_cast<double>(screen.height) / screen.width);
+        EXPECT_NEAR(pictureRow(top[0].y), bands.coveredAbove, 0.5);
+        EXPECT_NEAR(pictureRow(bottom[1].y), bands.coveredBelow, 0.5);
+        // what the baker keeps clear covers this screen too
+        EXPECT_LE(HudBands::Supported().coveredAbove, bands.coveredAbove + 1e-6);
+        EXPECT_GE(HudBands::Supported().coveredBelow, bands.coveredBelow - 1e-6);
+        session.reset();
+    }
+    eng::StaticState::ResetAll();
+}
+
+// A scene template with one hidden item: its outline spans rows [low, high] of the picture, placed under a parent
+// raised by `parentY`.
+std::string SceneWithItem(double low, double high, double parentY = 0, bool outline = true) {
+    json item = {{"name", "ticket_item01_diff2_layout_0"},
+                 {"transform", {{"position", {400, low - parentY, 0}}}},
+                 {"components", json::array({{{"type", "HOGameHiddenItem"}, {"fields", {{"itemName", "ticket"}}}}})}};
+    if (outline)
+    {
+        const json ring = json::array({json::array({0, 0}), json::array({80, 0}), json::array({80, high - low}),
+                                       json::array({0, high - low})});
+        item["components"].push_back({{"type", "PolygonCollider2D"}, {"fields", {{"paths", json::array({ring})}}}});
+    }
+    json scene = {{"name", "Train"},
+                  {"components", {{{"type", "HOGameSceneManager"}, {"fields", json::object()}}}},
+                  {"children", {{{"name", "Items"}, {"transform", {{"position", {0, parentY, 0}}}}, {"children", {item}}}}}};
+    return scene.dump();
+}
+
+TEST(HudBands, ValidatorRefusesHiddenItemsUnderTheBars) {
+    const HudBands bands = HudBands::Supported();
+    const struct {
+        const char* name;
+        std::string scene;
+        std::vector<std::string> expected;  // a piece of each error line, in order; none when the scene is fine
+    } cases[] = {
+        {"in the clear", SceneWithItem(bands.coveredBelow + 1, bands.coveredAbove - 1), {}},
+        {"top edge under the top bar", SceneWithItem(1363, 1436),
+         {"Train: hidden item \"ticket\" (ticket_item01_diff2_layout_0) reaches up to row 1436 of 1536, under the level "
+          "HUD's top bar"}},
+        {"raised by its parent into the top bar", SceneWithItem(bands.coveredAbove - 60, bands.coveredAbove + 20, 500),
+         {"under the level HUD's top bar"}},
+        {"bottom edge under the bottom bar", SceneWithItem(40, 150), {"reaches down to row 40, under the level HUD's bottom bar"}},
+        {"taller than the picture between the bars", SceneWithItem(bands.coveredBelow - 5, bands.coveredAbove + 5),
+         {"top bar", "bottom bar"}},
+        {"no outline to tap", SceneWithItem(600, 700, 0, false), {"has no hit outline"}},
+        {"not a template", "[1, 2", {"Train: scene.json is not a JSON object"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto errors = ContentValidator::ItemsUnderHud("Train", c.scene);
+        ASSERT_EQ(errors.size(), c.expected.size());
+        for (size_t i = 0; i < errors.size(); ++i) EXPECT_NE(errors[i].find(c.expected[i]), std::string::npos) << errors[i];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The game's art is decoded by libpng straight into texture pixels when the file is plain RGB or
+// RGBA, and by SDL_image otherwise. Both paths must give the same RGBA8 picture.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/PixelBuffer.h"
+
+using namespace eng;
+
+namespace {
+
+struct PngCase {
+    const char* name;
+    int colorType;  // PNG_COLOR_TYPE_*
+    int bitDepth;
+    bool interlaced;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
+
+int ChannelsOf(int colorType)
+{
+    switch (colorType) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGBA: return 4;
+    case PNG_COLOR_TYPE_GRAY: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    default: return 0;
+    }
+}
+
+// A w x h picture where every pixel differs: r = 40x, g = 60y, b = 255 - 30x, a = 255 - 50y.
+std::uint8_t Expected(int x, int y, int channel)
+{
+    switch (channel) {
+    case 0: return static_cast<std::uint8_t>(40 * x);
+    case 1: return static_cast<std::uint8_t>(60 * y);
+    case 2: return static_cast<std::uint8_t>(255 - 30 * x);
+    default: return static_cast<std::uint8_t>(255 - 50 * y);
+    }
+}
+
+std::vector<std::uint8_t> Encode(const PngCase& c, int w, int h)
+{
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t len) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            v->insert(v->end(), data, data + len);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, c.bitDepth, c.colorType,
+                 c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+
+    const int channels = ChannelsOf(c.colorType);
+    const int bytesPerSample = c.bitDepth / 8;
+    std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(w * channels * bytesPerSample));
+    std::vector<png_bytep> rowPointers;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int ch = 0; ch < channels; ++ch) {
+                // Grey pictures carry the red ramp; their alpha is the usual alpha ramp.
+                const int source = (channels <= 2 && ch == 1) ? 3 : ch;
+                const std::uint8_t v = Expected(x, y, source);
+                std::uint8_t* dst = &rows[y][(x * channels + ch) * bytesPerSample];
+                dst[0] = v;
+                if (bytesPerSample == 2) {
+                    dst[1] = 0x5a;  // low byte, dropped by the decode to 8 bits
+                }
+            }
+        }
+        rowPointers.push_back(rows[y].data());
+    }
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+class PngDecode : public ::testing::TestWithParam<PngCase> {};
+
+}  // namespace
+
+TEST_P(PngDecode, GivesTheSameRgbaPictureWhateverTheFileLayout)
+{
+    const PngCase& c = GetParam();
+    const int w = 7, h = 5;  // odd sizes exercise every interlace pass
+    const std::vector<std::uint8_t> encoded = Encode(c, w, h);
+    ASSERT_FALSE(encoded.empty());
+
+    SdlImageCodec codec;
+    PixelBuffer pixels;
+    std::string error;
+    ASSERT_TRUE(codec.Decode(encoded, pixels, error)) << error;
+    ASSERT_EQ(pixels.width, w);
+    ASSERT_EQ(pixels.height, h);
+
+    const bool grey = c.colorType == PNG_COLOR_TYPE_GRAY || c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const bool hasAlpha = c.colorType == PNG_COLOR_TYPE_RGBA || c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = pixels.At(x, y);
+            SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+            if (grey) {
+                EXPECT_EQ(p[0], Expected(x, y, 0));
+                EXPECT_EQ(p[1], Expected(x, y, 0));
+                EXPECT_EQ(p[2], Expected(x, y, 0));
+            } else {
+                EXPECT_EQ(p[0], Expected(x, y, 0));
+                EXPECT_EQ(p[1], Expected(x, y, 1));
+                EXPECT_EQ(p[2], Expected(x, y, 2));
+            }
+            EXPECT_EQ(p[3], hasAlpha ? Expected(x, y, 3) : 255);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode,
+                         ::testing::Values(PngCase{"rgb8", PNG_COLOR_TYPE_RGB, 8, false},
+                                           PngCase{"rgba8", PNG_COLOR_TYPE_RGBA, 8, false},
+                                           PngCase{"rgb16", PNG_COLOR_TYPE_RGB, 16, false},
+                                           PngCase{"rgba16_interlaced", PNG_COLOR_TYPE_RGBA, 16, true},
+                                           PngCase{"rgb8_interlaced", PNG_COLOR_TYPE_RGB, 8, true},
+                                           PngCase{"grey8", PNG_COLOR_TYPE_GRAY, 8, false},
+                                           PngCase{"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

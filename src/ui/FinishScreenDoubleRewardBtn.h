@@ -5,6 +5,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Ref.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/Button.h"
 
 #include <functional>
 

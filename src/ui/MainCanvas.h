@@ -3,6 +3,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 class CanvasScaler;

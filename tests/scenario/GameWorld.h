@@ -65,8 +65,6 @@ protected:
     }
     void TearDown() override
     {
-        if (session)
-            session->RunFrames(1);
         eng::StaticState::ResetAll();
         session.reset();
     }

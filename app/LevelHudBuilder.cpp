@@ -5,6 +5,8 @@
 #include "game/CamScroll.h"
 #include "game/CamZoomInfo.h"
 #include "game/ComboIndicator.h"
+#include "game/ComboScoreManager.h"
+#include "game/HOGamePlayController.h"
 #include "game/ItemPreviewImage.h"
 #include "game/ItemsContainer.h"
 #include "game/LevelText.h"
@@ -432,4 +434,20 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     music->musicClip = AudioClip::Load("audio/music_loop.wav", AudioClipKind::Music);
     audio->SetActive(true);
     return hud;
+}
+
+void LevelHudBuilder::ConnectController(HOGamePlayController& controller, const Hud& hud, Camera* gameCamera,
+                                        ComboScoreManager* combo)
+{
+    controller.hogCamera = gameCamera;
+    controller.canvasUI = hud.canvas;
+    controller.findItemCopyTemplate = hud.foundItemCopy;
+    controller.missIconsPool = hud.missIcons;
+    controller.successIconsPool = hud.successIcons;
+    controller.hintBtn = hud.hintBtn;
+    controller.pauseBtn = hud.pauseBtn;
+    controller.tutorHand = hud.tutorHand;
+    controller.sceneShifter = hud.sceneShifter;
+    controller.hintParticlesGO = hud.hintParticles;
+    controller.comboScoreManager = combo;
 }

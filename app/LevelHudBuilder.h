@@ -12,6 +12,8 @@ class Transform;
 } // namespace eng
 class BoosterHintBtn;
 class ComboIndicator;
+class ComboScoreManager;
+class HOGamePlayController;
 class ItemsContainer;
 class MissIconsPool;
 class SceneShifter;
@@ -49,4 +51,8 @@ public:
 
     // Builds the HUD canvas under `parent`; the hint particles go into the scene world under `world`.
     static Hud Build(eng::Transform* parent, eng::Transform* world);
+
+    // Hands the gameplay controller the HUD parts it drives, the camera on the picture and the combo.
+    static void ConnectController(HOGamePlayController& controller, const Hud& hud, eng::Camera* gameCamera,
+                                  ComboScoreManager* combo);
 };

@@ -115,17 +115,7 @@ LevelScene* LevelScene::Build(const AppContext& context)
 
     GameObject* gameplayGo = GameObject::Create("GamePlay", world);
     auto* controller = gameplayGo->AddComponent<HOGamePlayController>();
-    controller->hogCamera = gameCam;
-    controller->canvasUI = hud.canvas;
-    controller->findItemCopyTemplate = hud.foundItemCopy;
-    controller->missIconsPool = hud.missIcons;
-    controller->successIconsPool = hud.successIcons;
-    controller->hintBtn = hud.hintBtn;
-    controller->pauseBtn = hud.pauseBtn;
-    controller->tutorHand = hud.tutorHand;
-    controller->sceneShifter = hud.sceneShifter;
-    controller->hintParticlesGO = hud.hintParticles;
-    controller->comboScoreManager = combo;
+    LevelHudBuilder::ConnectController(*controller, hud, gameCam, combo);
     scene->mTutorial = std::make_shared<NoTutorialManager>(); // temporary until TutorialManager exists
     controller->SetupDI(scene->mTutorial.get());
     scene->controller = controller;

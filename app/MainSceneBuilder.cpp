@@ -146,17 +146,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     auto* combo = comboGo->AddComponent<ComboScoreManager>();
     GameObject* gameplayGo = GameObject::Create("GamePlay", world);
     auto* controller = gameplayGo->AddComponent<HOGamePlayController>();
-    controller->hogCamera = gameCam;
-    controller->canvasUI = hud.canvas;
-    controller->findItemCopyTemplate = hud.foundItemCopy;
-    controller->missIconsPool = hud.missIcons;
-    controller->successIconsPool = hud.successIcons;
-    controller->hintBtn = hud.hintBtn;
-    controller->pauseBtn = hud.pauseBtn;
-    controller->tutorHand = hud.tutorHand;
-    controller->sceneShifter = hud.sceneShifter;
-    controller->hintParticlesGO = hud.hintParticles;
-    controller->comboScoreManager = combo;
+    LevelHudBuilder::ConnectController(*controller, hud, gameCam, combo);
 
     // The screens canvas, above the HUD. Children draw in order: curtain, menus, popups, the
     // panels that ride over popups, flying coins, the busy indicator, then the no-internet strip.

@@ -109,17 +109,7 @@ struct LevelWorld
         combo = eng::GameObject::Create("Combo", root)->AddComponent<ComboScoreManager>();
         combo->SetupDI(hud.combo);
         controller = eng::GameObject::Create("GamePlay", world)->AddComponent<HOGamePlayController>();
-        controller->hogCamera = gameCam;
-        controller->canvasUI = hud.canvas;
-        controller->findItemCopyTemplate = hud.foundItemCopy;
-        controller->missIconsPool = hud.missIcons;
-        controller->successIconsPool = hud.successIcons;
-        controller->hintBtn = hud.hintBtn;
-        controller->pauseBtn = hud.pauseBtn;
-        controller->tutorHand = hud.tutorHand;
-        controller->sceneShifter = hud.sceneShifter;
-        controller->hintParticlesGO = hud.hintParticles;
-        controller->comboScoreManager = combo;
+        LevelHudBuilder::ConnectController(*controller, hud, gameCam, combo);
         controller->SetupDI(&tutorial);
         root->SetActive(true);
 

@@ -1,5 +1,7 @@
 #include "LevelHudBuilder.h"
 
+#include "screens/ScreenKit.h"
+
 #include "game/BombContainer.h"
 #include "game/BoosterHintBtn.h"
 #include "game/CamScroll.h"
@@ -26,13 +28,10 @@
 #include "ui/SoundsController.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/objects/GameObject.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,7 +41,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -50,50 +48,13 @@ using namespace eng;
 
 namespace {
 
-// Sprites of <content>/ui by file name; a missing file is logged once and drawn as a flat rectangle.
-std::shared_ptr<Sprite> Art(const std::string& file, Vector4 border = {})
-{
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    const std::string key = file + "|" + std::to_string(border.x);
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
-    std::shared_ptr<Sprite> sprite;
-    if (auto texture = Texture::LoadFromFile(Paths::Join(Paths::Join(Paths::ContentDir(), "ui"), file)))
-        sprite = Sprite::Create(texture, {0.5f, 0.5f}, border);
-    else
-        Log::Warning("[LevelHudBuilder] missing ui art " + file);
-    cache[key] = sprite;
-    return sprite;
-}
-
-RectTransform* Ui(const char* name, Transform* parent)
-{
-    return GameObject::Create(name, parent)->AddComponent<RectTransform>();
-}
-
-void Place(RectTransform* rt, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size)
-{
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-}
-
-void Stretch(RectTransform* rt)
-{
-    Place(rt, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
-Image* Img(const char* name, Transform* parent, const std::string& file, Vector4 border = {})
-{
-    RectTransform* rt = Ui(name, parent);
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = Art(file, border);
-    if (border.x > 0)
-        img->type = Image::Type::Sliced;
-    img->raycastTarget = false;
-    return img;
-}
+// Art, rectangles and images come from the screens' kit; the HUD's labels and buttons are its own
+// (single-line labels, buttons that tint when pressed).
+using screenkit::Art;
+using screenkit::Img;
+using screenkit::Place;
+using screenkit::Stretch;
+using screenkit::Ui;
 
 TextLabel* Text(const char* name, Transform* parent, const std::string& text, int size, HorizontalAlign align,
                 Color color = Color::white())

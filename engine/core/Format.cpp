@@ -50,18 +50,6 @@ std::string NonFinite(double v)
     return v < 0 ? "-Infinity" : "Infinity";
 }
 
-std::string Grouped(const std::string& digits)
-{
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // |v| with `decimals` digits after the point, rounded half away from zero like .NET (printf
 // would round an exact tie to even), split at the decimal point.
 void Fixed(double v, int decimals, std::string& intPart, std::string& fracPart, bool& negative)
@@ -178,7 +166,7 @@ std::string Custom(double v, std::string_view pattern)
     while (ip.size() < static_cast<size_t>(minInt))
         ip.insert(0, "0");
     if (group)
-        ip = Grouped(ip);
+        ip = GroupThousands(ip);
     std::string out(prefix);
     if (negative)
         out += '-';
@@ -244,7 +232,7 @@ bool FormatNumber(const FormatArg& a, std::string_view fmt, std::string& out)
         bool neg = false;
         Fixed(v, decimals, ip, fp, neg);
         if (upper != 'F')
-            ip = Grouped(ip);
+            ip = GroupThousands(ip);
         out = (neg ? "-" : "") + ip + (fp.empty() ? "" : "." + fp) + (upper == 'P' ? " %" : "");
         return ok;
     }
@@ -282,6 +270,18 @@ std::string DefaultText(const FormatArg& a)
 }
 
 } // namespace
+
+std::string GroupThousands(std::string_view digits)
+{
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
 
 std::string FormatValue(const FormatArg& arg, std::string_view fmt)
 {

@@ -15,6 +15,9 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
 // One value formatted as "{0:<fmt>}" would.
 std::string FormatValue(const FormatArg& arg, std::string_view fmt = {});
 
+// Plain decimal digits with a comma between each group of three, as "N" formats do: "1234567" -> "1,234,567".
+std::string GroupThousands(std::string_view digits);
+
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args)
 {

@@ -25,18 +25,6 @@ const bool s_registered = eng::StaticState::Register([] { s_curRatio = ZephTools
 // Nearest integer, halves to the even neighbour.
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
-std::string GroupThousands(const std::string& digits)
-{
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 } // namespace
 
 std::string ZephTools::FormatTimeSpan(eng::TimeSpan dt, bool withoutDays)
@@ -84,7 +72,7 @@ std::string ZephTools::FormatDecimalToPriceString(double num)
     }
     whole = digits.substr(0, digits.size() - 2);
     fraction = digits.substr(digits.size() - 2);
-    const std::string result = GroupThousands(whole) + "." + fraction;
+    const std::string result = eng::GroupThousands(whole) + "." + fraction;
     const bool negative = num < 0 && digits.find_first_not_of('0') != std::string::npos;
     return negative ? "(" + result + ")" : result;
 }

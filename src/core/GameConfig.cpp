@@ -1,6 +1,7 @@
 #include "core/GameConfig.h"
 
 #include "core/CohortTypes.h"
+#include "core/CohortVariants.h"
 #include "core/GlobalGameData.h"
 
 #include "engine/core/JsonUtil.h"
@@ -23,40 +24,35 @@ const bool s_registered = [] {
 
 } // namespace
 
-#define SC_VARIANTS(j, rec, name) \
-    Read(j, #name, rec.name);    \
-    Read(j, #name "_B", rec.name##_B); \
-    Read(j, #name "_C", rec.name##_C)
-
 void FromJson(const Json& j, StartParams& p)
 {
-    SC_VARIANTS(j, p, bombSecs);
-    SC_VARIANTS(j, p, tutorBombSecs);
-    SC_VARIANTS(j, p, missClickPenalty);
-    SC_VARIANTS(j, p, hintCount);
-    SC_VARIANTS(j, p, rewardTime_standartMode);
-    SC_VARIANTS(j, p, rewardHint_standartMode);
-    SC_VARIANTS(j, p, rewardTime_bombMode);
-    SC_VARIANTS(j, p, rewardHint_bombMode);
-    SC_VARIANTS(j, p, LifeCount);
-    SC_VARIANTS(j, p, NextLifeSecs);
-    SC_VARIANTS(j, p, MaxLifeCount);
-    SC_VARIANTS(j, p, CoinsOnStart);
+    SC_READ_COHORT_VARIANTS(j, p, bombSecs);
+    SC_READ_COHORT_VARIANTS(j, p, tutorBombSecs);
+    SC_READ_COHORT_VARIANTS(j, p, missClickPenalty);
+    SC_READ_COHORT_VARIANTS(j, p, hintCount);
+    SC_READ_COHORT_VARIANTS(j, p, rewardTime_standartMode);
+    SC_READ_COHORT_VARIANTS(j, p, rewardHint_standartMode);
+    SC_READ_COHORT_VARIANTS(j, p, rewardTime_bombMode);
+    SC_READ_COHORT_VARIANTS(j, p, rewardHint_bombMode);
+    SC_READ_COHORT_VARIANTS(j, p, LifeCount);
+    SC_READ_COHORT_VARIANTS(j, p, NextLifeSecs);
+    SC_READ_COHORT_VARIANTS(j, p, MaxLifeCount);
+    SC_READ_COHORT_VARIANTS(j, p, CoinsOnStart);
 }
 
 void FromJson(const Json& j, ADStartShowOnLevelParams& p)
 {
-    SC_VARIANTS(j, p, ADStartShowOnLevel_PauseResumeRestart);
-    SC_VARIANTS(j, p, ADStartShowOnLevel_GameNextLevel);
-    SC_VARIANTS(j, p, ADStartShowOnLevel_GameRestart);
-    SC_VARIANTS(j, p, ADStartShowOnLevel_StartLevelStart);
+    SC_READ_COHORT_VARIANTS(j, p, ADStartShowOnLevel_PauseResumeRestart);
+    SC_READ_COHORT_VARIANTS(j, p, ADStartShowOnLevel_GameNextLevel);
+    SC_READ_COHORT_VARIANTS(j, p, ADStartShowOnLevel_GameRestart);
+    SC_READ_COHORT_VARIANTS(j, p, ADStartShowOnLevel_StartLevelStart);
 }
 
 void FromJson(const Json& j, ModesTimes& p)
 {
-    SC_VARIANTS(j, p, standart_time);
-    SC_VARIANTS(j, p, silhouette_time);
-    SC_VARIANTS(j, p, bomb_time);
+    SC_READ_COHORT_VARIANTS(j, p, standart_time);
+    SC_READ_COHORT_VARIANTS(j, p, silhouette_time);
+    SC_READ_COHORT_VARIANTS(j, p, bomb_time);
 }
 
 void FromJson(const Json& j, LockGameIfNoInternetFeatureClass& p)
@@ -68,19 +64,19 @@ void FromJson(const Json& j, LockGameIfNoInternetFeatureClass& p)
 
 void FromJson(const Json& j, GameConfig& c)
 {
-    SC_VARIANTS(j, c, RatePopupShowLevel);
-    SC_VARIANTS(j, c, RatePopupShowInFirstSession);
-    SC_VARIANTS(j, c, AdShowIntervalInterstitial);
-    SC_VARIANTS(j, c, AdShowIntervalInterstitialByRewarded);
-    SC_VARIANTS(j, c, BannerAdsShowAtLevel);
-    SC_VARIANTS(j, c, TutorEnabled);
-    SC_VARIANTS(j, c, LevelsConfig);
-    SC_VARIANTS(j, c, WinpopupCloseButtonDelay);
-    SC_VARIANTS(j, c, ComboScale);
-    SC_VARIANTS(j, c, DailyRewards_NextRewardDateSecs);
-    SC_VARIANTS(j, c, DailyRewardsActive);
-    SC_VARIANTS(j, c, FreeHintEveryDay);
-    SC_VARIANTS(j, c, SavesDisabled);
+    SC_READ_COHORT_VARIANTS(j, c, RatePopupShowLevel);
+    SC_READ_COHORT_VARIANTS(j, c, RatePopupShowInFirstSession);
+    SC_READ_COHORT_VARIANTS(j, c, AdShowIntervalInterstitial);
+    SC_READ_COHORT_VARIANTS(j, c, AdShowIntervalInterstitialByRewarded);
+    SC_READ_COHORT_VARIANTS(j, c, BannerAdsShowAtLevel);
+    SC_READ_COHORT_VARIANTS(j, c, TutorEnabled);
+    SC_READ_COHORT_VARIANTS(j, c, LevelsConfig);
+    SC_READ_COHORT_VARIANTS(j, c, WinpopupCloseButtonDelay);
+    SC_READ_COHORT_VARIANTS(j, c, ComboScale);
+    SC_READ_COHORT_VARIANTS(j, c, DailyRewards_NextRewardDateSecs);
+    SC_READ_COHORT_VARIANTS(j, c, DailyRewardsActive);
+    SC_READ_COHORT_VARIANTS(j, c, FreeHintEveryDay);
+    SC_READ_COHORT_VARIANTS(j, c, SavesDisabled);
     Read(j, "AdGameNextLevelBeforeIsActive", c.AdGameNextLevelBeforeIsActive);
     Read(j, "CohortAllTypes_UsersPercentage", c.CohortAllTypes_UsersPercentage);
     Read(j, "CohortMainParamsCount", c.CohortMainParamsCount);
@@ -107,8 +103,6 @@ void FromJson(const Json& j, GameConfig& c)
     Read(j, "InterstitialsLevelStart", c.InterstitialsLevelStart);
     Read(j, "ModesTime", c.ModesTime);
 }
-
-#undef SC_VARIANTS
 
 void GameConfig::LoadCnfg(const std::function<void(std::shared_ptr<GameConfig>)>& completeCallback,
                           const std::function<void(std::shared_ptr<GameConfig>)>& onUpdatedCallback)

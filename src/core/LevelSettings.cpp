@@ -1,5 +1,7 @@
 #include "core/LevelSettings.h"
 
+#include "core/CohortVariants.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
@@ -32,30 +34,23 @@ const bool s_registered = [] {
 
 } // namespace
 
-#define SC_VARIANTS(j, rec, name) \
-    Read(j, #name, rec.name);    \
-    Read(j, #name "_B", rec.name##_B); \
-    Read(j, #name "_C", rec.name##_C)
-
 void FromJson(const Json& j, LevelDiff& d)
 {
     Read(j, "lvl", d.lvl);
-    SC_VARIANTS(j, d, diff);
-    SC_VARIANTS(j, d, scene);
-    SC_VARIANTS(j, d, mode);
-    SC_VARIANTS(j, d, layout);
-    SC_VARIANTS(j, d, time);
-    SC_VARIANTS(j, d, tutortimer);
-    SC_VARIANTS(j, d, tutorhint);
-    SC_VARIANTS(j, d, tutorhintitem);
-    SC_VARIANTS(j, d, tutorbomb);
+    SC_READ_COHORT_VARIANTS(j, d, diff);
+    SC_READ_COHORT_VARIANTS(j, d, scene);
+    SC_READ_COHORT_VARIANTS(j, d, mode);
+    SC_READ_COHORT_VARIANTS(j, d, layout);
+    SC_READ_COHORT_VARIANTS(j, d, time);
+    SC_READ_COHORT_VARIANTS(j, d, tutortimer);
+    SC_READ_COHORT_VARIANTS(j, d, tutorhint);
+    SC_READ_COHORT_VARIANTS(j, d, tutorhintitem);
+    SC_READ_COHORT_VARIANTS(j, d, tutorbomb);
     Read(j, "bombindx", d.bombindx);
-    SC_VARIANTS(j, d, tutorsilhouette);
-    SC_VARIANTS(j, d, tutorswipe);
+    SC_READ_COHORT_VARIANTS(j, d, tutorsilhouette);
+    SC_READ_COHORT_VARIANTS(j, d, tutorswipe);
     Read(j, "tutorItem", d.tutorItem);
 }
-
-#undef SC_VARIANTS
 
 void FromJson(const Json& j, LevelSettingsBase::LevelDiffBase& d)
 {

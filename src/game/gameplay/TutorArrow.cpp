@@ -1,4 +1,5 @@
 #include "game/gameplay/TutorArrow.h"
+#include "game/gameplay/TutorPopAnim.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -18,17 +19,14 @@ void TutorArrow::ShowArrow(eng::Vector2 anchoredPos, eng::Vector2 shiftPos, eng:
     gameObject()->SetActive(true);
     const eng::Vector2 p = anchoredPos + shiftPos;
     transform()->SetLocalPosition({p.x, p.y, transform()->localPosition().z});
-    transform()->SetLocalScale(eng::Vector3::zero());
     transform()->SetLocalEulerAngles(rotation);
     if (eng::RectTransform* img = imgRt.Get())
         img->SetAnchoredPosition({0, -60});
-    mSeq = eng::Tweens::Scale(transform(), scale, 0.3f)
-               .SetEase(eng::Ease::OutBack)
-               .OnComplete([this, complete = std::move(complete)] {
-                   if (complete)
-                       complete();
-                   idleAnim();
-               });
+    mSeq = TutorPopAnim::PopIn(transform(), scale, [this, complete = std::move(complete)] {
+        if (complete)
+            complete();
+        idleAnim();
+    });
 }
 
 void TutorArrow::idleAnim()
@@ -54,13 +52,7 @@ void TutorArrow::HideArrow(std::function<void()> complete)
 {
     mSeq.Kill();
     mIdleSeq.Kill();
-    mSeq = eng::Tweens::Scale(transform(), 0.0f, 0.2f)
-               .SetEase(eng::Ease::InSine)
-               .OnComplete([this, complete = std::move(complete)] {
-                   if (complete)
-                       complete();
-                   gameObject()->SetActive(false);
-               });
+    mSeq = TutorPopAnim::ShrinkAway(this, std::move(complete));
 }
 
 void TutorArrow::OnDisable()

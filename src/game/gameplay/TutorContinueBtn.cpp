@@ -1,7 +1,7 @@
 #include "game/gameplay/TutorContinueBtn.h"
+#include "game/gameplay/TutorPopAnim.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 
 eng::Event<>& TutorContinueBtn::OnClick()
@@ -19,23 +19,13 @@ void TutorContinueBtn::Show(std::function<void()> complete)
 {
     mSeq.Kill();
     gameObject()->SetActive(true);
-    transform()->SetLocalScale(eng::Vector3::zero());
-    mSeq = eng::Tweens::Scale(transform(), 1.0f, 0.3f).SetEase(eng::Ease::OutBack).OnComplete([complete = std::move(complete)] {
-        if (complete)
-            complete();
-    });
+    mSeq = TutorPopAnim::PopIn(transform(), eng::Vector3::one(), std::move(complete));
 }
 
 void TutorContinueBtn::Hide(std::function<void()> complete)
 {
     mSeq.Kill();
-    mSeq = eng::Tweens::Scale(transform(), 0.0f, 0.2f)
-               .SetEase(eng::Ease::InSine)
-               .OnComplete([this, complete = std::move(complete)] {
-                   if (complete)
-                       complete();
-                   gameObject()->SetActive(false);
-               });
+    mSeq = TutorPopAnim::ShrinkAway(this, std::move(complete));
 }
 
 void TutorContinueBtn::OnDisable()

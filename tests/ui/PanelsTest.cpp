@@ -73,6 +73,31 @@ TEST_F(PanelsTest, LifeAndCoinsPanelsStayUpUntilEveryShowRequestIsReleased)
     RunRequestScript(*this, Make<CoinsPanel>("Coins"), seconds);
 }
 
+// A Hide the panel did not ask for: the coins panel's count goes below zero, so the next two
+// Shows only bring it to one request and one Hide puts it away; the lives panel's count stops at
+// zero and keeps the panel up for the second Show.
+template <typename Panel>
+void RunExtraHideScript(Panel* panel, const std::function<void(float)>& seconds, bool staysUp)
+{
+    panel->Hide(false);
+    panel->Show();
+    panel->Show();
+    seconds(0.5f);
+    ASSERT_EQ(panel->mShowState, Panel::State::Showed);
+    panel->Hide(false);
+    seconds(0.5f);
+    EXPECT_EQ(panel->mShowState, staysUp ? Panel::State::Showed : Panel::State::Hided);
+    EXPECT_EQ(panel->gameObject()->activeSelf(), staysUp);
+    EXPECT_EQ(panel->mShowReqs, staysUp ? 1 : 0);
+}
+
+TEST_F(PanelsTest, AHideWithoutAShowCountsBelowZeroOnlyOnTheCoinsPanel)
+{
+    auto seconds = [this](float s) { Seconds(s); };
+    RunExtraHideScript(Make<LifePanel>("Life"), seconds, true);
+    RunExtraHideScript(Make<CoinsPanel>("Coins"), seconds, false);
+}
+
 TEST_F(PanelsTest, CoinsPanelShowsTheFirstValueWithoutAFloatingLabelAndLaterChangesWithOne)
 {
     CoinsPanel* panel = Make<CoinsPanel>("Coins");

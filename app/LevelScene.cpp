@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
 #include "LevelShowcase.h"
+#include "SceneCameras.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenKit.h"
 
@@ -56,24 +57,9 @@ LevelScene* LevelScene::Build(const AppContext& context)
     auto* scene = root->AddComponent<LevelScene>();
     scene->startLevel = context.options.level;
 
-    // The main camera sees the HUD's canvas space and draws no sprites; the gameplay camera
-    // shows the picture over the whole screen, under the HUD.
-    GameObject* mainCamGo = GameObject::Create("Main Camera", root);
-    auto* mainCam = mainCamGo->AddComponent<Camera>();
-    mainCam->depth = -1;
-    mainCam->cullingMask = 0;
-    mainCam->orthographicSize = 960;
-    mainCam->backgroundColor = Color(0.08f, 0.06f, 0.08f);
-    mainCamGo->transform()->SetPosition({540, 960, -10});
-    mainCam->SetAsMain();
-    scene->mainCamera = mainCam;
-
-    GameObject* gameCamGo = GameObject::Create("Gameplay Camera", root);
-    auto* gameCam = gameCamGo->AddComponent<Camera>();
-    gameCam->orthographicSize = 768;
-    gameCam->clearFlags = CameraClearFlags::Nothing;
-    gameCamGo->transform()->SetPosition({1024, 768, -10});
-    PointerDispatcher::SetWorldCamera(gameCam);
+    const SceneCameras cameras = SceneCameras::Build(root);
+    Camera* gameCam = cameras.gameplay;
+    scene->mainCamera = cameras.main;
 
     // The managers a level talks to: game events and the rescue advertisements.
     GameObject* managers = GameObject::Create("Managers", root);
@@ -96,12 +82,8 @@ LevelScene* LevelScene::Build(const AppContext& context)
     ui->itemsPreviewContainer = hud.items;
 
     // The popups a level opens: pause, time up, bomb, the hints shop, with the panels around them.
-    RectTransform* screensRt = screenkit::Ui("MainCanvas", root->transform());
-    auto* screensCanvas = screensRt->gameObject()->AddComponent<Canvas>();
-    screensCanvas->sortOrder = 10;
-    screensRt->gameObject()->AddComponent<CanvasScaler>();
-    screensRt->gameObject()->AddComponent<MainCanvas>();
-    screensCanvas->Refresh();
+    Canvas* screensCanvas = screenkit::ScreensCanvas(root->transform());
+    RectTransform* screensRt = screensCanvas->GetComponent<RectTransform>();
     ui->startpauseScreenUI = BuildStartPauseScreen(screensRt);
     ui->addTimeScreenUI = BuildAddTimeScreen(screensRt);
     ui->bombScreenUI = BuildBombScreen(screensRt);
@@ -134,14 +116,7 @@ void LevelScene::Start()
 
 void LevelScene::LateUpdate()
 {
-    // The HUD camera follows the canvas, whose height changes with the screen's shape.
-    Canvas* c = canvas.Get();
-    Camera* cam = mainCamera.Get();
-    if (!c || !cam)
-        return;
-    const Vector2 size = c->size();
-    cam->orthographicSize = size.y * 0.5f;
-    cam->transform()->SetPosition({size.x * 0.5f, size.y * 0.5f, -10});
+    SceneCameras::FollowCanvas(mainCamera.Get(), canvas.Get());
 }
 
 Task LevelScene::run()

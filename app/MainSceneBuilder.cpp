@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
+#include "SceneCameras.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenKit.h"
 
@@ -74,16 +75,7 @@ protected:
         Input::OnBackEvent().Add(this, [] { UIManager::OnBackPressed(); });
     }
     void OnDisable() override { Input::OnBackEvent().Remove(this); }
-    void LateUpdate() override
-    {
-        Canvas* c = canvas.Get();
-        Camera* cam = uiCamera.Get();
-        if (!c || !cam)
-            return;
-        const Vector2 size = c->size();
-        cam->orthographicSize = size.y * 0.5f;
-        cam->transform()->SetPosition({size.x * 0.5f, size.y * 0.5f, -10});
-    }
+    void LateUpdate() override { SceneCameras::FollowCanvas(uiCamera.Get(), canvas.Get()); }
 };
 
 } // namespace
@@ -122,22 +114,9 @@ GameObject* MainSceneBuilder::BuildMainScene()
     fps->needCountAverage = true;
     GameObject::Create("Reporter", managers)->AddComponent<ReporterManager>();
 
-    // Cameras: the main one sees the canvas space and draws no sprites; the gameplay one shows
-    // the picture under the HUD.
-    GameObject* mainCamGo = GameObject::Create("Main Camera", root);
-    auto* mainCam = mainCamGo->AddComponent<Camera>();
-    mainCam->depth = -1;
-    mainCam->cullingMask = 0;
-    mainCam->orthographicSize = 960;
-    mainCam->backgroundColor = Color(0.08f, 0.06f, 0.08f);
-    mainCamGo->transform()->SetPosition({540, 960, -10});
-    mainCam->SetAsMain();
-    GameObject* gameCamGo = GameObject::Create("Gameplay Camera", root);
-    auto* gameCam = gameCamGo->AddComponent<Camera>();
-    gameCam->orthographicSize = 768;
-    gameCam->clearFlags = CameraClearFlags::Nothing;
-    gameCamGo->transform()->SetPosition({1024, 768, -10});
-    PointerDispatcher::SetWorldCamera(gameCam);
+    const SceneCameras cameras = SceneCameras::Build(root);
+    Camera* mainCam = cameras.main;
+    Camera* gameCam = cameras.gameplay;
 
     // The level: its HUD and the gameplay controller.
     GameObject* world = GameObject::Create("World", root);
@@ -150,13 +129,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
 
     // The screens canvas, above the HUD. Children draw in order: curtain, menus, popups, the
     // panels that ride over popups, flying coins, the busy indicator, then the no-internet strip.
-    RectTransform* screensRt = screenkit::Ui("MainCanvas", root->transform());
-    auto* screensCanvas = screensRt->gameObject()->AddComponent<Canvas>();
-    screensCanvas->sortOrder = 10;
-    screensRt->gameObject()->AddComponent<CanvasScaler>();
-    screensRt->gameObject()->AddComponent<MainCanvas>();
-    screensCanvas->Refresh();
-    Transform* screens = screensRt;
+    Canvas* screensCanvas = screenkit::ScreensCanvas(root->transform());
+    Transform* screens = screensCanvas->transform();
 
     BuildCurtain(screens);
     StartPauseScreen* startPause = BuildStartPauseScreen(screens);

@@ -4,6 +4,7 @@
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
 #include "ui/ButtonAnim.h"
+#include "ui/MainCanvas.h"
 #include "ui/ManualScaler.h"
 #include "ui/SoundClickOnBtn.h"
 
@@ -13,6 +14,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -46,6 +49,17 @@ std::shared_ptr<Sprite> Art(const std::string& file, Vector4 border)
 RectTransform* Ui(const char* name, Transform* parent)
 {
     return GameObject::Create(name, parent)->AddComponent<RectTransform>();
+}
+
+Canvas* ScreensCanvas(Transform* parent)
+{
+    RectTransform* rt = Ui("MainCanvas", parent);
+    auto* canvas = rt->gameObject()->AddComponent<Canvas>();
+    canvas->sortOrder = 10;
+    rt->gameObject()->AddComponent<CanvasScaler>();
+    rt->gameObject()->AddComponent<MainCanvas>();
+    canvas->Refresh();
+    return canvas;
 }
 
 void Place(RectTransform* rt, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size)

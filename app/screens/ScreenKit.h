@@ -12,6 +12,7 @@
 
 namespace eng {
 class Button;
+class Canvas;
 class GameObject;
 class Image;
 class RectTransform;
@@ -30,6 +31,8 @@ extern const eng::Color kPanel;
 
 std::shared_ptr<eng::Sprite> Art(const std::string& file, eng::Vector4 border = {});
 eng::RectTransform* Ui(const char* name, eng::Transform* parent);
+// The canvas the screens and popups live on ("MainCanvas"), drawn above the level HUD.
+eng::Canvas* ScreensCanvas(eng::Transform* parent);
 void Place(eng::RectTransform* rt, eng::Vector2 anchorMin, eng::Vector2 anchorMax, eng::Vector2 pivot,
            eng::Vector2 pos, eng::Vector2 size);
 void Stretch(eng::RectTransform* rt);

@@ -26,6 +26,7 @@
 #include "ui/MusicController.h"
 #include "ui/SoundClickOnBtn.h"
 #include "ui/SoundsController.h"
+#include "ui/UIManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/objects/GameObject.h"
@@ -411,4 +412,16 @@ void LevelHudBuilder::ConnectController(HOGamePlayController& controller, const 
     controller.sceneShifter = hud.sceneShifter;
     controller.hintParticlesGO = hud.hintParticles;
     controller.comboScoreManager = combo;
+}
+
+void LevelHudBuilder::ConnectUi(UIManager& ui, const Hud& hud, Camera* gameCamera)
+{
+    ui.gameCamera = gameCamera;
+    ui.canvasGameUI = hud.canvas;
+    ui.mainUITopContainer = hud.topContainer;
+    ui.mainUIBottomContainer = hud.bottomContainer;
+    ui.mainUIMiddleContainer = hud.middleContainer;
+    ui.hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
+    ui.timerTextPanel = hud.timerPanel;
+    ui.itemsPreviewContainer = hud.items;
 }

@@ -20,6 +20,7 @@ class SceneShifter;
 class SuccessIconsPool;
 class TimerText;
 class TutorHand;
+class UIManager;
 
 // The level HUD of the main scene: a top bar (level, stars, timer, combo, pause) and a bottom bar
 // (items panel, hint button), with the score pop-ups, miss marks, zoom read-outs, the tutorial
@@ -55,4 +56,6 @@ public:
     // Hands the gameplay controller the HUD parts it drives, the camera on the picture and the combo.
     static void ConnectController(HOGamePlayController& controller, const Hud& hud, eng::Camera* gameCamera,
                                   ComboScoreManager* combo);
+    // Hands the screens facade the HUD parts the game reaches through it and the camera on the picture.
+    static void ConnectUi(UIManager& ui, const Hud& hud, eng::Camera* gameCamera);
 };

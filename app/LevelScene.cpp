@@ -15,32 +15,23 @@
 #include "ui/CoinsPanel.h"
 #include "ui/LifePanel.h"
 #include "ui/LifeRefillScreen.h"
-#include "ui/MainCanvas.h"
 #include "ui/StartPauseScreen.h"
 
 #include "core/GlobalGameData.h"
-#include "game/BoosterHintBtn.h"
 #include "game/ComboIndicator.h"
 #include "game/ComboScoreManager.h"
 #include "game/HOGamePlayController.h"
-#include "game/ItemsContainer.h"
-#include "game/MissIconsPool.h"
-#include "game/SuccessIconsPool.h"
 #include "game/gameplay/NoTutorialManager.h"
-#include "game/gameplay/TutorHand.h"
-#include "ui/SceneShifter.h"
 #include "localization/LocalizationManager.h"
 #include "ui/UIManager.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/input/PointerDispatcher.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cstdio>
@@ -72,14 +63,7 @@ LevelScene* LevelScene::Build(const AppContext& context)
 
     // Screens facade: the HUD parts the level reaches through it.
     auto* ui = root->AddComponent<UIManager>();
-    ui->gameCamera = gameCam;
-    ui->canvasGameUI = hud.canvas;
-    ui->mainUITopContainer = hud.topContainer;
-    ui->mainUIBottomContainer = hud.bottomContainer;
-    ui->mainUIMiddleContainer = hud.middleContainer;
-    ui->hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
-    ui->timerTextPanel = hud.timerPanel;
-    ui->itemsPreviewContainer = hud.items;
+    LevelHudBuilder::ConnectUi(*ui, hud, gameCam);
 
     // The popups a level opens: pause, time up, bomb, the hints shop, with the panels around them.
     Canvas* screensCanvas = screenkit::ScreensCanvas(root->transform());

@@ -14,15 +14,9 @@
 #include "core/InternetChecker.h"
 #include "core/MainController.h"
 #include "core/RootDI.h"
-#include "game/BoosterHintBtn.h"
-#include "game/ComboIndicator.h"
 #include "game/ComboScoreManager.h"
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
-#include "game/ItemsContainer.h"
-#include "game/MissIconsPool.h"
-#include "game/SuccessIconsPool.h"
-#include "game/gameplay/TutorHand.h"
 #include "localization/LocalizationManager.h"
 #include "purchases/ShopManager.h"
 #include "tools/FPSCounterLight.h"
@@ -40,21 +34,17 @@
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/LifeRefillScreen.h"
-#include "ui/MainCanvas.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
-#include "ui/SceneShifter.h"
 #include "ui/UIManager.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/PointerDispatcher.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace eng;
@@ -161,8 +151,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     runtime->canvas = screensCanvas;
 
     auto* ui = root->AddComponent<UIManager>();
-    ui->gameCamera = gameCam;
-    ui->canvasGameUI = hud.canvas;
+    LevelHudBuilder::ConnectUi(*ui, hud, gameCam);
     ui->bombScreenUI = bomb;
     ui->startpauseScreenUI = startPause;
     ui->addTimeScreenUI = addTime;
@@ -177,14 +166,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->checkInternetWarningScreenUI = internet;
     ui->dailyHintScreen = dailyHint;
     ui->adsBoosterScreen = booster;
-    ui->mainUITopContainer = hud.topContainer;
-    ui->mainUIBottomContainer = hud.bottomContainer;
-    ui->mainUIMiddleContainer = hud.middleContainer;
-    ui->hintBtnRT = hud.hintBtn->GetComponent<RectTransform>();
-    ui->timerTextPanel = hud.timerPanel;
     ui->lifePanel = lifePanel;
     ui->coinsPanel = coinsPanel;
-    ui->itemsPreviewContainer = hud.items;
     ui->mainUITopContainerHidePos = {0, 300};
     ui->mainUIBottomContainerHidePos = {0, -300};
     ui->additionalUITopContainerHidePos = {0, 300};

@@ -10,7 +10,9 @@
 #include "ui/ToggleBtn.h"
 #include "ui/UIManager.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/LogCapture.h"
+#include "engine/objects/World.h"
 
 using namespace scenario;
 
@@ -117,6 +119,36 @@ TEST_F(SessionFlowTest, TheFourthWinOfASessionBringsTheRateCheckOnce)
         3600.0f));
     EXPECT_TRUE(armedAfterThree);
     EXPECT_TRUE(clearedAfterFour);
+}
+
+TEST_F(SessionFlowTest, AFocusGapCountsANewSessionFromThirtyMinutesOnAndReArmsTheRateCheck)
+{
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted > 0; }));
+    MainController* mc = MainController::instance;
+    ASSERT_NE(mc, nullptr);
+    ASSERT_EQ(GlobalGameData::SessionsCount(), 1);
+
+    struct Case {
+        double awaySeconds;
+        int sessionsAfter;
+    };
+    const Case cases[] = {{29.0 * 60.0, 1}, {30.0 * 60.0, 2}, {29.0 * 60.0 + 59.0, 2}, {45.0 * 60.0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.awaySeconds);
+        mc->mWinCntForRateGameShow = 3;
+        mc->mCanShowRateGame = false;
+        const int sessionEvents = events.Count("session");
+        eng::World::BroadcastApplicationFocus(false);
+        Frames(2);
+        EXPECT_EQ(events.Count("session"), sessionEvents + 1) << "losing focus reports the session";
+        eng::Clock::Advance(c.awaySeconds);
+        eng::World::BroadcastApplicationFocus(true);
+        EXPECT_EQ(GlobalGameData::SessionsCount(), c.sessionsAfter);
+        const bool counted = c.awaySeconds >= 30.0 * 60.0;
+        EXPECT_EQ(mc->mCanShowRateGame, counted);
+        EXPECT_EQ(mc->mWinCntForRateGameShow, counted ? 0 : 3);
+    }
 }
 
 } // namespace

@@ -168,7 +168,8 @@ bool AdsManager::checkPlacement(PlacementId placement)
     };
 
     if (!gate) {
-        if (type == AdTypes::Interstitial)
+        // With ads removed an interstitial is simply never wanted: no level reason is reported either.
+        if (type == AdTypes::Interstitial && !noAdsOwned())
             report(Results::game_design);
         return false;
     }

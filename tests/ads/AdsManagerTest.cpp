@@ -174,6 +174,13 @@ TEST_F(AdsManagerTest, OwnedAdRemovalStopsInterstitialsAndTheBannerButNotRewarde
     EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::pause_resume));
     EXPECT_TRUE(deliveredNamed("video_ads_available").empty());
 
+    // Below its start level an interstitial stays silent too: no game_design report once ads are removed.
+    GlobalGameData::cfg->InterstitialsLevelStart.ADStartShowOnLevel_GameRestart = 5;
+    SetLevel(2);
+    EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_restart));
+    EXPECT_TRUE(deliveredNamed("video_ads_available").empty());
+    SetLevel(10);
+
     EXPECT_TRUE(AdsManager::AdIsReady(PlacementId::add_time));
     const auto available = deliveredNamed("video_ads_available");
     ASSERT_EQ(available.size(), 1u);

@@ -5,7 +5,9 @@
 #include "core/GlobalGameData.h"
 #include "game/HOGamePlayController.h"
 #include "game/HOGameSceneManager.h"
+#include "ui/AddTimeScreen.h"
 #include "ui/BackCurtainAnimation.h"
+#include "ui/LifeLoseScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ToggleBtn.h"
 #include "ui/UIManager.h"
@@ -148,6 +150,55 @@ TEST_F(SessionFlowTest, AFocusGapCountsANewSessionFromThirtyMinutesOnAndReArmsTh
         const bool counted = c.awaySeconds >= 30.0 * 60.0;
         EXPECT_EQ(mc->mCanShowRateGame, counted);
         EXPECT_EQ(mc->mWinCntForRateGameShow, counted ? 0 : 3);
+    }
+}
+
+TEST_F(SessionFlowTest, ALostLevelGoesBackToTheMenuOnCloseAndIsReplayedAtOnceOnReplay)
+{
+    struct Case {
+        const char* name;
+        bool replay;
+    };
+    const Case cases[] = {{"close", false}, {"replay", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        levelsStarted = 0;
+        results.clear();
+        SavedAtLevel(2);
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+        ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+        const int lives = GlobalGameData::LifeCount();
+
+        GlobalGameData::SetTimer(2);
+        AddTimeScreen* addTime = UIManager::instance->addTimeScreenUI.Get();
+        ASSERT_TRUE(RunUntil([&] { return Opened(addTime, addTime->closeBtn.Get()); }));
+        ASSERT_TRUE(Tap(addTime->closeBtn.Get()));
+        ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+        EXPECT_EQ(results.front(), FinishResults::RestartByTime);
+
+        LifeLoseScreen* lose = UIManager::instance->lifeLoseScreenUI.Get();
+        eng::Button* choice = c.replay ? lose->replayBtn.Get() : lose->closeBtn.Get();
+        ASSERT_TRUE(RunUntil([&] { return Opened(lose, choice); }));
+        ASSERT_TRUE(Tap(choice));
+
+        bool menuSeen = false;
+        if (c.replay) {
+            ASSERT_TRUE(RunUntil([&] {
+                menuSeen = menuSeen || StartPauseScreen::IsShowing();
+                return levelsStarted == 2;
+            }));
+            EXPECT_FALSE(menuSeen) << "a replay goes straight back into the level";
+        } else {
+            ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+            EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Start);
+            EXPECT_EQ(levelsStarted, 1) << "the level waits for Play";
+        }
+        EXPECT_EQ(GlobalGameData::Level(), 2) << "a lost level is played again";
+        EXPECT_EQ(GlobalGameData::LifeCount(), lives - 1);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/objects/World.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/ui/TextLabel.h"
 
 #include <optional>
 
@@ -66,6 +67,32 @@ TEST_F(RewardAndLivesTest, CollectPaysTheStandardRewardOnceAndReportsNoThanks)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], FinishScreen::BtnTypes::NoThanks);
     EXPECT_FALSE(finish->gameObject()->activeSelf());
+}
+
+TEST_F(RewardAndLivesTest, TheTimeLineShowsMinutesAndSecondsAndNoTimeLeftEarnsNothingForIt)
+{
+    struct Case {
+        int secondsLeft;
+        const char* shown;
+        int timeCoins;
+    };
+    const Case cases[] = {{61, "1:01", 15}, {0, "0:00", 0}, {40, "0:40", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        GlobalGameData::SetStarsScore(10);
+        GlobalGameData::SetTimer(c.secondsLeft);
+        reports.clear();
+        UIManager::FinishScreenShow([this](FinishScreen::BtnTypes b) { reports.push_back(b); }, [] {});
+        finish = UIManager::instance->finishScreenUI.Get();
+        ASSERT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }));
+        EXPECT_EQ(finish->timerCountText->text(), c.shown);
+        EXPECT_EQ(GlobalGameData::curRewardData.CoinsForTimer, c.timeCoins);
+        const int coins = GlobalGameData::CoinsCount();
+        ASSERT_TRUE(Tap(CloseBtn()));
+        ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+        EXPECT_EQ(GlobalGameData::CoinsCount(), coins + 15 + c.timeCoins);
+        ASSERT_TRUE(RunUntil([] { return MenuLive() || !FinishScreen::IsActive(); }));
+    }
 }
 
 TEST_F(RewardAndLivesTest, DoublePaysTheMultipliedRewardOnlyAfterAWatchedVideo)

@@ -146,24 +146,19 @@ void BaseScreen::hideScreen(Callback completeCallback)
 
 void BaseScreen::showPopup(Callback completeCallback)
 {
-    mShowSeq.Kill();
     eng::RectTransform* window = windowRt.Get();
-    if (!window) {
-        if (completeCallback)
-            completeCallback();
-        return;
-    }
-    window->SetLocalScale({0, 0, 0});
-    mShowSeq = eng::Sequence::Create();
-    mShowSeq.SetLink(this);
-    mShowSeq.Append(eng::Tweens::Scale(window, 1.0f, 0.4f).SetEase(eng::Ease::OutBack));
-    mShowSeq.OnComplete([completeCallback = std::move(completeCallback)] {
-        if (completeCallback)
-            completeCallback();
-    });
+    if (window)
+        window->SetLocalScale({0, 0, 0});
+    scaleWindow(1.0f, 0.4f, eng::Ease::OutBack, std::move(completeCallback));
 }
 
 void BaseScreen::hidePopup(Callback completeCallback)
+{
+    scaleWindow(0.0f, 0.3f, eng::Ease::InCubic, std::move(completeCallback));
+}
+
+// Pops the popup's window to `scale`; without a window the popup is done at once.
+void BaseScreen::scaleWindow(float scale, float duration, eng::Ease ease, Callback completeCallback)
 {
     mShowSeq.Kill();
     eng::RectTransform* window = windowRt.Get();
@@ -174,7 +169,7 @@ void BaseScreen::hidePopup(Callback completeCallback)
     }
     mShowSeq = eng::Sequence::Create();
     mShowSeq.SetLink(this);
-    mShowSeq.Append(eng::Tweens::Scale(window, 0.0f, 0.3f).SetEase(eng::Ease::InCubic));
+    mShowSeq.Append(eng::Tweens::Scale(window, scale, duration).SetEase(ease));
     mShowSeq.OnComplete([completeCallback = std::move(completeCallback)] {
         if (completeCallback)
             completeCallback();

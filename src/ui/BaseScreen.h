@@ -67,6 +67,7 @@ protected:
     void hideScreen(Callback completeCallback);
     void showPopup(Callback completeCallback);
     void hidePopup(Callback completeCallback);
+    void scaleWindow(float scale, float duration, eng::Ease ease, Callback completeCallback);
     void HideLastActive(Callback complete);
     void ShowLastActive(Callback complete);
 

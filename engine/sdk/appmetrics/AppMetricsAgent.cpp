@@ -23,8 +23,10 @@ constexpr size_t kMaxBuffered = 1000; // before activation nothing can be writte
 nlohmann::ordered_json ToJson(const AppMetricsParams& params)
 {
     nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params)
-        std::visit([&obj, &key](const auto& v) { obj[key] = v; }, value);
+    for (const auto& entry : params) {
+        const auto& key = entry.first;
+        std::visit([&obj, &key](const auto& v) { obj[key] = v; }, entry.second);
+    }
     return obj;
 }
 

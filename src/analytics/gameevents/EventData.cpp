@@ -131,7 +131,8 @@ std::string ToJsonObject(const EventParams& params)
     if (params.empty())
         return {};
     nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params) {
+    for (const auto& entry : params) {
+        const auto& key = entry.first;
         std::visit(
             [&obj, &key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -140,7 +141,7 @@ std::string ToJsonObject(const EventParams& params)
                 else
                     obj[key] = v;
             },
-            value);
+            entry.second);
     }
     return obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

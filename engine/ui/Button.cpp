@@ -27,6 +27,13 @@ void Button::Awake()
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
 
+bool Button::TryClick()
+{
+    if (!gameObject()->activeInHierarchy() || !IsInteractable()) return false;
+    mOnClick.Invoke();
+    return true;
+}
+
 void Button::ApplyTint()
 {
     Graphic* g = targetGraphic.Get();

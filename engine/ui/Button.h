@@ -30,6 +30,9 @@ public:
     Event<>& onRelease() { return mOnRelease; }
 
     bool IsInteractable() const;
+    // A click from code (the back key standing for this button): runs the click handlers when the
+    // button is shown and takes taps, as a finger on it would. Returns whether it did.
+    bool TryClick();
     bool isPressed() const { return mPressed; }
 
     void OnPointerDown(const PointerEventData& data) override;

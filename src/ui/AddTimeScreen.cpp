@@ -68,3 +68,8 @@ void AddTimeScreen::Hide(std::function<void()> complete)
     InternetChecker::UnregisterButton(AdsBtn.Get());
     hideScreen(std::move(complete));
 }
+
+eng::Button* AddTimeScreen::backButton() const
+{
+    return closeBtn.Get();
+}

@@ -37,6 +37,7 @@ public:
     void onCloseClicked();
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 };

@@ -66,3 +66,8 @@ void AdsBoosterScreen::onCloseClicked()
             callback();
     });
 }
+
+eng::Button* AdsBoosterScreen::backButton() const
+{
+    return closeBtn.Get();
+}

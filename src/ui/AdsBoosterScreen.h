@@ -25,6 +25,7 @@ public:
     void onCloseClicked();
 
 protected:
+    eng::Button* backButton() const override;
     // the booster popup leaves the screen type as it is
     void setScreenType() override {}
 

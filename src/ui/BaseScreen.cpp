@@ -3,6 +3,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -66,6 +67,14 @@ bool BaseScreen::IsShown() const
     return gameObject()->activeSelf();
 }
 
+bool BaseScreen::PressBack()
+{
+    if (mClosing || !gameObject()->activeInHierarchy())
+        return false;
+    eng::Button* button = backButton();
+    return button && button->TryClick();
+}
+
 void BaseScreen::Awake() {}
 
 void BaseScreen::OnDestroy()
@@ -82,6 +91,7 @@ void BaseScreen::showScreen(Callback completeCallback, float customFadeValue)
 
 void BaseScreen::openNow(Callback completeCallback, float customFadeValue)
 {
+    mClosing = false;
     gameObject()->SetActive(true);
     mShowSeq.Kill();
     OnShowStartEvent.Invoke(this);
@@ -116,6 +126,7 @@ void BaseScreen::openNow(Callback completeCallback, float customFadeValue)
 
 void BaseScreen::hideScreen(Callback completeCallback)
 {
+    mClosing = true;
     mShowSeq.Kill();
     auto finish = [this, completeCallback = std::move(completeCallback)] {
         gameObject()->SetActive(false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace eng {
+class Button;
 class Image;
 class RectTransform;
 } // namespace eng
@@ -58,7 +59,16 @@ public:
 
     bool IsShown() const;
 
+    // Back / Esc while this popup is on top: taps the popup's back button (see backButton) when
+    // the player could tap it now. Nothing happens while the popup is closing, waits under
+    // another one or has no such button. Returns whether Back was taken.
+    bool PressBack();
+
 protected:
+    // The button Back stands for: the popup's own close or "no thanks" button, so Back runs
+    // exactly what that tap runs. None (the default) means Back does nothing on this popup.
+    virtual eng::Button* backButton() const { return nullptr; }
+
     void Awake() override;
     void OnDestroy() override;
     virtual void setScreenType() = 0;
@@ -73,4 +83,6 @@ protected:
 
 private:
     void openNow(Callback completeCallback, float customFadeValue);
+
+    bool mClosing = false; // a hide has started and the screen has not opened again since
 };

@@ -55,3 +55,8 @@ void BombScreen::Hide(std::function<void()> complete)
     InternetChecker::UnregisterButton(adBtn.Get());
     hideScreen(std::move(complete));
 }
+
+eng::Button* BombScreen::backButton() const
+{
+    return closeBtn.Get();
+}

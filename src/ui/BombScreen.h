@@ -35,6 +35,7 @@ public:
     void onCloseClicked();
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 };

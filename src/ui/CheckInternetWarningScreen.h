@@ -12,6 +12,7 @@ class Button;
 
 // The "no internet, no play" lock before a level: for players who keep playing offline, after the
 // configured number of won levels the next level waits here until a check finds the network.
+// It has no close button, so Back does nothing on it.
 class CheckInternetWarningScreen : public BaseScreen
 {
 public:

@@ -24,3 +24,8 @@ void DailyHintScreen::onGetClicked()
         callback();
     hideScreen(nullptr);
 }
+
+eng::Button* DailyHintScreen::backButton() const
+{
+    return GetBtn.Get();
+}

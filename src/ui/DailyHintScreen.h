@@ -20,6 +20,8 @@ public:
     void onGetClicked();
 
 protected:
+    // Back: the only button: the hint is taken and the popup closes.
+    eng::Button* backButton() const override;
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 };

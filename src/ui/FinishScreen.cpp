@@ -303,3 +303,8 @@ eng::Task FinishScreen::doubleTask()
         mOnStartHideCallback();
     hideScreen([this] { report(BtnTypes::Double); });
 }
+
+eng::Button* FinishScreen::backButton() const
+{
+    return closeButton();
+}

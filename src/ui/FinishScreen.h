@@ -61,6 +61,8 @@ public:
 protected:
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
+    // Back takes the standard reward, once the collect button is there to take it.
+    eng::Button* backButton() const override;
 
 private:
     eng::Task openTask();

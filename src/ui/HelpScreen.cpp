@@ -25,3 +25,8 @@ void HelpScreen::onOkClicked()
     Analytics::SendEvent__popup_show(Analytics::PopupShowTypes::faq, Analytics::PopupShowStatus::close, false);
     hideScreen(nullptr);
 }
+
+eng::Button* HelpScreen::backButton() const
+{
+    return okBtn.Get();
+}

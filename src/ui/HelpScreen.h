@@ -19,6 +19,7 @@ public:
     void onOkClicked();
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 };

@@ -60,3 +60,8 @@ void LifeLoseScreen::Hide(std::function<void()> complete)
         replayBtn->interactable = false;
     hideScreen(std::move(complete));
 }
+
+eng::Button* LifeLoseScreen::backButton() const
+{
+    return closeBtn.Get();
+}

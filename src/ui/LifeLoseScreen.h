@@ -30,6 +30,7 @@ public:
     void onReplayClicked();
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void OnEnable() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }

@@ -238,3 +238,8 @@ void LifeRefillScreen::onCloseClicked()
         eng::Tweens::DelayedCall(0.0f, [hideCallback] { UIManager::AdsBoostersScreenShow(hideCallback); });
     });
 }
+
+eng::Button* LifeRefillScreen::backButton() const
+{
+    return closeBtn.Get();
+}

@@ -52,6 +52,7 @@ public:
     void onAdClicked(const std::shared_ptr<IPurchaseItemLocal>& item);
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -129,3 +129,8 @@ void OptionsScreen::onGdprClicked()
     AdsManager::HideBannerAd();
     showPrivacySettingsPopup();
 }
+
+eng::Button* OptionsScreen::backButton() const
+{
+    return okBtn.Get();
+}

@@ -39,6 +39,7 @@ public:
     void onGdprClicked();
 
 protected:
+    eng::Button* backButton() const override;
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 

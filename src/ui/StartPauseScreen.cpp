@@ -265,6 +265,12 @@ void StartPauseScreen::onRestartClicked()
     }));
 }
 
+bool StartPauseScreen::PressBack()
+{
+    eng::Button* main = startContinueBtn.Get();
+    return mCurType == ScreenType::Pause && main && main->TryClick();
+}
+
 void StartPauseScreen::HideWithRestartBtn()
 {
     onRestartClicked();

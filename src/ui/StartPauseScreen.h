@@ -60,6 +60,9 @@ public:
     void Show(ScreenType type, std::function<void()> onShowDone, std::function<void(BtnTypes)> onBtnClick,
               std::function<void()> onHideStartCallback);
     void HideWithRestartBtn();
+    // Back / Esc on this screen: a pause continues as the main button does; the start screen
+    // has no way back and ignores it. Returns whether Back was taken.
+    bool PressBack();
 
     void onStartContinueClicked();
     void onRestartClicked();

@@ -21,7 +21,10 @@
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 
+#include "ads/AdsManager.h"
+
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
@@ -421,13 +424,21 @@ void UIManager::hideStageUI()
 
 void UIManager::OnBackPressed()
 {
+    // A full-screen ad takes Back itself; the popup under it must not close behind it.
+    if (AdsManager::NowShow())
+        return;
     if (!BaseScreen::s_ActivePopups.empty()) {
-        BaseScreen::s_ActivePopups.back()->DoHide(nullptr);
+        BaseScreen::s_ActivePopups.back()->PressBack();
         return;
     }
-    if (GlobalGameData::CurrentGameState == GameStates::InGame && !StartPauseScreen::IsShowing() &&
-        !GlobalGameData::Pause) {
-        if (HOGamePlayController::instance)
-            HOGamePlayController::instance->onPauseClick(true);
+    if (StartPauseScreen::IsShowing()) {
+        StartPauseScreen::instance->PressBack();
+        return;
     }
+    if (GlobalGameData::CurrentGameState != GameStates::InGame || GlobalGameData::Pause)
+        return;
+    HOGamePlayController* level = HOGamePlayController::instance;
+    eng::Button* pause = level ? level->pauseBtn.Get() : nullptr;
+    if (pause)
+        pause->TryClick();
 }

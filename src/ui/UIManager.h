@@ -129,7 +129,9 @@ public:
     static void ShowStageUIAnim(std::function<void()> completeCallback);
     static void HideStageUI();
 
-    // Android back / Esc: pause while a level is played, otherwise close the top popup.
+    // Android back / Esc. The top popup gets it (BaseScreen::PressBack: what its own close button
+    // does), else the start/pause screen (continue on a pause, nothing on the start screen), else
+    // a level being played pauses as its pause button would. Nothing while a full-screen ad shows.
     static void OnBackPressed();
 
 protected:

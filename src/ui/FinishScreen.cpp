@@ -116,7 +116,9 @@ void FinishScreen::Show(std::function<void()> onShowCallback, std::function<void
     LocalizationManager::SetLoca(descrText, "key_finishscreen_descr", {std::to_string(GlobalGameData::Level())});
     Analytics::SendEvent__offer_show_popup(Analytics::OfferShowPopupTypes::victory_x3);
     StopAllTasks();
-    StartTask(openTask());
+    mCloseShown = false;
+    mChoosing = false;
+    mOpenTask = StartTask(openTask());
 }
 
 eng::Task FinishScreen::runInterstitial(PlacementId placement)
@@ -193,10 +195,11 @@ eng::Task FinishScreen::openTask()
         closeBtn->ShowAnim(nullptr);
     while (!*doubleShown)
         co_await eng::NextFrame();
-    if (eng::Button* d = doubleButton())
+    if (eng::Button* d = doubleButton(); d && !mChoosing)
         d->interactable = true;
     if (!closeDelay) {
-        if (eng::Button* c = closeButton())
+        mCloseShown = true;
+        if (eng::Button* c = closeButton(); c && !mChoosing)
             c->interactable = true;
         co_return;
     }
@@ -208,7 +211,9 @@ eng::Task FinishScreen::openTask()
         *closeShown = true;
     while (!*closeShown)
         co_await eng::NextFrame();
-    if (eng::Button* c = closeButton())
+    mCloseShown = true;
+    // Double may have been pressed during the delay; its video then decides when collect is live.
+    if (eng::Button* c = closeButton(); c && !mChoosing)
         c->interactable = true;
 }
 
@@ -223,6 +228,7 @@ void FinishScreen::report(BtnTypes btn)
 void FinishScreen::onCloseClick()
 {
     setButtonsInteractable(false);
+    mChoosing = true;
     StopAllTasks();
     StartTask(closeTask());
 }
@@ -267,8 +273,9 @@ eng::Task FinishScreen::closeTask()
 
 void FinishScreen::onDoubleRewardClick()
 {
+    // The opening goes on: it may still have the collect button to bring in.
     setButtonsInteractable(false);
-    StopAllTasks();
+    mChoosing = true;
     StartTask(doubleTask());
 }
 
@@ -287,9 +294,16 @@ eng::Task FinishScreen::doubleTask()
             co_await eng::NextFrame();
     }
     if (*result == AdShowResTypes::Canceled || *result == AdShowResTypes::NotReady) {
-        setButtonsInteractable(true);
+        mChoosing = false;
+        if (eng::Button* d = doubleButton())
+            d->interactable = true;
+        if (eng::Button* c = closeButton())
+            c->interactable = mCloseShown;
         co_return;
     }
+    // Paid: the collect button is no longer wanted, even if it is still on its way in.
+    if (mOpenTask)
+        StopTask(mOpenTask);
     auto flown = std::make_shared<bool>(false);
     if (doubleRewardBtn)
         doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), coinsPanelIconPos(),

@@ -75,4 +75,7 @@ private:
     eng::Button* doubleButton() const;
 
     RewardData mReward;
+    eng::TaskHandle mOpenTask;
+    bool mCloseShown = false; // the collect button has come in (it may wait out a delay)
+    bool mChoosing = false;   // a choice is being played out: no other button takes taps
 };

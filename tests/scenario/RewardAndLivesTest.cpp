@@ -127,6 +127,50 @@ TEST_F(RewardAndLivesTest, ACancelledVideoLeavesTheScreenOpenWithBothChoicesAndN
     EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward);
 }
 
+// The shipped config holds the collect button back for 2 s after the double button has come in.
+// Double pressed in that gap, with no video to show or a video closed early, must still leave both
+// choices: the collect button comes in as it would have, and takes taps.
+TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayLeavesBothChoicesWhenNoVideoPays)
+{
+    struct Case {
+        const char* name;
+        double fillRate;   // 0: the network never has a video
+        double closeEarly; // the viewer closes the video before its reward
+    };
+    const Case cases[] = {{"no video at all", 0.0, 0.0}, {"video closed early", 1.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        GameWorld::SetUp();
+        eng::PlatformSettings::MutableAds().rewarded.fillRate = c.fillRate;
+        SavedAtLevel(2);
+        Launch();
+        eng::AdNetworkAutoViewer::Attach(1, {c.closeEarly, 0.0});
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        ASSERT_TRUE(GlobalGameData::WinpopupCloseButtonDelay());
+        if (c.fillRate > 0)
+            ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+        reports.clear();
+        GlobalGameData::SetStarsScore(10);
+        GlobalGameData::SetTimer(40);
+        coinsBefore = GlobalGameData::CoinsCount();
+        UIManager::FinishScreenShow([this](FinishScreen::BtnTypes b) { reports.push_back(b); }, [] {});
+        finish = UIManager::instance->finishScreenUI.Get();
+        ASSERT_TRUE(RunUntil([&] { return Live(DoubleBtn()); }));
+        ASSERT_FALSE(CloseBtn()->gameObject()->activeInHierarchy()) << "still in the delay";
+
+        ASSERT_TRUE(Tap(DoubleBtn()));
+        EXPECT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }, 10.0f)) << "both choices come back";
+        EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore);
+        EXPECT_TRUE(reports.empty());
+
+        ASSERT_TRUE(Tap(CloseBtn()));
+        ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+        EXPECT_EQ(reports, std::vector{FinishScreen::BtnTypes::NoThanks});
+        EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward);
+    }
+}
+
 class LifeLossTest : public RewardAndLivesTest {
 protected:
     void StartLifeLose()

@@ -50,7 +50,7 @@ void OptionsScreen::Awake()
         gdprBtn->onClick().Add(this, [this] { onGdprClicked(); });
 }
 
-void OptionsScreen::Show()
+void OptionsScreen::Show(bool firstOfPause)
 {
     setScreenType();
     Analytics::SendEvent__popup_show(Analytics::PopupShowTypes::settings, Analytics::PopupShowStatus::show, false);
@@ -79,7 +79,8 @@ void OptionsScreen::Show()
         timerToggle->SetValue(GlobalGameData::TimerEnabled());
         timerToggle->OnValueChangedEvent.Add(this, [this](bool v) { onTimerToggle(v); });
     }
-    mTimerEnabledOnShow = GlobalGameData::TimerEnabled();
+    if (firstOfPause)
+        mTimerEnabledOnShow = GlobalGameData::TimerEnabled();
     showScreen(nullptr, mBackFadeValue);
 }
 

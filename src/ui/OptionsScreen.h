@@ -30,8 +30,10 @@ public:
     OptionsScreen() = default;
     OptionsScreen(const OptionsScreen& other);
 
-    void Show();
-    // The timer was off when the screen opened and is on now: the level must restart.
+    // firstOfPause: this is the first opening since the start/pause screen opened. The timer
+    // setting is remembered then and kept through later openings of the same pause.
+    void Show(bool firstOfPause = true);
+    // The timer was off when the pause first opened this screen and is on now: the level must restart.
     bool NeedRestartLevel() const;
 
     void onOkClicked();

@@ -279,7 +279,7 @@ void StartPauseScreen::HideWithRestartBtn()
 void StartPauseScreen::onOptionsClicked()
 {
     if (OptionsScreen* options = UIManager::GetOptionsScreen())
-        options->Show();
+        options->Show(!mOptionsShowed);
     mOptionsShowed = true;
 }
 

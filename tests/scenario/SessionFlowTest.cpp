@@ -57,39 +57,69 @@ TEST_F(SessionFlowTest, ALaunchAtLevelTwoShowsTheStartScreenBeforeTheLevel)
     EXPECT_FALSE(BackCurtainAnimation::IsShowed());
 }
 
-TEST_F(SessionFlowTest, PauseThenTimerSwitchedOnInOptionsThenContinueRestartsTheLevel)
+// A level started without the timer restarts when the timer is on at the end of the pause, however
+// many times the options were opened during it; a level that had its timer goes on.
+TEST_F(SessionFlowTest, TheTimerSwitchedOnDuringAPauseRestartsALevelStartedWithoutIt)
 {
-    SavedAtLevel(2);
-    eng::PlayerPrefs::SetInt("quillmoss_timer_on", 0);
-    Launch();
-    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
-    Tap(StartPauseScreen::instance->startContinueBtn.Get());
-    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
-    EXPECT_EQ(GlobalGameData::Timer(), 0) << "a level started without the timer";
+    constexpr int kLeave = -1;
+    struct Case {
+        const char* name;
+        bool timerAtStart;
+        std::vector<int> openings; // per opening of the options: the timer set to 0 or 1, or left
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"switched on", false, {1}, true},
+        {"switched on, options opened again", false, {1, kLeave}, true},
+        {"switched on, then off again in a second opening", false, {1, 0}, false},
+        {"a timed level: off, then on again in a second opening", true, {0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        results.clear();
+        levelsStarted = 0;
+        SavedAtLevel(2);
+        eng::PlayerPrefs::SetInt("quillmoss_timer_on", c.timerAtStart ? 1 : 0);
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        Tap(StartPauseScreen::instance->startContinueBtn.Get());
+        ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+        EXPECT_EQ(GlobalGameData::Timer() > 0, c.timerAtStart);
 
-    ASSERT_TRUE(Tap(HOGamePlayController::instance->pauseBtn.Get()));
-    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
-    EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Pause);
-    Tap(StartPauseScreen::instance->optionsBtn.Get());
-    OptionsScreen* options = UIManager::GetOptionsScreen();
-    ASSERT_TRUE(RunUntil([&] { return Live(options->okBtn.Get()) && options->windowRt->localScale().x > 0.99f; }));
-    ToggleBtn* timer = options->timerToggle.Get();
-    ASSERT_FALSE(timer->IsOn());
-    Tap(timer->OffBtn.Get());
-    EXPECT_TRUE(GlobalGameData::TimerEnabled());
-    EXPECT_TRUE(options->NeedRestartLevel());
-    Tap(options->okBtn.Get());
-    ASSERT_TRUE(RunUntil([&] { return !options->gameObject()->activeSelf(); }));
-
-    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
-    Tap(StartPauseScreen::instance->startContinueBtn.Get());
-    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
-    EXPECT_EQ(results.front(), FinishResults::RestartByPause);
-    EXPECT_TRUE(BackCurtainAnimation::IsShowed()) << "a restart never opens the curtain";
-    EXPECT_EQ(GlobalGameData::LifeCount(), GlobalGameData::LifeCountMax()) << "a restart costs no life";
-    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 2; }));
-    EXPECT_EQ(GlobalGameData::Level(), 2);
-    EXPECT_GT(GlobalGameData::Timer(), 0) << "the restarted level has its timer";
+        ASSERT_TRUE(Tap(HOGamePlayController::instance->pauseBtn.Get()));
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Pause);
+        OptionsScreen* options = UIManager::GetOptionsScreen();
+        for (int setTo : c.openings) {
+            Tap(StartPauseScreen::instance->optionsBtn.Get());
+            ASSERT_TRUE(RunUntil([&] { return Live(options->okBtn.Get()) && options->windowRt->localScale().x > 0.99f; }));
+            ToggleBtn* timer = options->timerToggle.Get();
+            if (setTo != kLeave && timer->IsOn() != (setTo == 1))
+                Tap(setTo == 1 ? timer->OffBtn.Get() : timer->OnBtn.Get());
+            if (setTo != kLeave)
+                EXPECT_EQ(GlobalGameData::TimerEnabled(), setTo == 1);
+            Tap(options->okBtn.Get());
+            ASSERT_TRUE(RunUntil([&] { return !options->gameObject()->activeSelf(); }));
+            ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        }
+        Tap(StartPauseScreen::instance->startContinueBtn.Get());
+        if (!c.restarts) {
+            ASSERT_TRUE(RunUntil([] { return Playable() && !StartPauseScreen::IsShowing(); }));
+            Seconds(1.0f);
+            EXPECT_TRUE(results.empty()) << "the level goes on";
+            EXPECT_EQ(levelsStarted, 1);
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
+        EXPECT_EQ(results.front(), FinishResults::RestartByPause);
+        EXPECT_TRUE(BackCurtainAnimation::IsShowed()) << "a restart never opens the curtain";
+        EXPECT_EQ(GlobalGameData::LifeCount(), GlobalGameData::LifeCountMax()) << "a restart costs no life";
+        ASSERT_TRUE(RunUntil([&] { return levelsStarted == 2; }));
+        EXPECT_EQ(GlobalGameData::Level(), 2);
+        EXPECT_GT(GlobalGameData::Timer(), 0) << "the restarted level has its timer";
+    }
 }
 
 TEST_F(SessionFlowTest, TheFourthWinOfASessionBringsTheRateCheckOnce)

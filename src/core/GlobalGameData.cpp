@@ -807,7 +807,8 @@ void GlobalGameData::DebugSetNewLevel(int newlevel)
     SetLevel(newlevel);
     PlayerPrefs::SetInt(kGameState, static_cast<int>(GameStates::Other));
     PlayerPrefs::SetInt(kLevel, s.level);
-    for (const char* key : {kStars, kTimer, kSceneName, kMode, kDiff, kLayout, kBoosterHint})
+    // Only the level in progress is dropped; the hints are the player's and stay.
+    for (const char* key : {kStars, kTimer, kSceneName, kMode, kDiff, kLayout})
         PlayerPrefs::DeleteKey(key);
     PlayerPrefs::Save();
 }

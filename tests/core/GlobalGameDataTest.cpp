@@ -209,8 +209,9 @@ TEST_F(GlobalGameDataTest, SaveRoutinesWriteTheirKeys)
     EXPECT_EQ(PlayerPrefs::GetInt("qiullmoss_seekcozy_level"), 20);
     for (const char* key : {"quillmoss_seekcozy_stars", "quillmoss_seekcozy_timer", "quillmoss_seekcozy_curgame_scenename",
                             "quillmoss_seekcozy_curgame_mode", "quillmoss_seekcozy_curgame_diff",
-                            "quillmoss_seekcozy_curgame_layout", "quillmoss_seekcozy_booster_hint"})
+                            "quillmoss_seekcozy_curgame_layout"})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_TRUE(PlayerPrefs::HasKey("quillmoss_seekcozy_booster_hint")) << "the jump keeps the player's hints";
 
     // Reloaded from disk: everything above was saved, not only kept in memory.
     PlayerPrefs::Reload();

@@ -100,6 +100,33 @@ TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFo
     EXPECT_EQ(events.Count("level_start"), 1);
 }
 
+// The developer's jump (`--level N`) run against a player's data folder: the level changes, the
+// player's hints, coins and lives do not.
+TEST(LevelJumpProcessTest, JumpingToALevelKeepsThePlayersHintsCoinsAndLives)
+{
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    eng::PlayerPrefs::Reload();
+    eng::PlayerPrefs::SetInt("qiullmoss_seekcozy_game_state", 1);
+    eng::PlayerPrefs::SetInt("qiullmoss_seekcozy_level", 12);
+    eng::PlayerPrefs::SetString("quillmoss_seekcozy_app_ver", GlobalGameData::AppVersion());
+    eng::PlayerPrefs::SetInt("quillmoss_seekcozy_booster_hint", 7);
+    eng::PlayerPrefs::SetInt("savedata_coins_counter", 345);
+    eng::PlayerPrefs::SetInt("savedata_life_counter", 4);
+    eng::PlayerPrefs::Save();
+
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --level 3 --frames 240 --data-dir " + dir +
+                            " --content " + SEEKCOZY_CONTENT_DIR + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    eng::PlayerPrefs::Reload();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_level", 0), 3) << "the jump itself is kept";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("quillmoss_seekcozy_booster_hint", -1), 7);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_coins_counter", -1), 345);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_life_counter", -1), 4);
+}
+
 // The bot through the real executable, the way a person would run it.
 TEST(AutoplayProcessTest, FivelevelsArePlayedAndReported)
 {

@@ -69,6 +69,7 @@ int App::Run(const AppOptions& options)
         std::fprintf(stderr, "seekcozy: cannot open a window (try --headless)\n");
         return 1;
     }
+    eng::Application::QuitOnTerminationSignals();
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
     else if (!options.headless && !platform->DefaultDataDir().empty()) eng::Paths::SetDataDir(platform->DefaultDataDir());
     eng::Paths::EnsureDir(eng::Paths::DataDir());

@@ -4,13 +4,21 @@
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 
+#include <atomic>
+#include <csignal>
+
 namespace eng {
 
 namespace {
 std::string s_version = "0.1.0";
 std::string s_identifier = "com.quillmoss.seekcozy";
 bool s_focused = true;
-bool s_quit = false;
+std::atomic<bool> s_quit{false}; // also set from a signal handler
+
+void onTerminationSignal(int)
+{
+    s_quit.store(true);
+}
 
 const bool s_registered = StaticState::Register([] {
     s_focused = true;
@@ -43,5 +51,12 @@ void Application::SetFocused(bool focused)
 
 void Application::Quit() { s_quit = true; }
 bool Application::quitRequested() { return s_quit; }
+
+void Application::QuitOnTerminationSignals()
+{
+    static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, onTerminationSignal);
+}
 
 }  // namespace eng

@@ -24,6 +24,9 @@ public:
 
     static void Quit();
     static bool quitRequested();
+    // SIGTERM, SIGINT and SIGHUP ask for a quit instead of killing the process, so the loop ends
+    // the way a closed window ends it and everything gets its chance to be saved.
+    static void QuitOnTerminationSignals();
 };
 
 }  // namespace eng

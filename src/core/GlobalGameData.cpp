@@ -57,6 +57,7 @@ constexpr const char* kCanSendAmplitude = "savedata_can_send_amplitude";
 struct State
 {
     bool sInited = false;
+    bool countersChanged = false; // hints, lives, coins or the next-life date differ from the store
     int32_t musicEnabled = -1, soundsEnabled = -1, vibroEnabled = -1, timerEnabled = -1;
     int32_t bombSecs = 0, tutorBombSecs = 0;
     int32_t missClickTimePenalty = 0;
@@ -189,6 +190,7 @@ void WriteLevelRecordKeys(const LevelDiff& diff)
 
 void WriteCounters()
 {
+    s.countersChanged = false;
     PlayerPrefs::SetInt(kBoosterHint, s.boosterHintCount);
     PlayerPrefs::SetInt(kLifeCounter, s.mLifeCount);
     PlayerPrefs::SetInt(kCoinsCounter, s.mCoinsCount);
@@ -211,6 +213,7 @@ void WriteFullState(int32_t savedLevel)
 
 eng::Task InitTask(std::function<void()> completeCallback);
 eng::Task NextLifeChecker();
+eng::Task SaveChangedCountersEachFrame();
 
 } // namespace
 
@@ -344,7 +347,10 @@ eng::Task InitTask(std::function<void()> completeCallback)
 
     GlobalGameData::StartNextLifeChecker();
 
+    // What was just read is what the store holds; from now on every change is written.
+    s.countersChanged = false;
     s.sInited = true;
+    TaskRunner::Run(SaveChangedCountersEachFrame());
     if (completeCallback)
         completeCallback();
 }
@@ -404,6 +410,7 @@ void GlobalGameData::SetBoosterHintCount(int32_t value)
     if (value == s.boosterHintCount)
         return;
     s.boosterHintCount = value;
+    s.countersChanged = true;
     OnBoosterHintCountChangedEvent.Invoke(s.boosterHintCount);
 }
 
@@ -450,6 +457,7 @@ void GlobalGameData::SetCoinsCount(int32_t value)
     if (value == s.mCoinsCount)
         return;
     s.mCoinsCount = value < 0 ? 0 : value;
+    s.countersChanged = true;
     OnCoinsCountChangedEvent.Invoke(s.mCoinsCount);
 }
 
@@ -490,6 +498,7 @@ void GlobalGameData::SetLifeCount(int32_t value)
     if (value < s.mLifeCount && s.mLifeCount == s.lifeCountMax)
         s.mNextLifeDate = eng::Clock::UtcNow().AddSeconds(s.nextLifeAddSecsValue);
     s.mLifeCount = value < 0 ? 0 : value;
+    s.countersChanged = true;
     OnLifeCountChangedEvent.Invoke(s.mLifeCount);
 }
 
@@ -505,6 +514,7 @@ void GlobalGameData::NextLifeDateUpdate(bool fromNowDate)
 {
     const eng::DateTime from = fromNowDate ? eng::Clock::UtcNow() : s.mNextLifeDate;
     s.mNextLifeDate = from.AddSeconds(s.nextLifeAddSecsValue);
+    s.countersChanged = true;
 }
 
 double GlobalGameData::NextLifeCountSecs() { return (s.mNextLifeDate - eng::Clock::UtcNow()).TotalSeconds(); }
@@ -524,6 +534,7 @@ void GlobalGameData::NextLifeCheckerTick()
             break;
         }
         s.mNextLifeDate = next;
+        s.countersChanged = true;
     }
     if (s.mNextLifeDate > now)
         OnNextLifeSecsChanged.Invoke((s.mNextLifeDate - now).TotalSeconds());
@@ -543,6 +554,20 @@ eng::Task NextLifeChecker()
 } // namespace
 
 void GlobalGameData::StartNextLifeChecker() { TaskRunner::Run(NextLifeChecker()); }
+
+namespace {
+
+// A coin, life or hint earned or spent is on disk by the end of its frame, long before the next
+// screen has opened, and a crash or kill right after loses nothing.
+eng::Task SaveChangedCountersEachFrame()
+{
+    for (;;) {
+        co_await eng::NextFrame();
+        GlobalGameData::SaveCountersIfChanged();
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- rewards
 
@@ -767,6 +792,12 @@ void GlobalGameData::SaveImportant()
         return;
     WriteCounters();
     PlayerPrefs::Save();
+}
+
+void GlobalGameData::SaveCountersIfChanged()
+{
+    if (s.sInited && s.countersChanged)
+        SaveImportant();
 }
 
 void GlobalGameData::SaveDataFinishScreen() { WriteFullState(SaturatedAdd(s.level, 1)); }

@@ -153,6 +153,9 @@ public:
     // ---- saves ----
     static void SaveData();
     static void SaveImportant();
+    // SaveImportant when hints, lives, coins or the next-life date changed since they were last
+    // written; nothing before Init has read the saved state. Run once a frame and at quit.
+    static void SaveCountersIfChanged();
     static void SaveDataFinishScreen();
     static void getSavedData();
     static void DebugSetNewLevel(int newlevel);

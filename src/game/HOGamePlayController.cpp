@@ -673,17 +673,30 @@ void HOGamePlayController::OnApplicationFocus(bool hasFocus)
     Analytics::SendEvent__activity(hasFocus ? Analytics::ActivityStatus::active : Analytics::ActivityStatus::idle);
     if (hasFocus)
         return;
+    if (saveForLeaving() && !AdsManager::NowShow() && !StartPauseScreen::IsShowing() && !GlobalGameData::Pause)
+        onPauseClick(false);
+}
+
+// Quitting (window closed, terminated, end of autoplay) saves what going to the background saves.
+void HOGamePlayController::OnApplicationQuit()
+{
+    saveForLeaving();
+}
+
+// Saves the counters and, while a level is being played, the level in progress; returns whether
+// a level is being played.
+bool HOGamePlayController::saveForLeaving()
+{
     GlobalGameData::SaveImportant();
     const bool startOrFinishShowing =
         StartPauseScreen::IsShowing() && StartPauseScreen::CurrentType() != StartPauseScreen::ScreenType::Pause;
     if (startOrFinishShowing || FinishScreen::IsActive() ||
         GlobalGameData::CurrentGameState == GlobalGameData::GameStates::Other)
-        return;
+        return false;
     GlobalGameData::SaveData();
     if (HOGameSceneManager* manager = hogManager.Get())
         manager->SaveData();
-    if (!AdsManager::NowShow() && !StartPauseScreen::IsShowing() && !GlobalGameData::Pause)
-        onPauseClick(false);
+    return true;
 }
 
 void HOGamePlayController::continueGame()

@@ -102,8 +102,10 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
 
 private:
+    bool saveForLeaving();
     eng::Task loadingTask(std::function<void()> completeCallback);
     eng::Task startTask();
     eng::Task timerTask();

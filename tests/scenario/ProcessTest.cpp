@@ -5,10 +5,20 @@
 #include "core/GlobalGameData.h"
 #include "game/HOGameHiddenItem.h"
 #include "game/HOGameSceneManager.h"
+#include "purchases/IPurchaseItemLocal.h"
+#include "ui/FinishScreen.h"
+#include "ui/FinishScreenCloseBtn.h"
+#include "ui/LifeHintsShopElement.h"
+#include "ui/LifePanel.h"
+#include "ui/LifeRefillScreen.h"
+
+#include "engine/objects/World.h"
 
 #include "engine/Engine.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <iterator>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -98,6 +108,138 @@ TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFo
     Frames(2);
     EXPECT_EQ(events.Count("game_start_level"), 0) << "a resumed level is not a new start";
     EXPECT_EQ(events.Count("level_start"), 1);
+}
+
+// Coins, lives and hints earned or spent are on disk at once. The child collects a level's reward
+// and buys a life and a hint with coins, the last tap in the very frame the game ends: killed a
+// frame later (nothing of the game runs at a kill) or quit in that frame (a closed window, the
+// end of autoplay). The relaunch must find every change.
+TEST_F(ProcessTest, CoinsLivesAndHintsEarnedOrSpentSurviveAnEndRightAfter)
+{
+    enum class End { KilledAFrameLater, QuitAtOnce };
+    const std::pair<const char*, End> cases[] = {{"killed a frame later", End::KilledAFrameLater},
+                                                 {"quit in the same frame", End::QuitAtOnce}};
+    for (const auto& [name, end] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        SavedAtLevel(2);
+        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        eng::PlayerPrefs::SetInt("savedata_life_counter", 3);
+        eng::PlayerPrefs::SetInt("quillmoss_seekcozy_booster_hint", 2);
+        eng::PlayerPrefs::Save();
+        const std::string record = eng::Paths::Join(dataDir, "counters.txt");
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Launch();
+            if (!RunUntil([] { return MenuLive(); }))
+                _exit(3);
+            GlobalGameData::SetStarsScore(10);
+            GlobalGameData::SetTimer(40);
+            bool reported = false;
+            UIManager::FinishScreenShow([&](FinishScreen::BtnTypes) { reported = true; }, [] {});
+            FinishScreen* finish = UIManager::instance->finishScreenUI.Get();
+            if (!RunUntil([&] { return finish->ChoicesLive(); }) || !Tap(finish->closeBtn->GetComponent<eng::Button>()) ||
+                !RunUntil([&] { return reported && MenuLive(); }))
+                _exit(4);
+
+            LifeRefillScreen* shop = UIManager::instance->lifeRefillScreenUI.Get();
+            Tap(UIManager::GetLifePanel()->plusBtn.Get());
+            if (!RunUntil([&] { return Opened(shop, shop->closeBtn.Get()); }))
+                _exit(5);
+            auto element = [&](int id) -> LifeHintsShopElement* {
+                for (auto& e : shop->elements)
+                    if (e && e->ItemData() && e->ItemData()->ID() == id)
+                        return e.Get();
+                return nullptr;
+            };
+            if (!Tap(element(4)->buyBtn.Get()) || !Tap(shop->hintsPanelToggleBtn.Get()))
+                _exit(6);
+            // the last purchase: a hint, tapped in the frame the game ends
+            if (!element(1)->buyBtn->TryClick())
+                _exit(7);
+            {
+                std::ofstream out(record);
+                out << GlobalGameData::CoinsCount() << " " << GlobalGameData::LifeCount() << " "
+                    << GlobalGameData::BoosterHintCount() << "\n";
+            }
+            if (end == End::QuitAtOnce) {
+                eng::World::BroadcastApplicationQuit();
+                _exit(0);
+            }
+            Frames(1);
+            raise(SIGKILL);
+            _exit(8);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (end == End::QuitAtOnce)
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        else
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+
+        std::ifstream in(record);
+        int coins = -1, lives = -1, hints = -1;
+        in >> coins >> lives >> hints;
+        ASSERT_EQ(coins, 500 + 25 - 80 - 60) << "the child's run went as planned";
+        ASSERT_EQ(lives, 4);
+        ASSERT_EQ(hints, 3);
+
+        eng::PlayerPrefs::Reload();
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+        EXPECT_EQ(GlobalGameData::LifeCount(), lives);
+        EXPECT_EQ(GlobalGameData::BoosterHintCount(), hints);
+    }
+}
+
+// SIGTERM (a session ending, `kill`) ends the real executable the way a closed window does: the loop
+// stops, the game saves what quitting saves, and the process exits normally.
+TEST(TerminateProcessTest, SigtermQuitsThroughTheGamesOwnQuitAndSaves)
+{
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    const std::string log = eng::Paths::Join(dir, "seekcozy.log");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(SEEKCOZY_APP_EXE, SEEKCOZY_APP_EXE, "--headless", "--offline", "--frames", "100000000", "--data-dir", dir.c_str(),
+              "--content", SEEKCOZY_CONTENT_DIR, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // up once the player state is loaded
+    bool inited = false;
+    for (int i = 0; i < 600 && !inited; ++i) {
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        inited = text.find("[GlobalGameData::Init] cfg loaded") != std::string::npos;
+        if (!inited)
+            usleep(50 * 1000);
+    }
+    ASSERT_TRUE(inited);
+    usleep(200 * 1000);
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 400 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            usleep(50 * 1000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the game did not end within 20 s of SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    eng::PlayerPrefs::Reload();
+    EXPECT_TRUE(eng::PlayerPrefs::HasKey("savedata_coins_counter")) << "the counters were saved at quit";
 }
 
 // The developer's jump (`--level N`) run against a player's data folder: the level changes, the

@@ -19,6 +19,7 @@
 #include "game/TimerText.h"
 #include "game/gameplay/TutorHand.h"
 #include "game/missIcon.h"
+#include "ui/BannerSafeArea.h"
 #include "ui/ButtonAnim.h"
 #include "ui/GlowText.h"
 #include "ui/ManualScaler.h"
@@ -214,7 +215,12 @@ ItemPreviewImage* BuildSlot(Transform* parent, int index, float x, const std::sh
 
 void BuildBottomBar(LevelHudBuilder::Hud& hud, RectTransform* root)
 {
-    RectTransform* container = Ui("BottomContainer", root);
+    // The band the bottom bar sits in rises above a banner ad while one shows.
+    RectTransform* band = Ui("BottomBand", root);
+    Place(band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 250});
+    hud.bottomBand = band->gameObject()->AddComponent<BannerSafeArea>();
+
+    RectTransform* container = Ui("BottomContainer", band);
     Place(container, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 250});
     hud.bottomContainer = container;
 
@@ -352,6 +358,7 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
 
     BuildTopBar(hud, root);
     BuildBottomBar(hud, root);
+    hud.bottomBand->stretchedAbove.emplace_back(middle);
     BuildZoomReadouts(hud, middle);
     hud.successIcons = BuildSuccessIcons(root);
     hud.missIcons = BuildMissIcons(root);
@@ -366,7 +373,7 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
 
     auto* shifter = root->gameObject()->AddComponent<SceneShifter>();
     shifter->bottomPanelRT = hud.bottomContainer;
-    shifter->parentBottomPanelRT = hud.bottomContainer;
+    shifter->parentBottomPanelRT = hud.bottomBand->GetComponent<RectTransform>();
     shifter->topPanelRT = hud.topContainer;
     shifter->parentTopPanelRT = hud.topContainer;
     hud.sceneShifter = shifter;

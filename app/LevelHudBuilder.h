@@ -12,6 +12,7 @@ class Transform;
 } // namespace eng
 class BoosterHintBtn;
 class ComboIndicator;
+class BannerSafeArea;
 class ComboScoreManager;
 class HOGamePlayController;
 class ItemsContainer;
@@ -35,6 +36,7 @@ public:
         eng::RectTransform* topContainer = nullptr;
         eng::RectTransform* bottomBar = nullptr;
         eng::RectTransform* bottomContainer = nullptr;
+        BannerSafeArea* bottomBand = nullptr; // holds the bottom container above a banner ad
         eng::RectTransform* middleContainer = nullptr;
         eng::GameObject* timerPanel = nullptr;
         TimerText* timer = nullptr;

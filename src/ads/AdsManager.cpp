@@ -278,6 +278,11 @@ eng::Task AdsManager::showTask(PlacementId placement, ShowCallback callback, int
     OnAdFinishedEvent.Invoke();
 }
 
+float AdsManager::ShownBannerHeight()
+{
+    return instance && instance->currentAdsProvider ? instance->currentAdsProvider->BannerHeight() : 0.0f;
+}
+
 void AdsManager::ShowBannerAd()
 {
     if (!instance || !instance->currentAdsProvider || noAdsOwned() || !GlobalGameData::CanShowBanner())

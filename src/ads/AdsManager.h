@@ -36,6 +36,8 @@ public:
     static void ShowAd(PlacementId needPlacement, ShowCallback completeShowCallback, int coinsReward);
     static void ShowBannerAd();
     static void HideBannerAd();
+    // The bottom strip a shown banner covers, canvas units (0 while none shows): the HUD keeps clear of it.
+    static float ShownBannerHeight();
     static void CheckNoAds();
 
     static int AdsViewsCount();

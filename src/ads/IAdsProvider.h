@@ -19,4 +19,6 @@ public:
     virtual void ShowAd(PlacementId needPlacement, AdTypes needAdType, ShowCompleteCallback completeShowCallback) = 0;
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
+    // How much of the bottom of the screen the banner covers now, in canvas units; 0 while none shows.
+    virtual float BannerHeight() const { return 0.0f; }
 };

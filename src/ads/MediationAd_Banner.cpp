@@ -4,6 +4,7 @@
 #include "core/GlobalGameData.h"
 
 #include "engine/core/Log.h"
+#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 
 using eng::AdNetworkAgent;
@@ -26,6 +27,11 @@ void MediationAd_Banner::OnDestroy()
     AdNetworkAgent::OnBannerAdScreenPresented().Remove(this);
     AdNetworkAgent::OnBannerAdScreenDismissed().Remove(this);
     AdNetworkAgent::OnBannerAdLeftApplication().Remove(this);
+}
+
+float MediationAd_Banner::ShownHeight() const
+{
+    return AdNetworkAgent::BannerVisible() ? static_cast<float>(eng::PlatformSettings::Ads().bannerHeight) : 0.0f;
 }
 
 bool MediationAd_Banner::AdIsReady(PlacementId)

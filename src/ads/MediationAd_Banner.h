@@ -15,6 +15,8 @@ public:
     void HideAd() override;
 
     int RetryAttempt() const { return mRetryAttempt; }
+    // The strip the banner covers at the bottom of the screen, canvas units; 0 while none shows.
+    float ShownHeight() const;
 
 protected:
     void OnDestroy() override;

@@ -72,6 +72,12 @@ void MediationAdsProvider::ShowBanner()
         mAdBanner->ShowAd(PlacementId::banner, nullptr);
 }
 
+float MediationAdsProvider::BannerHeight() const
+{
+    // the banner unit is always a MediationAd_Banner (see Init)
+    return mAdBanner ? static_cast<const MediationAd_Banner*>(mAdBanner)->ShownHeight() : 0.0f;
+}
+
 void MediationAdsProvider::HideBanner()
 {
     if (mAdBanner)

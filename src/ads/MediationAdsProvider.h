@@ -15,6 +15,7 @@ public:
     void ShowAd(PlacementId needPlacement, AdTypes needAdType, ShowCompleteCallback completeShowCallback) override;
     void ShowBanner() override;
     void HideBanner() override;
+    float BannerHeight() const override;
 
     MediationAdAbstract* RewardedUnit() const { return mAdRevarded; }
     MediationAdAbstract* InterstitialUnit() const { return mAdInterstitial; }

@@ -13,7 +13,15 @@
 #include "ui/OptionsScreen.h"
 #include "ui/UIManager.h"
 
+#include "ads/AdsManager.h"
+#include "game/BoosterHintBtn.h"
+#include "game/ItemsContainer.h"
+
 #include "engine/render/PixelBuffer.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/ads/AdNetworkHost.h"
+#include "engine/sdk/ads/AdNetworkView.h"
 
 #include <array>
 #include <cstdlib>
@@ -112,6 +120,47 @@ TEST_F(ScreenTourTest, BackPausesDuringPlayAndClosesTheTopPopupOtherwise)
     EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Pause);
     Seconds(0.5f);
     Save("pause_screen");
+}
+
+// The test banner along the bottom edge must not cover the items panel or the hint button: while it
+// shows, the bottom bar (and the middle of the HUD above it) sits on top of it; once it is gone the
+// bar returns to the edge.
+TEST_F(ScreenTourTest, TheLevelHudKeepsClearOfTheBanner)
+{
+    SavedAtLevel(8); // banners from level 6 on
+    Launch();
+    eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // sits through the interstitials
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    Tap(StartPauseScreen::instance->startContinueBtn.Get());
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::BannerVisible(); }));
+    Frames(2);
+    Save("level_with_banner");
+
+    // screen pixels, bottom-left origin: the lowest and highest row of an element
+    auto rows = [](const eng::RectTransform* rt) {
+        eng::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        const eng::Canvas* canvas = rt->gameObject()->GetComponentInParent<eng::Canvas>();
+        return std::pair{canvas->CanvasToScreen({c[0].x, c[0].y}).y, canvas->CanvasToScreen({c[2].x, c[2].y}).y};
+    };
+    eng::AdNetworkView* view = eng::AdNetworkHost::instance->GetComponentInChildren<eng::AdNetworkView>(true);
+    const float bannerTop = rows(view->bannerRect.Get()).second;
+    ASSERT_GT(bannerTop, 0.0f);
+    auto* hint = dynamic_cast<eng::RectTransform*>(UIManager::GetBoosterHintBtn()->transform());
+    auto* items = dynamic_cast<eng::RectTransform*>(UIManager::ItemsPreviewContainer()->transform());
+    const std::pair<const char*, eng::RectTransform*> controls[] = {{"hint button", hint}, {"items panel", items}};
+    for (const auto& [name, rt] : controls)
+        EXPECT_GE(rows(rt).first, bannerTop - 0.5f) << name << " reaches under the banner";
+    const float middleBottom = rows(UIManager::instance->mainUIMiddleContainer.Get()).first;
+    const float barTop = rows(UIManager::instance->mainUIBottomContainer.Get()).second;
+    EXPECT_NEAR(middleBottom, barTop, 0.5f) << "the middle of the HUD ends where the raised bar begins";
+
+    const float hintBottom = rows(hint).first;
+    AdsManager::HideBannerAd();
+    ASSERT_TRUE(RunUntil([] { return !eng::AdNetworkAgent::BannerVisible(); }));
+    Frames(2);
+    EXPECT_NEAR(rows(hint).first, hintBottom - bannerTop, 0.5f) << "without the banner the bar is back at the edge";
 }
 
 } // namespace

@@ -205,6 +205,23 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
              CheckInternetWarningScreen* lock = t.ui()->checkInternetWarningScreenUI.Get();
              return t.callbacks == 0 && Opened(lock, lock->okBtn.Get()) && lock->Waiting();
          }},
+        // temporary until ShopScreen and GiftsScreen exist: their stand-ins have no button and close by themselves
+        {"shop stand-in", 2,
+         [](T& t) {
+             UIManager::ShopScreenShow();
+             ASSERT_TRUE(t.RunUntil([&] { return t.ui()->shopScreen->gameObject()->activeSelf(); }));
+         },
+         [](T& t) {
+             return t.Closed(t.ui()->shopScreen.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty();
+         }},
+        {"gifts stand-in", 2,
+         [](T& t) {
+             t.Tap(StartPauseScreen::instance->giftBtn.Get());
+             ASSERT_TRUE(t.RunUntil([&] { return t.ui()->giftsScreenUI->gameObject()->activeSelf(); }));
+         },
+         [](T& t) {
+             return t.Closed(t.ui()->giftsScreenUI.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty();
+         }},
         {"start screen: there is nothing to go back to", 2, [](T&) {},
          [](T& t) { return MenuLive() && t.levelsStarted == 0 && BaseScreen::s_ActivePopups.empty(); }},
     };

@@ -424,7 +424,7 @@ void UIManager::hideStageUI()
 
 void UIManager::OnBackPressed()
 {
-    // A full-screen ad takes Back itself; the popup under it must not close behind it.
+    // Back during a full-screen ad is left to the ad: the popup under it must not close behind it.
     if (AdsManager::NowShow())
         return;
     if (!BaseScreen::s_ActivePopups.empty()) {

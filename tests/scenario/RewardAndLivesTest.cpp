@@ -129,15 +129,18 @@ TEST_F(RewardAndLivesTest, ACancelledVideoLeavesTheScreenOpenWithBothChoicesAndN
 
 // The shipped config holds the collect button back for 2 s after the double button has come in.
 // Double pressed in that gap, with no video to show or a video closed early, must still leave both
-// choices: the collect button comes in as it would have, and takes taps.
-TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayLeavesBothChoicesWhenNoVideoPays)
+// choices: the collect button comes in as it would have, and takes taps. A video watched to its
+// end pays the double once, and the collect button never comes back.
+TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayKeepsBothChoicesUntilAVideoPays)
 {
     struct Case {
         const char* name;
         double fillRate;   // 0: the network never has a video
         double closeEarly; // the viewer closes the video before its reward
+        bool pays;
     };
-    const Case cases[] = {{"no video at all", 0.0, 0.0}, {"video closed early", 1.0, 1.0}};
+    const Case cases[] = {
+        {"no video at all", 0.0, 0.0, false}, {"video closed early", 1.0, 1.0, false}, {"video watched", 1.0, 0.0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -160,6 +163,18 @@ TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayLeavesBothChoicesWhenNoVid
         ASSERT_FALSE(CloseBtn()->gameObject()->activeInHierarchy()) << "still in the delay";
 
         ASSERT_TRUE(Tap(DoubleBtn()));
+        if (c.pays) {
+            bool collectCameBack = false;
+            ASSERT_TRUE(RunUntil([&] {
+                collectCameBack = collectCameBack || Live(CloseBtn());
+                return !reports.empty();
+            }));
+            Seconds(3.0f);
+            EXPECT_FALSE(collectCameBack);
+            EXPECT_EQ(reports, std::vector{FinishScreen::BtnTypes::Double});
+            EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward * GlobalGameData::FinishRewardMultiplierKoeff());
+            continue;
+        }
         EXPECT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }, 10.0f)) << "both choices come back";
         EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore);
         EXPECT_TRUE(reports.empty());

@@ -1,20 +1,24 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogExcerpt.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -35,9 +39,28 @@ const bool s_registered = StaticState::Register([] { s_prefs = PrefsState{}; });
 constexpr const char* kFormat = "seekcozy-prefs";
 constexpr int kVersion = 1;
 
-void MoveAside(const std::string& path, const std::string& why)
+// A file of our own stays far below this (a few kilobytes). Anything bigger is not read, and the
+// store never writes a document it would itself refuse.
+constexpr std::size_t kMaxFileBytes = PlayerPrefs::MaxFileBytes;
+
+std::string SizeText(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
+
+// The first free name of the form <path><suffix><seconds>[-n], so two damaged files within one
+// second never overwrite each other.
+std::string AsideName(const std::string& path, const char* suffix)
 {
-    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base = path + suffix + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found; ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// why is our own text; anything taken from the file in it has been escaped already.
+void MoveAside(const std::string& path, const char* suffix, const std::string& why)
+{
+    const std::string aside = AsideName(path, suffix);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec)
@@ -46,29 +69,123 @@ void MoveAside(const std::string& path, const std::string& why)
         Log::Error("[PlayerPrefs::Load] damaged file (" + why + ") moved aside to " + aside + "; starting empty");
 }
 
+enum class ReadResult { Missing, Read, NotAFile, TooLarge, Failed };
+
+// Reads at most kMaxFileBytes; a longer file, or something that is not a plain file (a device, a
+// pipe, a folder), is not read to its end.
+ReadResult ReadBounded(const std::string& path, std::string& text, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return ReadResult::Missing;
+        why = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return ReadResult::NotAFile;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        why = SizeText(static_cast<std::size_t>(st.st_size));
+        return ReadResult::TooLarge;
+    }
+    text.assign(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == text.size()) {
+            if (text.size() > kMaxFileBytes)
+                break;
+            text.resize(std::min(kMaxFileBytes + 1, text.size() + 4096)); // the file grew since fstat
+        }
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > kMaxFileBytes) {
+        why = "more than " + SizeText(kMaxFileBytes);
+        return ReadResult::TooLarge;
+    }
+    text.resize(done);
+    return ReadResult::Read;
+}
+
+// One stored value, or the reason it cannot be taken (the caller logs the key with it).
+std::variant<Value, const char*> ParseEntry(const nlohmann::json& v)
+{
+    if (!v.is_object() || v.size() != 1)
+        return "not a one-value object";
+    const std::string& tag = v.begin().key();
+    const nlohmann::json& x = v.begin().value();
+    if (tag == "i") {
+        if (!x.is_number_integer())
+            return "not an integer";
+        if (x.is_number_unsigned() ? x.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                   : x.get<std::int64_t>() < std::numeric_limits<int>::min()
+                                         || x.get<std::int64_t>() > std::numeric_limits<int>::max())
+            return "integer out of range";
+        return Value(static_cast<int>(x.get<std::int64_t>()));
+    }
+    if (tag == "f") {
+        if (!x.is_number())
+            return "not a number";
+        const double d = x.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return "number out of range";
+        return Value(static_cast<float>(d));
+    }
+    if (tag == "s") {
+        if (!x.is_string())
+            return "not a string";
+        return Value(x.get<std::string>());
+    }
+    return "unknown value type";
+}
+
+// Throws for a file that is not ours at all; a bad entry costs that entry only.
 void Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out)
 {
     const nlohmann::json doc = nlohmann::json::parse(text);
-    if (!doc.is_object() || doc.value("format", "") != kFormat)
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
         throw std::runtime_error("not a preferences file");
-    if (doc.value("version", 0) > kVersion)
+    const auto version = doc.find("version");
+    if (version != doc.end() && !version->is_number_integer())
+        throw std::runtime_error("version is not a number");
+    if (version != doc.end() && version->get<std::int64_t>() > kVersion)
         throw std::runtime_error("written by a newer version");
-    const nlohmann::json& values = doc.at("values");
-    if (!values.is_object())
+    const auto values = doc.find("values");
+    if (values == doc.end() || !values->is_object())
         throw std::runtime_error("values is not an object");
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const nlohmann::json& v = it.value();
-        if (!v.is_object() || v.size() != 1)
-            throw std::runtime_error("bad entry " + it.key());
-        if (v.contains("i"))
-            out[it.key()] = v.at("i").get<int>();
-        else if (v.contains("f"))
-            out[it.key()] = v.at("f").get<float>();
-        else if (v.contains("s"))
-            out[it.key()] = v.at("s").get<std::string>();
+    for (auto it = values->begin(); it != values->end(); ++it) {
+        std::variant<Value, const char*> entry = ParseEntry(it.value());
+        if (const char* const* why = std::get_if<const char*>(&entry))
+            Log::Error("[PlayerPrefs::Load] dropped entry \"" + LogExcerpt(it.key()) + "\": " + *why);
         else
-            throw std::runtime_error("bad entry " + it.key());
+            out.emplace(it.key(), std::move(std::get<Value>(entry)));
     }
+}
+
+std::string Describe(const std::exception& e, const std::string& text)
+{
+    if (const auto* pe = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+        const std::size_t at = pe->byte > 0 ? pe->byte - 1 : 0;
+        return "not JSON at byte " + std::to_string(pe->byte) + " near \"" + LogExcerptAround(text, at) + "\"";
+    }
+    if (dynamic_cast<const nlohmann::json::exception*>(&e))
+        return "not a preferences file";
+    return e.what();
 }
 
 void EnsureLoaded()
@@ -78,18 +195,30 @@ void EnsureLoaded()
     s_prefs.loaded = true;
     s_prefs.path = Paths::Join(Paths::DataDir(), PlayerPrefs::FileName());
     s_prefs.values.clear();
-    std::ifstream in(s_prefs.path, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string why;
+    switch (ReadBounded(s_prefs.path, text, why)) {
+    case ReadResult::Missing:
         return; // first run
-    std::stringstream buf;
-    buf << in.rdbuf();
-    in.close();
-    const std::string text = buf.str();
+    case ReadResult::Failed:
+        Log::Error("[PlayerPrefs::Load] cannot read " + s_prefs.path + ": " + why + "; starting empty");
+        return;
+    case ReadResult::NotAFile:
+        MoveAside(s_prefs.path, ".damaged-", why);
+        return;
+    case ReadResult::TooLarge:
+        Log::Error("[PlayerPrefs::Load] " + s_prefs.path + " is " + why + ", over the limit of " + SizeText(kMaxFileBytes)
+                   + "; it is not read");
+        MoveAside(s_prefs.path, ".too-large-", "too large");
+        return;
+    case ReadResult::Read:
+        break;
+    }
     std::map<std::string, Value, std::less<>> values;
     try {
         Parse(text, values);
     } catch (const std::exception& e) {
-        MoveAside(s_prefs.path, e.what());
+        MoveAside(s_prefs.path, ".damaged-", Describe(e, text));
         return;
     }
     s_prefs.values = std::move(values);
@@ -100,6 +229,38 @@ const Value* Find(std::string_view key)
     EnsureLoaded();
     const auto it = s_prefs.values.find(key);
     return it == s_prefs.values.end() ? nullptr : &it->second;
+}
+
+std::string Serialize()
+{
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : s_prefs.values) {
+        if (std::holds_alternative<int>(value))
+            values[key] = {{"i", std::get<int>(value)}};
+        else if (std::holds_alternative<float>(value))
+            values[key] = {{"f", std::get<float>(value)}};
+        else
+            values[key] = {{"s", std::get<std::string>(value)}};
+    }
+    const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
+    // Text that is not valid UTF-8 cannot go into JSON as it is; it is stored with U+FFFD in place
+    // of the broken bytes rather than failing the whole save.
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool DropLargestString()
+{
+    auto largest = s_prefs.values.end();
+    for (auto it = s_prefs.values.begin(); it != s_prefs.values.end(); ++it)
+        if (const auto* s = std::get_if<std::string>(&it->second))
+            if (largest == s_prefs.values.end() || s->size() > std::get<std::string>(largest->second).size())
+                largest = it;
+    if (largest == s_prefs.values.end())
+        return false;
+    Log::Error("[PlayerPrefs::Save] \"" + LogExcerpt(largest->first) + "\" (" + SizeText(std::get<std::string>(largest->second).size())
+               + ") does not fit in the store's limit of " + SizeText(kMaxFileBytes) + "; dropped");
+    s_prefs.values.erase(largest);
+    return true;
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -140,6 +301,11 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
 void PlayerPrefs::SetFloat(std::string_view key, float value)
 {
     EnsureLoaded();
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity; what cannot be read back is not kept.
+        Log::Error("[PlayerPrefs::SetFloat] \"" + LogExcerpt(key) + "\" is not a finite number; the value is not stored");
+        return;
+    }
     s_prefs.values.insert_or_assign(std::string(key), value);
 }
 
@@ -174,19 +340,16 @@ void PlayerPrefs::DeleteAll()
 bool PlayerPrefs::Save()
 {
     EnsureLoaded();
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : s_prefs.values) {
-        if (std::holds_alternative<int>(value))
-            values[key] = {{"i", std::get<int>(value)}};
-        else if (std::holds_alternative<float>(value))
-            values[key] = {{"f", std::get<float>(value)}};
-        else
-            values[key] = {{"s", std::get<std::string>(value)}};
+    std::string text = Serialize();
+    // A document over the limit would be refused at the next launch with everything in it; the
+    // biggest texts go first, so the counters and progress are kept.
+    while (text.size() > kMaxFileBytes && DropLargestString())
+        text = Serialize();
+    if (text.size() > kMaxFileBytes) {
+        Log::Error("[PlayerPrefs::Save] the store is " + SizeText(text.size()) + ", over the limit of " + SizeText(kMaxFileBytes)
+                   + "; not saved");
+        return false;
     }
-    const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
-    // Text that is not valid UTF-8 cannot go into JSON as it is; it is stored with U+FFFD in place
-    // of the broken bytes rather than failing the whole save.
-    const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     const std::string& path = s_prefs.path;
     Paths::EnsureDir(std::filesystem::path(path).parent_path().string());

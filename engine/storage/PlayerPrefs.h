@@ -2,8 +2,11 @@
 // The key-value preferences store: integer, float and string values in one file in the data
 // folder ("prefs.json"). Values live in memory until Save(), which writes a temporary file,
 // flushes it to disk and renames it over the old one, so a crash leaves the old or the new file,
-// never a torn one. A damaged file is moved aside (logged) and the store starts empty.
+// never a torn one. A file that is not a store of ours (not JSON, not a plain file, bigger than
+// MaxFileBytes) is moved aside (logged) and the store starts empty; in a file that parses, an
+// entry of the wrong type or out of range is dropped alone (its key logged) and the rest is kept.
 // Main thread only. The file is read on first use.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,7 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // NaN and infinity are refused (logged): the file could not hold them.
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
@@ -21,6 +25,7 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Returns false (and logs) when the file could not be written; memory is kept either way.
+    // A store that would exceed MaxFileBytes loses its largest texts first (each logged).
     static bool Save();
 
     // Drops what is in memory and reads the file again (tests, data-folder change).
@@ -28,6 +33,8 @@ public:
     static std::string FilePath();
     static int keyCount();
     static const char* FileName() { return "prefs.json"; }
+    // Neither read nor written above this size.
+    static constexpr std::size_t MaxFileBytes = 4u << 20;
 };
 
 } // namespace eng

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -36,11 +37,11 @@ protected:
     {
         std::ofstream(PlayerPrefs::FilePath(), std::ios::binary) << bytes;
     }
-    int FilesMovedAside() const
+    int FilesMovedAside(const char* prefix = "prefs.json.damaged-") const
     {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            n += e.path().filename().string().find("prefs.json.damaged-") == 0 ? 1 : 0;
+            n += e.path().filename().string().find(prefix) == 0 ? 1 : 0;
         return n;
     }
     std::string dir;
@@ -119,8 +120,8 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":{\"coins\":{\"i\":5}",
         "[1,2,3]",
         "{\"format\":\"other\",\"values\":{}}",
-        "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":{\"coins\":{\"i\":\"five\"}}}",
-        "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":{\"coins\":{\"q\":1}}}",
+        "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":[]}",
+        "{\"format\":\"seekcozy-prefs\",\"version\":\"1\",\"values\":{}}",
         "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":{\"s\":{\"s\":\"\xff\xfe\"}}}",
     };
     int expectedAside = 0;
@@ -140,6 +141,152 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+}
+
+// One bad entry costs that entry: the rest of the file is kept, the key is named in the log
+// (escaped, never the raw value) and nothing is moved aside.
+TEST_F(PlayerPrefsTest, ADamagedEntryIsDroppedAloneAndTheRestIsKept)
+{
+    struct Case {
+        const char* entry;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"i":"5"})", "not an integer"},
+        {R"({"i":5.5})", "not an integer"},
+        {R"({"i":1e41})", "not an integer"},
+        {R"({"i":99999999999})", "integer out of range"},
+        {R"({"i":-2147483649})", "integer out of range"},
+        {R"({"i":18446744073709551615})", "integer out of range"},
+        {R"({"f":null})", "not a number"},
+        {R"({"f":"0.5"})", "not a number"},
+        {R"({"f":1e39})", "number out of range"},
+        {R"({"f":-1e300})", "number out of range"},
+        {R"({"s":5})", "not a string"},
+        {R"({"s":null})", "not a string"},
+        {R"({"q":1})", "unknown value type"},
+        {R"({"i":1,"s":"x"})", "not a one-value object"},
+        {R"({})", "not a one-value object"},
+        {R"(7)", "not a one-value object"},
+        {R"(["i",1])", "not a one-value object"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(std::string(R"({"format":"seekcozy-prefs","version":1,"values":{)")
+                  + R"("level":{"i":7},"bad \"key\"\u0001":)" + c.entry
+                  + R"(,"coins":{"i":-3},"half":{"f":0.5},"name":{"s":"x"}}})");
+        eng::LogCapture log(true);
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::keyCount(), 4) << c.entry;
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), 7) << c.entry;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), -3) << c.entry;
+        EXPECT_EQ(PlayerPrefs::GetFloat("half"), 0.5f) << c.entry;
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "x") << c.entry;
+        EXPECT_FALSE(PlayerPrefs::HasKey("bad \"key\"\x01")) << c.entry;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, std::string(R"([PlayerPrefs::Load] dropped entry "bad \"key\"\x01": )") + c.why), 1)
+            << c.entry;
+        EXPECT_EQ(log.Count("damaged file"), 0) << c.entry;
+        EXPECT_EQ(FilesMovedAside(), 0) << c.entry;
+    }
+    // The next save writes the good entries back, and they read back the same.
+    ASSERT_TRUE(PlayerPrefs::Save());
+    eng::LogCapture log(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs"), 0);
+    EXPECT_EQ(PlayerPrefs::keyCount(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+}
+
+TEST_F(PlayerPrefsTest, NonFiniteFloatsAreRefusedSoTheFileAlwaysReadsBack)
+{
+    PlayerPrefs::SetInt("level", 12);
+    PlayerPrefs::SetFloat("bomb", 2.5f);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const float f : bad) {
+        eng::LogCapture log(true);
+        PlayerPrefs::SetFloat("bomb", f);
+        PlayerPrefs::SetFloat("fresh", f);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::SetFloat] \"bomb\" is not a finite number"), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("bomb"), 2.5f);
+        EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    eng::LogCapture log(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("bomb"), 2.5f);
+}
+
+// Garbage in a damaged file reaches the log only as a short escaped excerpt around the spot where
+// the parser stopped.
+TEST_F(PlayerPrefsTest, ADamagedFileIsLoggedAsAShortEscapedExcerpt)
+{
+    std::string bytes = R"({"format":"seekcozy-prefs","values":{"k":{"s":")";
+    bytes += std::string(200000, 'A');
+    bytes += "\xff\xfe\x01 and more";
+    WriteFile(bytes);
+    eng::LogCapture log(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::keyCount(), 0);
+    ASSERT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] damaged file (not JSON at byte "), 1);
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 400);
+        for (const char c : line.text)
+            ASSERT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(c) << " in " << line.text.substr(0, 200);
+    }
+    EXPECT_EQ(FilesMovedAside(), 1);
+}
+
+// A file over the limit is not read (nor is a file that never ends, such as a device) and is kept
+// aside, so the store starts empty rather than stalling or running out of memory.
+TEST_F(PlayerPrefsTest, AFileOverTheLimitOrNotAPlainFileIsNotReadAndIsKeptAside)
+{
+    std::string big = R"({"format":"seekcozy-prefs","version":1,"values":{"level":{"i":5}}})";
+    big += std::string(PlayerPrefs::MaxFileBytes, ' ');
+    WriteFile(big);
+    {
+        eng::LogCapture log(true);
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::keyCount(), 0);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "over the limit of " + std::to_string(PlayerPrefs::MaxFileBytes) + " bytes; it is not read"), 1);
+        EXPECT_EQ(FilesMovedAside("prefs.json.too-large-"), 1);
+        EXPECT_FALSE(std::filesystem::exists(PlayerPrefs::FilePath()));
+    }
+    std::filesystem::create_symlink("/dev/zero", PlayerPrefs::FilePath());
+    {
+        eng::LogCapture log(true);
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::keyCount(), 0);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "damaged file (not a regular file) moved aside"), 1);
+        EXPECT_EQ(FilesMovedAside(), 1);
+    }
+    // Exactly at the limit is still a store.
+    std::string fits = R"({"format":"seekcozy-prefs","version":1,"values":{"level":{"i":5}}})";
+    fits += std::string(PlayerPrefs::MaxFileBytes - fits.size(), ' ');
+    WriteFile(fits);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+}
+
+// Saving never writes a document the loader would refuse: the biggest texts are dropped (logged)
+// and the counters survive.
+TEST_F(PlayerPrefsTest, AStoreOverTheLimitDropsItsLargestTextsToFit)
+{
+    PlayerPrefs::SetInt("level", 40);
+    PlayerPrefs::SetString("small", "keep me");
+    PlayerPrefs::SetString("huge", std::string(PlayerPrefs::MaxFileBytes, 'x'));
+    PlayerPrefs::SetString("medium", std::string(PlayerPrefs::MaxFileBytes / 2, 'y'));
+    eng::LogCapture log(true);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Save] \"huge\""), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Save] \"medium\""), 0);
+    EXPECT_LE(std::filesystem::file_size(PlayerPrefs::FilePath()), PlayerPrefs::MaxFileBytes);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 40);
+    EXPECT_EQ(PlayerPrefs::GetString("small"), "keep me");
+    EXPECT_EQ(PlayerPrefs::GetString("medium").size(), PlayerPrefs::MaxFileBytes / 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("huge"));
 }
 
 TEST_F(PlayerPrefsTest, SaveFailureIsReportedAndKeepsMemory)

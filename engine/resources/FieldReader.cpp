@@ -1,5 +1,6 @@
 #include "engine/resources/FieldReader.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/resources/TemplateContext.h"
 
@@ -90,6 +91,10 @@ int FieldReader::AsInt(int d) const
     const Json& j = J(mJson);
     if (j.is_null())
         return d;
+    if (j.is_number() && !JsonUtil::NumberFits<int>(j)) {
+        Warn("number out of range, got " + j.dump());
+        return d;
+    }
     if (j.is_number())
         return j.get<int>();
     if (j.is_boolean())
@@ -103,6 +108,10 @@ float FieldReader::AsFloat(float d) const
     const Json& j = J(mJson);
     if (j.is_null())
         return d;
+    if (j.is_number() && !JsonUtil::NumberFits<float>(j)) {
+        Warn("number out of range, got " + j.dump());
+        return d;
+    }
     if (j.is_number())
         return j.get<float>();
     Warn("expected a number, got " + j.dump());
@@ -127,7 +136,7 @@ bool ReadFloats(const Json& j, float* out, size_t maxCount)
     if (!j.is_array())
         return false;
     for (size_t i = 0; i < j.size() && i < maxCount; ++i) {
-        if (!j[i].is_number())
+        if (!j[i].is_number() || !JsonUtil::NumberFits<float>(j[i]))
             return false;
     }
     for (size_t i = 0; i < j.size() && i < maxCount; ++i)

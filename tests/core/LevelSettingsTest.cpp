@@ -230,3 +230,27 @@ TEST_F(LevelSettingsTest, TheGamesTablesCoverEveryHandMadeLevel)
     ASSERT_TRUE(generated);
     EXPECT_FALSE(generated->scene.empty());
 }
+
+// Numbers no int can hold are not cast: the field keeps its default (the level's time falls back
+// to its mode's time) and the record and the rest of the table still load.
+TEST_F(LevelSettingsTest, OutOfRangeNumbersInALevelTableKeepTheirDefaults)
+{
+    WriteResource("platforms/android/diffs/LevelSettings_1_50", R"({"LevelsDiff": [
+        {"lvl": 1, "scene": "b1", "mode": "standart", "diff": 1, "layout": 0, "time": 1e300},
+        {"lvl": 99999999999, "scene": "huge", "mode": "standart"},
+        {"lvl": 3, "scene": "b3", "mode": "bomb", "diff": -1e300, "layout": 2, "time": 80}]})");
+    auto first = LevelSettings::GetLevel(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetSceneName(), "b1");
+    EXPECT_EQ(first->GetTime(), LevelDiff{}.GetTime());
+    auto third = LevelSettings::GetLevel(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->GetSceneName(), "b3");
+    EXPECT_EQ(third->GetDiff(), LevelDiff{}.GetDiff());
+    EXPECT_EQ(third->GetLayout(), 2);
+    EXPECT_EQ(third->GetTime(), 80);
+    EXPECT_EQ(mLog.Count("[LevelsData::CreateFromJSON] \"time\" is out of range"), 1);
+    EXPECT_EQ(mLog.Count("[LevelsData::CreateFromJSON] \"lvl\" is out of range"), 1);
+    EXPECT_EQ(mLog.Count("[LevelsData::CreateFromJSON] \"diff\" is out of range"), 1);
+    EXPECT_EQ(mLog.Count("Wrong json format"), 0);
+}

@@ -295,6 +295,27 @@ TEST_F(ResourcesTest, TemplateFaultsAreLoggedAndSkipped)
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "not valid JSON"), 1);
 }
 
+// Numbers too big for their field are warned about and keep the default, never cast.
+TEST_F(ResourcesTest, OutOfRangeTemplateNumbersKeepTheirDefaults)
+{
+    const char* orders[] = {"1e300", "-1e300", "99999999999", "18446744073709551615"};
+    int n = 0;
+    for (const char* order : orders) {
+        const std::string name = "ui/Big" + std::to_string(n++);
+        WriteText(name + ".json", std::string(R"({"name": "Big", "transform": {"position": [1e300, 2, 3], "scale": [1, 1e39, 1]},)")
+                                      + R"("components": [{"type": "Picture", "fields": {"sortingOrder": )" + order + "}}]}");
+        eng::LogCapture log(true);
+        eng::GameObject* view = eng::Resources::LoadTemplate(name);
+        ASSERT_NE(view, nullptr) << order;
+        EXPECT_EQ(view->transform()->localPosition(), eng::Vector3::zero()) << order;
+        EXPECT_EQ(view->transform()->localScale(), eng::Vector3::one()) << order;
+        ASSERT_NE(view->GetComponent<Picture>(), nullptr) << order;
+        EXPECT_EQ(view->GetComponent<Picture>()->order, 0) << order;
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "number out of range"), 1) << order;
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning, "expected [x, y, z]"), 2) << order;
+    }
+}
+
 TEST_F(ResourcesTest, NamedObjectsByType)
 {
     struct Material {

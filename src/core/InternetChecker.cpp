@@ -53,10 +53,13 @@ void InternetChecker::OnEnable()
 void InternetChecker::OnDisable()
 {
     mLoop = {};
+    // The probe loop stops with this component; nobody may wait for its answer.
+    answerFirstCheckWaiters(false);
 }
 
 void InternetChecker::OnDestroy()
 {
+    answerFirstCheckWaiters(false);
     seq.Kill();
     if (instance == this)
         instance = nullptr;
@@ -65,6 +68,43 @@ void InternetChecker::OnDestroy()
 bool InternetChecker::InternetAvailable()
 {
     return !instance || instance->internetAvailable;
+}
+
+bool InternetChecker::FirstCheckDone()
+{
+    return !instance || !instance->mFirstCheck;
+}
+
+void InternetChecker::AwaitFirstCheck(std::function<void(bool online)> done)
+{
+    if (!done)
+        return;
+    if (FirstCheckDone()) {
+        done(InternetAvailable());
+        return;
+    }
+    instance->mFirstCheckWaiters.push_back(std::move(done));
+    if (!instance->mFirstCheckTimeout || !instance->IsTaskRunning(instance->mFirstCheckTimeout))
+        instance->mFirstCheckTimeout =
+            instance->StartTask(instance->firstCheckTimeout(eng::PlatformSettings::Internet().timeoutSeconds));
+}
+
+eng::Task InternetChecker::firstCheckTimeout(double seconds)
+{
+    co_await eng::WaitRealSeconds(static_cast<float>(seconds));
+    if (mFirstCheck && !mFirstCheckWaiters.empty()) {
+        eng::Log::Warning("[InternetChecker] no answer from the first probe within its timeout; counted as offline");
+        answerFirstCheckWaiters(false);
+    }
+}
+
+void InternetChecker::answerFirstCheckWaiters(bool online)
+{
+    // A waiter may wait again from its callback; it then waits for the next answer.
+    std::vector<std::function<void(bool)>> waiters;
+    waiters.swap(mFirstCheckWaiters);
+    for (auto& done : waiters)
+        done(online);
 }
 
 void InternetChecker::CheckInternetConnectionImmediate()
@@ -89,6 +129,7 @@ eng::Task InternetChecker::checkLoop()
         request.reset();
         if (changed)
             updateControls();
+        answerFirstCheckWaiters(result);
 
         // Real seconds: a paused game (time scale 0) still notices the network coming back.
         co_await eng::WaitRealSeconds(kProbeInterval);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     static eng::Event<> OnInternetAvailableEvent;              // 5 s after each successful probe
 
     static bool InternetAvailable();
+    // False until the first probe has answered (true when there is no watcher).
+    static bool FirstCheckDone();
+    // Calls done(online) once the first probe has answered, at once when it already has. A first
+    // probe still unanswered after the probe timeout counts as offline, and so does a watcher that
+    // goes away first: the caller is always answered, exactly once.
+    static void AwaitFirstCheck(std::function<void(bool online)> done);
     // Restarts the probe loop at once.
     static void CheckInternetConnectionImmediate();
     // Shows the banner now, without the 20-second limit (unless it is already up).
@@ -66,6 +73,8 @@ protected:
 
 private:
     eng::Task checkLoop();
+    eng::Task firstCheckTimeout(double seconds);
+    void answerFirstCheckWaiters(bool online);
     void updateControls();
     void showAndHidePanel(const std::string& text, bool ignoreLastTime);
 
@@ -75,6 +84,8 @@ private:
     eng::Vector2 hidePos;
     eng::Sequence seq;
     eng::TaskHandle mLoop;
+    eng::TaskHandle mFirstCheckTimeout;
+    std::vector<std::function<void(bool)>> mFirstCheckWaiters;
     int mPanelShowCount = 0;
     bool mPositionsKnown = false;
 };

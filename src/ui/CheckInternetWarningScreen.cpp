@@ -35,20 +35,45 @@ void CheckInternetWarningScreen::Show(std::function<void()> onHideComplete)
         lock.Active == 1 && (eng::PlayerPrefs::GetInt(SAVEDATA_WAS_LOCKED, 0) == 1 ||
                              GlobalGameData::LevelsPerSessionFinished >= lock.AvailableLevelsCountPerSession);
     const double sinceInstall = eng::DateTime::TotalSecondsBetween(GlobalGameData::GetInstallDate(), eng::Clock::UtcNow());
-    if (applies && sinceInstall >= lock.StartAfterSeconds) {
-        if (!InternetChecker::InternetAvailable()) {
-            eng::PlayerPrefs::SetInt(SAVEDATA_WAS_LOCKED, 1);
-            eng::PlayerPrefs::Save();
-            mOnHideComplete = std::move(onHideComplete);
-            if (eng::Button* ok = okBtn.Get())
-                ok->interactable = true;
-            setScreenType();
-            showScreen(nullptr, mBackFadeValue);
-            return;
-        }
-        eng::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
-        eng::PlayerPrefs::Save();
+    if (!applies || sinceInstall < lock.StartAfterSeconds) {
+        if (onHideComplete)
+            onHideComplete();
+        return;
     }
+    if (InternetChecker::FirstCheckDone()) {
+        applyLock(InternetChecker::InternetAvailable(), std::move(onHideComplete));
+        return;
+    }
+    // "Online" is only what the watcher assumes before its first probe has answered: wait for that
+    // answer (no answer within the probe's timeout counts as offline).
+    mAwaitingFirstCheck = true;
+    if (PreloaderScreen* busy = UIManager::GetPreloaderScreen())
+        busy->Show(0, -1);
+    eng::Ref<CheckInternetWarningScreen> self(this);
+    InternetChecker::AwaitFirstCheck([self, onHideComplete = std::move(onHideComplete)](bool online) mutable {
+        if (PreloaderScreen* busy = UIManager::GetPreloaderScreen())
+            busy->Hide(nullptr);
+        if (CheckInternetWarningScreen* screen = self.Get()) {
+            screen->mAwaitingFirstCheck = false;
+            screen->applyLock(online, std::move(onHideComplete));
+        }
+    });
+}
+
+void CheckInternetWarningScreen::applyLock(bool online, std::function<void()> onHideComplete)
+{
+    if (!online) {
+        eng::PlayerPrefs::SetInt(SAVEDATA_WAS_LOCKED, 1);
+        eng::PlayerPrefs::Save();
+        mOnHideComplete = std::move(onHideComplete);
+        if (eng::Button* ok = okBtn.Get())
+            ok->interactable = true;
+        setScreenType();
+        showScreen(nullptr, mBackFadeValue);
+        return;
+    }
+    eng::PlayerPrefs::DeleteKey(SAVEDATA_WAS_LOCKED);
+    eng::PlayerPrefs::Save();
     if (onHideComplete)
         onHideComplete();
 }

@@ -21,9 +21,10 @@ public:
     eng::Ref<eng::Button> okBtn;
 
     // Calls onHideComplete when the level may start: at once when no lock applies, otherwise once a
-    // check started with OK has found the network.
+    // check started with OK has found the network. Before the watcher's first probe has answered,
+    // the lock waits for that answer (busy indicator up) rather than taking "online" on trust.
     void Show(std::function<void()> onHideComplete);
-    bool Waiting() const { return static_cast<bool>(mOnHideComplete); }
+    bool Waiting() const { return static_cast<bool>(mOnHideComplete) || mAwaitingFirstCheck; }
 
 protected:
     void Awake() override;
@@ -31,8 +32,10 @@ protected:
     void setScreenType() override;
 
 private:
+    void applyLock(bool online, std::function<void()> onHideComplete);
     void onOkClick();
     void onCheckResult(bool online);
 
     std::function<void()> mOnHideComplete;
+    bool mAwaitingFirstCheck = false;
 };

@@ -8,6 +8,7 @@
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 
 using adstest::AdsWorld;
@@ -143,4 +144,53 @@ TEST_F(CheckInternetWarningScreenTest, OkRechecksAndLetsTheLevelStartOnceOnline)
     EXPECT_TRUE(mScreen->Waiting() == false);
     Run(6);
     EXPECT_EQ(started, 1) << "later probes do not start the level again";
+}
+
+// Before the first probe has answered, "online" is only the watcher's starting assumption: the
+// lock waits for the answer behind the busy indicator, and a probe that never answers counts as
+// offline once the probe's timeout has passed.
+TEST_F(CheckInternetWarningScreenTest, TheLockWaitsForTheFirstProbeAndCountsNoAnswerAsOffline)
+{
+    struct Case {
+        const char* name;
+        LocalHttpServer::Mode mode;
+        int status;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"never_answers", LocalHttpServer::Mode::Silent, 200, true},
+        {"answers_online", LocalHttpServer::Mode::Answer, 200, false},
+        {"answers_offline", LocalHttpServer::Mode::Answer, 503, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GlobalGameData::LevelsPerSessionFinished = 3;
+        LocalHttpServer server(c.status, "", c.mode);
+        eng::PlatformSettings::MutableInternet().probeUrl = server.Url();
+        eng::PlatformSettings::MutableInternet().timeoutSeconds = 2;
+        mChecker = eng::GameObject::Create("InternetChecker")->AddComponent<InternetChecker>();
+        ASSERT_FALSE(InternetChecker::FirstCheckDone());
+
+        int started = 0;
+        mScreen->Show([&] { ++started; });
+        EXPECT_EQ(started, 0) << "no answer yet: the level must not start on trust";
+        EXPECT_FALSE(screenUp());
+        EXPECT_TRUE(busyUp());
+        EXPECT_TRUE(mScreen->Waiting());
+        EXPECT_EQ(savedLock(), -1);
+
+        ASSERT_TRUE(RunUntil([&] { return started == 1 || screenUp(); }, 4.0));
+        const double waited = eng::Time::realtimeSinceStartupAsDouble();
+        Run(0.6);
+        EXPECT_LE(waited, 2.5) << "never longer than the probe's timeout";
+        EXPECT_FALSE(busyUp());
+        EXPECT_EQ(started, c.blocked ? 0 : 1);
+        EXPECT_EQ(screenUp(), c.blocked);
+        EXPECT_EQ(savedLock(), c.blocked ? 1 : -1);
+        EXPECT_EQ(mScreen->Waiting(), c.blocked);
+        Run(3);
+        EXPECT_EQ(started, c.blocked ? 0 : 1) << "a late answer does not decide a second time";
+    }
 }

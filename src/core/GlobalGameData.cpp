@@ -520,11 +520,28 @@ void GlobalGameData::NextLifeDateUpdate(bool fromNowDate)
 double GlobalGameData::NextLifeCountSecs() { return (s.mNextLifeDate - eng::Clock::UtcNow()).TotalSeconds(); }
 eng::DateTime GlobalGameData::NextLifeDate() { return s.mNextLifeDate; }
 
+namespace {
+
+// The next life is never more than one refill interval away: a damaged date, or one saved while
+// the clock was set forward, would otherwise stop the refill for good.
+void BoundNextLifeDate(eng::DateTime now)
+{
+    const eng::DateTime latest = now.AddSeconds(std::max(0, s.nextLifeAddSecsValue));
+    if (s.mNextLifeDate <= latest)
+        return;
+    eng::Log::Warning("[GlobalGameData::NextLifeChecker] next life date " + s.mNextLifeDate.ToTicksString()
+                      + " is more than one refill interval away; moved to " + latest.ToTicksString());
+    s.mNextLifeDate = latest;
+}
+
+} // namespace
+
 void GlobalGameData::NextLifeCheckerTick()
 {
     if (s.mLifeCount >= s.lifeCountMax)
         return;
     const eng::DateTime now = eng::Clock::UtcNow();
+    BoundNextLifeDate(now);
     // Lives due while the app was closed all arrive now; the clock keeps its phase.
     while (s.mNextLifeDate <= now && s.mLifeCount < s.lifeCountMax) {
         IncreaseLifeCount();
@@ -545,6 +562,7 @@ namespace {
 eng::Task NextLifeChecker()
 {
     s.mNextLifeDate = ReadDate(kNextLifeDate, eng::Clock::UtcNow().AddSeconds(s.nextLifeAddSecsValue));
+    BoundNextLifeDate(eng::Clock::UtcNow());
     for (;;) {
         co_await eng::WaitRealSeconds(1.0f);
         GlobalGameData::NextLifeCheckerTick();

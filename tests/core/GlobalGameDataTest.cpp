@@ -135,6 +135,7 @@ TEST_F(GlobalGameDataTest, RelaunchResumesOnlyWithoutAVersionChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Relaunch();
+        eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 3, 10, 12, 0, 0));
         PlayerPrefs::DeleteAll();
         SaveLevelInProgress(c.savedAppVersion, c.savedConfigVersion);
         PlayerPrefs::SetString("savedata_install_date", eng::Clock::UtcNow().AddDays(-3).ToTicksString());
@@ -566,4 +567,48 @@ TEST_F(GlobalGameDataTest, WithoutAReadableConfigurationTheDefaultsAreUsed)
     EXPECT_EQ(GlobalGameData::NextLifeAddSecsValue(), 60);
     EXPECT_EQ(GlobalGameData::AdsShowInterval_Interstitial(), 90);
     EXPECT_EQ(PlayerPrefs::GetInt("quillmoss_seekcozy_ver", -1), 0);
+}
+
+// A next-life date more than one refill interval away (damaged, or saved while the clock was set
+// forward) is brought back to now + one interval, so the refill never stalls.
+TEST_F(GlobalGameDataTest, ANextLifeDateFarInTheFutureIsBoundedByOneInterval)
+{
+    struct Case {
+        const char* name;
+        double savedInSeconds; // from now
+        double expectedInSeconds;
+    };
+    const Case cases[] = {
+        {"within_one_interval", 599, 599},
+        {"exactly_one_interval", 600, 600},
+        {"just_beyond", 601, 600},
+        {"ten_years_ahead", 10 * 365 * 86400.0, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 3, 10, 12, 0, 0));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString("quillmoss_seekcozy_app_ver", "2.0");
+        PlayerPrefs::SetInt("quillmoss_seekcozy_ver", 5);
+        PlayerPrefs::SetInt("qiullmoss_seekcozy_game_state", 1);
+        PlayerPrefs::SetInt("qiullmoss_seekcozy_level", 1);
+        PlayerPrefs::SetInt("savedata_life_counter", 1);
+        PlayerPrefs::SetString("savedata_life_counter_next_date", eng::Clock::UtcNow().AddSeconds(c.savedInSeconds).ToTicksString());
+        InitGame();
+        const eng::DateTime start = eng::Clock::UtcNow();
+        mEngine.RunFrames(61);
+        EXPECT_EQ(GlobalGameData::NextLifeDate(), start.AddSeconds(c.expectedInSeconds));
+        eng::Clock::Advance(c.expectedInSeconds);
+        mEngine.RunFrames(61);
+        EXPECT_EQ(GlobalGameData::LifeCount(), 2) << "the life arrives within one interval";
+    }
+
+    // The same when the clock goes back while the game runs.
+    const eng::DateTime due = GlobalGameData::NextLifeDate();
+    eng::Clock::Advance(-86400);
+    mEngine.RunFrames(61);
+    EXPECT_EQ(GlobalGameData::NextLifeDate(), eng::Clock::UtcNow().AddSeconds(600));
+    EXPECT_LT(GlobalGameData::NextLifeDate(), due);
+    EXPECT_TRUE(mLog.Contains("is more than one refill interval away"));
 }

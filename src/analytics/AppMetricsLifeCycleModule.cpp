@@ -36,6 +36,8 @@ bool AppMetricsLifeCycleModule::IsInitialized()
     return s_isInitialized;
 }
 
+void AppMetricsLifeCycleModule::Awake() { mInstallSession = GlobalGameData::IsInstallSession(); }
+
 void AppMetricsLifeCycleModule::Start() { StartTask(Activate()); }
 
 eng::Task AppMetricsLifeCycleModule::Activate()
@@ -44,7 +46,7 @@ eng::Task AppMetricsLifeCycleModule::Activate()
     config.apiKey = ApiKey;
     config.sessionTimeoutSec = SessionTimeoutSec;
     config.logs = false;
-    config.handleFirstActivationAsUpdate = !GlobalGameData::IsInstallSession();
+    config.handleFirstActivationAsUpdate = !mInstallSession;
     // Consent is applied by the game-events manager before an event reaches this SDK, so an event
     // delivered after a late consent is still reported.
     config.statisticsSending = StatisticsSending;

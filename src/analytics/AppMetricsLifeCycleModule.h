@@ -24,6 +24,7 @@ public:
     static bool IsInitialized();
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
     // Writes what is still buffered, so the last reports of a run are not lost.
@@ -32,4 +33,7 @@ protected:
 private:
     eng::Task Activate();
     bool _actualPauseStatus = false;
+    // Taken at creation: the start-up sequence writes the version key (which ends the install
+    // session) before activation runs.
+    bool mInstallSession = false;
 };

@@ -1,6 +1,7 @@
 #include "analytics/AppMetricsLifeCycleModule.h"
 #include "analytics/AppMetricsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "core/GlobalGameData.h"
 #include "services/GDPRManager.h"
 
 #include "engine/Engine.h"
@@ -59,6 +60,7 @@ protected:
         mSink = root->AddComponent<AppMetricsManager>();
         mEvents = root->AddComponent<M>();
         mEvents->SetupDI({mSink});
+        AfterCreate();
         mEngine.RunFrames(2); // activation and the manager's first frame
     }
 
@@ -70,6 +72,8 @@ protected:
 
     // What the store holds when the game starts.
     virtual void BeforeStart() {}
+    // What runs between the creation of the scene and its first frame.
+    virtual void AfterCreate() {}
 
     std::string Journal() const { return mDataDir + "/analytics/app_metrics.jsonl"; }
 
@@ -252,4 +256,37 @@ TEST_F(AppMetricsConsentOffAtStartTest, AnEventDeliveredAfterALateConsentIsRepor
     const auto lines = ReadJournal(Journal());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["event"], "shop_close");
+}
+
+// The start-up sequence writes the version key in the first frame, before the module's
+// activation runs: the install launch must still be reported as an install.
+class AppMetricsInstallLaunchTest : public AppMetricsTest
+{
+protected:
+    void AfterCreate() override
+    {
+        bool done = false;
+        GlobalGameData::Init([&done] { done = true; });
+        ASSERT_TRUE(done);
+        ASSERT_FALSE(GlobalGameData::IsInstallSession());
+    }
+};
+
+TEST_F(AppMetricsInstallLaunchTest, TheInstallLaunchIsNotHandledAsAnUpdate)
+{
+    ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
+    EXPECT_FALSE(AppMetricsLifeCycleModule::Instance().config().handleFirstActivationAsUpdate);
+}
+
+// A later launch (the version key already written by an earlier one) is an update for the SDK.
+class AppMetricsLaterLaunchTest : public AppMetricsTest
+{
+protected:
+    void BeforeStart() override { eng::PlayerPrefs::SetString("quillmoss_seekcozy_app_ver", "0.0.9"); }
+};
+
+TEST_F(AppMetricsLaterLaunchTest, ALaterLaunchIsHandledAsAnUpdate)
+{
+    ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
+    EXPECT_TRUE(AppMetricsLifeCycleModule::Instance().config().handleFirstActivationAsUpdate);
 }

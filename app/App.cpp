@@ -84,6 +84,9 @@ int App::Run(const AppOptions& options)
 
     eng::Engine::Config config;
     config.fixedStep = options.headless;
+    // Headless, the game's dates follow the simulated frames from the real start time, so ad
+    // pacing, the lives clock, offer timers and journals behave as in a real run of that length.
+    config.simulatedWallClock = options.headless;
     eng::Engine engine(config);
     eng::Time::SetTargetFrameRate(60);
 

@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "engine/objects/World.h"
 #include "engine/resources/AssetBundle.h"
@@ -18,10 +19,18 @@ Engine::Engine() : Engine(Config{}) {}
 Engine::Engine(Config config) : mConfig(config), mStart(std::chrono::steady_clock::now()), mPrevious(s_current)
 {
     s_current = this;
+    if (mConfig.fixedStep && mConfig.simulatedWallClock) {
+        mDrivesWallClock = true;
+        mWallStart = Clock::UtcNow();
+        mWallStartReal = Time::realtimeSinceStartupAsDouble();
+        Clock::SetOverride(mWallStart);
+    }
 }
 
 Engine::~Engine()
 {
+    if (mDrivesWallClock)
+        Clock::ClearOverride();
     if (s_current == this)
         s_current = mPrevious;
 }
@@ -41,6 +50,9 @@ void Engine::Tick()
     if (mConfig.fixedStep) {
         step = mConfig.fixedStepSeconds;
         Time::BeginFrame(step, RealNow() + step);
+        // From the start each time, so no rounding piles up over a long run.
+        if (mDrivesWallClock)
+            Clock::SetOverride(mWallStart.AddSeconds(Time::realtimeSinceStartupAsDouble() - mWallStartReal));
     } else {
         const double now = RealNow();
         step = now - mLastReal;

@@ -5,11 +5,14 @@
 // The platform layer plugs input, pointer dispatch and rendering in through the hooks. With a
 // fixed step (the default; headless runs and tests) both game and real clocks advance by exactly
 // that step per frame and nothing sleeps. With fixedStep = false the clocks follow the steady
-// system clock and Run() paces frames to Time::targetFrameRate().
+// system clock and Run() paces frames to Time::targetFrameRate(). Config::simulatedWallClock makes
+// the wall clock follow the fixed-step frames as well.
 //
 //   eng::StaticState::ResetAll();
 //   eng::Engine engine;                 // 1/60 s per frame
 //   engine.RunFrames(90 * 60);          // 90 s of play, in milliseconds
+#include "engine/core/DateTime.h"
+
 #include <chrono>
 #include <functional>
 
@@ -20,6 +23,11 @@ public:
     struct Config {
         bool fixedStep = true;
         double fixedStepSeconds = 1.0 / 60.0;
+        // With a fixed step: the wall clock (Clock::UtcNow) starts at the real time of creation
+        // and then advances with the simulated frames, so dates, timers and journals of a headless
+        // run look like those of a real run of the same length. The clock is released again when
+        // the engine goes away.
+        bool simulatedWallClock = false;
     };
 
     Engine();
@@ -58,6 +66,9 @@ private:
     std::function<void()> mRender;
     std::chrono::steady_clock::time_point mStart;
     double mLastReal = 0;
+    bool mDrivesWallClock = false;
+    DateTime mWallStart;
+    double mWallStartReal = 0;
     bool mQuit = false;
     bool mHasFocus = true;
     Engine* mPrevious = nullptr;

@@ -16,6 +16,7 @@
 
 #include "engine/Engine.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
@@ -309,3 +310,37 @@ TEST(AutoplayProcessTest, FivelevelsArePlayedAndReported)
 }
 
 } // namespace
+
+// Headless, the game's dates follow the simulated frames from the real start time: the journal
+// of a few autoplayed levels spans the minutes those levels took, not the second the run took.
+TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
+{
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 3 --seed 7 --data-dir " + dir +
+                            " --content " + SEEKCOZY_CONTENT_DIR + " >/dev/null 2>&1";
+    const auto unixMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const long long before = unixMs();
+    const auto realStart = std::chrono::steady_clock::now();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+
+    std::ifstream journal(dir + "/analytics/app_metrics.jsonl");
+    long long first = 0;
+    long long last = 0;
+    const std::regex stamp(R"("event_timestamp":(\d+))");
+    std::smatch m;
+    for (std::string line; std::getline(journal, line);) {
+        if (!std::regex_search(line, m, stamp))
+            continue;
+        const long long t = std::stoll(m[1]);
+        first = first ? std::min(first, t) : t;
+        last = std::max(last, t);
+    }
+    ASSERT_GT(first, 0) << "no timestamps in the journal";
+    EXPECT_GE(first, before - 1000) << "the dates start at the real start time";
+    EXPECT_LE(first, before + static_cast<long long>(realSeconds * 1000) + 1000);
+    const double spanSeconds = (last - first) / 1000.0;
+    EXPECT_GE(spanSeconds, 30.0) << "three levels of play take minutes of game time; the run took " << realSeconds << " s";
+}

@@ -5,7 +5,6 @@
 #include "engine/web/LocalHttpServer.h"
 #include "game/BoosterBaseBtn.h"
 
-#include "engine/core/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -112,22 +111,24 @@ TEST_F(InternetCheckerTest, RegisteredControlsFollowTheConnection)
 TEST_F(InternetCheckerTest, OfflineBannerAtMostEveryTwentySeconds)
 {
     auto* checker = makeChecker(LocalHttpServer::RefusingUrl());
-    std::vector<double> shownAt;
+    // Measured on the clock the checker itself reads for its 20-second limit, so the check is exact
+    // whatever the frame in which the probe's answer comes back.
+    std::vector<eng::DateTime> shownAt;
     int lastCount = 0;
-    const double start = eng::Time::realtimeSinceStartupAsDouble();
+    const eng::DateTime start = eng::Clock::UtcNow();
     for (int frame = 0; frame < 65 * 60; ++frame) {
         RunWithNetwork(1.0 / 60.0);
         if (checker->PanelShowCount() != lastCount) {
             lastCount = checker->PanelShowCount();
-            shownAt.push_back(eng::Time::realtimeSinceStartupAsDouble() - start);
+            shownAt.push_back(eng::Clock::UtcNow());
         }
     }
     // First showing after the first probe and its 5 s wait; later ones only once 20 s have passed,
     // at the end of a probe cycle (about 5 s plus the request; longer on a busy machine).
     ASSERT_GE(shownAt.size(), 2u);
-    EXPECT_LT(shownAt[0], 10.0);
+    EXPECT_LT(eng::DateTime::TotalSecondsBetween(start, shownAt[0]), 10.0);
     for (size_t i = 1; i < shownAt.size(); ++i)
-        EXPECT_GE(shownAt[i] - shownAt[i - 1], 20.0);
+        EXPECT_GE(eng::DateTime::TotalSecondsBetween(shownAt[i - 1], shownAt[i]), InternetChecker::kPanelMinInterval);
     EXPECT_LE(shownAt.size(), 4u);
 }
 

@@ -324,7 +324,9 @@ bool AdsManager::NowShow()
 
 void AdsManager::OnApplicationFocus(bool hasFocus)
 {
-    if (!hasFocus || instance != this)
+    // An ad on screen takes the focus and gives it back itself; checking then would report the
+    // interstitial as available and refuse it at once.
+    if (!hasFocus || instance != this || nowShow)
         return;
     if (GlobalGameData::Inited() && !paymentInProgress() && AdIsReady(PlacementId::Activity_Active))
         ShowAd(PlacementId::Activity_Active, nullptr, 0);

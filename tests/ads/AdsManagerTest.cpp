@@ -390,13 +390,16 @@ TEST_F(AdsManagerTest, FocusRegainedShowsTheActivityInterstitialOnceThePlayerSta
         bool initPlayerState;
         int featureFlag;
         bool focus;
+        bool adOnScreen;  // a rewarded video is playing when the focus comes back
         bool shows;
     };
     const Case cases[] = {
-        {"ready_and_enabled", true, 1, true, true},
-        {"feature_off", true, 0, true, false},
-        {"focus_lost", true, 1, false, false},
-        {"player_state_not_ready", false, 1, true, false},
+        {"ready_and_enabled", true, 1, true, false, true},
+        {"feature_off", true, 0, true, false, false},
+        {"focus_lost", true, 1, false, false, false},
+        {"player_state_not_ready", false, 1, true, false, false},
+        // The ad's own focus change: no availability check, so no "success" that is then refused.
+        {"ad_on_screen", true, 1, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,13 +415,26 @@ TEST_F(AdsManagerTest, FocusRegainedShowsTheActivityInterstitialOnceThePlayerSta
         GlobalGameData::cfg->AdsInterstitial_ActivityActive_Enabled = c.featureFlag;
         GlobalGameData::cfg->AdsInterstitial_ActivityActive_StartShowAfterHours = 0;
         Run(0.1);
+        if (c.adOnScreen) {
+            ASSERT_TRUE(RunUntil([] { return AdsManager::AdIsReady(PlacementId::add_time); }));
+            AdsManager::ShowAd(PlacementId::add_time, nullptr, -1);
+            Run(0.1);
+            ASSERT_TRUE(AdsManager::NowShow());
+        }
         mSink.events.clear();
 
         mEngine->SetApplicationFocus(!c.focus);
         mEngine->SetApplicationFocus(c.focus);
         Run(0.1);
-        EXPECT_EQ(AdsManager::NowShow(), c.shows);
-        EXPECT_EQ(AdNetworkAgent::CurrentShow().active, c.shows);
+        if (!c.shows) {
+            for (const auto& e : mSink.events)
+                EXPECT_NE(e.Text("placement"), "activity_active") << e.name;
+        }
+        EXPECT_EQ(AdsManager::NowShow(), c.shows || c.adOnScreen);
+        EXPECT_EQ(AdNetworkAgent::CurrentShow().active, c.shows || c.adOnScreen);
+        if (c.adOnScreen) {
+            EXPECT_EQ(AdNetworkAgent::CurrentShow().placement, "add_time");
+        }
         if (!c.shows)
             continue;
         EXPECT_EQ(AdNetworkAgent::CurrentShow().placement, "Activity_Active");

@@ -1,6 +1,11 @@
 #include "analytics/AppMetricsLifeCycleModule.h"
 
+#include "analytics/AppMetricsManager.h"
+#include "analytics/gameevents/EventData.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/GlobalGameData.h"
+
+#include "engine/device/Application.h"
 
 #include "engine/core/StaticState.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
@@ -19,6 +24,18 @@ const bool s_registered = eng::StaticState::Register([] {
     s_isInitialized = false;
     s_agent.reset();
 });
+
+// The player's level, coins and cohort as every event carries them (the time is the SDK's own).
+void UpdateEnvironment(eng::AppMetricsAgent& agent)
+{
+    EventData common;
+    common.AddAdditionalParams(GameEventsAnalyticsManager::BuildCommonParams());
+    EventParams environment;
+    for (const auto& [key, value] : common.AdditionalParams)
+        if (key != "event_timestamp")
+            environment.Set(key, value);
+    agent.SetEnvironment(AppMetricsManager::ToSdkParams(environment));
+}
 
 } // namespace
 
@@ -44,6 +61,7 @@ eng::Task AppMetricsLifeCycleModule::Activate()
 {
     eng::AppMetricsConfig config;
     config.apiKey = ApiKey;
+    config.appVersion = eng::Application::version();
     config.sessionTimeoutSec = SessionTimeoutSec;
     config.logs = false;
     config.handleFirstActivationAsUpdate = !mInstallSession;
@@ -53,6 +71,7 @@ eng::Task AppMetricsLifeCycleModule::Activate()
     config.locationTracking = LocationTracking;
     config.crashReporting = ExceptionsReporting;
     eng::AppMetricsAgent& agent = Instance();
+    UpdateEnvironment(agent);
     agent.Activate(config);
     agent.ResumeSession();
     {
@@ -65,6 +84,7 @@ eng::Task AppMetricsLifeCycleModule::Activate()
 void AppMetricsLifeCycleModule::OnApplicationPause(bool paused)
 {
     _actualPauseStatus = paused;
+    UpdateEnvironment(Instance());
     if (paused)
         Instance().PauseSession();
     else
@@ -73,5 +93,7 @@ void AppMetricsLifeCycleModule::OnApplicationPause(bool paused)
 
 void AppMetricsLifeCycleModule::OnApplicationQuit()
 {
-    Instance().SendEventsBuffer();
+    // Quitting ends the session like going to the background, and writes what is still buffered.
+    UpdateEnvironment(Instance());
+    Instance().PauseSession();
 }

@@ -5,9 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 
+#include <charconv>
+#include <system_error>
 #include <type_traits>
 
 namespace {
+
+// The double nearest to the shortest decimal that reads back as this float.
+double DecimalOf(float value)
+{
+    char text[48];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double decimal = value;
+    if (written.ec == std::errc{})
+        std::from_chars(text, written.ptr, decimal);
+    return decimal;
+}
 
 eng::AppMetricsValue ToSdkValue(const EventValue& value)
 {
@@ -18,6 +31,8 @@ eng::AppMetricsValue ToSdkValue(const EventValue& value)
                 return v;
             else if constexpr (std::is_same_v<T, DecimalValue>)
                 return v.value;
+            else if constexpr (std::is_same_v<T, float>)
+                return DecimalOf(v);
             else if constexpr (std::is_floating_point_v<T>)
                 return static_cast<double>(v);
             else
@@ -35,6 +50,8 @@ std::optional<double> NumberOf(const EventValue* value)
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, DecimalValue>)
                 return v.value;
+            else if constexpr (std::is_same_v<T, float>)
+                return DecimalOf(v);
             else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
                 return static_cast<double>(v);
             else
@@ -73,6 +90,15 @@ bool AppMetricsManager::FlushesBuffer(GameEventsNames eventName)
     }
 }
 
+eng::AppMetricsParams AppMetricsManager::ToSdkParams(const EventParams& parameters)
+{
+    eng::AppMetricsParams sdkParams;
+    sdkParams.reserve(parameters.size());
+    for (const auto& [key, value] : parameters)
+        sdkParams.emplace_back(key, ToSdkValue(value));
+    return sdkParams;
+}
+
 EventParams AppMetricsManager::Merge(const EventParams& parameters, const EventParams& additionalParameters)
 {
     EventParams merged = parameters;
@@ -97,14 +123,15 @@ void AppMetricsManager::sendEvent(GameEventsNames eventName, const EventParams& 
             eng::Log::Error("[AppMetricsManager::sendEvent] app_revenue without a price is not reported");
         } else {
             const std::string* text = currency ? std::get_if<std::string>(currency) : nullptr;
-            agent.ReportRevenue(*price, text ? *text : std::string());
+            // The time, level, coins and cohort of the purchase go with it, as on every event.
+            EventParams context;
+            for (const auto& [key, value] : merged)
+                if (key != "price" && key != "currency")
+                    context.Set(key, value);
+            agent.ReportRevenue(*price, text ? *text : std::string(), ToSdkParams(context));
         }
     } else {
-        eng::AppMetricsParams sdkParams;
-        sdkParams.reserve(merged.size());
-        for (const auto& [key, value] : merged)
-            sdkParams.emplace_back(key, ToSdkValue(value));
-        agent.ReportEvent(std::string(GameEventsNamesName(eventName)), sdkParams);
+        agent.ReportEvent(std::string(GameEventsNamesName(eventName)), ToSdkParams(merged));
     }
     if (FlushesBuffer(eventName))
         agent.SendEventsBuffer();

@@ -3,6 +3,7 @@
 #include "analytics/gameevents/IGameEventsAnalytics.h"
 
 #include "engine/objects/Component.h"
+#include "engine/sdk/appmetrics/AppMetricsTypes.h"
 
 // The app-metrics sink of the game events: forwards every event but the device-only ones,
 // with the common parameters merged in, reports revenue on its own, and flushes the SDK's buffer
@@ -17,6 +18,9 @@ public:
     static EventParams Merge(const EventParams& parameters, const EventParams& additionalParameters);
     static bool IsForwarded(GameEventsNames eventName);
     static bool FlushesBuffer(GameEventsNames eventName);
+    // The SDK's form of parameters. A single-precision value goes over as the decimal it was
+    // written as (0.99f as 0.99, not 0.9900000095367432).
+    static eng::AppMetricsParams ToSdkParams(const EventParams& parameters);
 
 private:
     void sendEvent(GameEventsNames eventName, const EventParams& parameters, const EventParams& additionalParameters);

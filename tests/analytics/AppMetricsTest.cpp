@@ -9,6 +9,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
+#include "engine/device/Application.h"
+#include "engine/objects/World.h"
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -24,7 +26,7 @@ using M = GameEventsAnalyticsManager;
 
 namespace {
 
-std::vector<json> ReadJournal(const std::string& path)
+std::vector<json> ReadJournalLines(const std::string& path)
 {
     std::vector<json> lines;
     std::ifstream in(path);
@@ -32,6 +34,31 @@ std::vector<json> ReadJournal(const std::string& path)
     while (std::getline(in, line))
         lines.push_back(json::parse(line));
     return lines;
+}
+
+bool IsLifecycleLine(const json& line)
+{
+    const std::string type = line.value("type", "");
+    return type == "activation" || type.rfind("session_", 0) == 0;
+}
+
+// The event and revenue lines (activation and session lines left out).
+std::vector<json> ReadJournal(const std::string& path)
+{
+    std::vector<json> reports;
+    for (json& line : ReadJournalLines(path))
+        if (!IsLifecycleLine(line))
+            reports.push_back(std::move(line));
+    return reports;
+}
+
+std::vector<json> Lifecycle(const std::vector<json>& lines)
+{
+    std::vector<json> out;
+    for (const json& line : lines)
+        if (IsLifecycleLine(line))
+            out.push_back(line);
+    return out;
 }
 
 std::vector<std::string> Keys(const EventParams& p)
@@ -62,6 +89,7 @@ protected:
         mEvents->SetupDI({mSink});
         AfterCreate();
         mEngine.RunFrames(2); // activation and the manager's first frame
+        AppMetricsLifeCycleModule::Instance().SendEventsBuffer(); // the activation and session start
     }
 
     void TearDown() override
@@ -110,7 +138,7 @@ TEST_F(AppMetricsTest, LevelFinishIsReportedWithTheCommonParametersAndFlushed)
     const auto lines = ReadJournal(Journal());
     ASSERT_EQ(lines.size(), 1u);
     const json& line = lines[0];
-    EXPECT_EQ(line["seq"], 1);
+    EXPECT_EQ(line["seq"], static_cast<int>(ReadJournalLines(Journal()).size())) << "numbered after the lines before it";
     EXPECT_EQ(line["type"], "event");
     EXPECT_EQ(line["event"], "level_finish");
     std::vector<std::string> keys;
@@ -201,18 +229,20 @@ TEST_F(AppMetricsTest, TheJournalContinuesItsSequenceAndDropsATornLine)
     agent.ReportEvent("a", {});
     agent.ReportEvent("b", {{"n", int64_t{2}}});
     ASSERT_TRUE(agent.SendEventsBuffer());
+    const int whole = static_cast<int>(ReadJournalLines(Journal()).size());
     // A crash in the middle of a write left half a line behind.
-    std::ofstream(Journal(), std::ios::app) << "{\"seq\":3,\"type\":\"ev";
+    std::ofstream(Journal(), std::ios::app) << "{\"seq\":" << whole + 1 << ",\"type\":\"ev";
 
     eng::AppMetricsAgent restarted;
     restarted.Activate(agent.config());
-    EXPECT_EQ(restarted.LastSequenceNumber(), 2);
+    EXPECT_EQ(restarted.LastSequenceNumber(), whole);
     restarted.ReportEvent("c", {});
     ASSERT_TRUE(restarted.SendEventsBuffer());
-    const auto lines = ReadJournal(Journal());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2]["seq"], 3);
-    EXPECT_EQ(lines[2]["event"], "c");
+    const auto all = ReadJournalLines(Journal());
+    ASSERT_EQ(all.size(), static_cast<size_t>(whole + 2)) << "the torn line is gone; the activation and c follow";
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i]["seq"], static_cast<int>(i + 1));
+    EXPECT_EQ(all.back()["event"], "c");
 }
 
 TEST_F(AppMetricsTest, AnUnwritableJournalKeepsTheReports)
@@ -226,7 +256,7 @@ TEST_F(AppMetricsTest, AnUnwritableJournalKeepsTheReports)
     std::ofstream(mDataDir + "/analytics") << "a file where the folder belongs";
     agent.Activate(config);
     EXPECT_FALSE(agent.SendEventsBuffer());
-    EXPECT_EQ(agent.BufferedCount(), 1u);
+    EXPECT_EQ(agent.BufferedCount(), 2u) << "the early report and the activation wait";
 
     agent.SetStatisticsSending(false);
     agent.ReportEvent("off", {});
@@ -289,4 +319,156 @@ TEST_F(AppMetricsLaterLaunchTest, ALaterLaunchIsHandledAsAnUpdate)
 {
     ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
     EXPECT_TRUE(AppMetricsLifeCycleModule::Instance().config().handleFirstActivationAsUpdate);
+}
+
+namespace {
+
+int64_t UnixMillis(eng::DateTime date)
+{
+    return (date.Ticks() - eng::DateTime::UnixEpochTicks) / (eng::DateTime::TicksPerSecond / 1000);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// The journal tells launches and sessions apart: the activation (install, update or launch, with
+// the app version), then session start, pause and resume, each line with its time and the player's
+// level, coins and cohort as events carry them.
+TEST_F(AppMetricsTest, TheJournalHoldsTheActivationAndTheSessions)
+{
+    auto& agent = AppMetricsLifeCycleModule::Instance();
+    const eng::DateTime start = eng::Clock::UtcNow();
+    eng::Clock::Advance(3);
+    mEngine.SetApplicationPause(true);
+    eng::Clock::Advance(4); // back within the session timeout (10 s)
+    mEngine.SetApplicationPause(false);
+    eng::Clock::Advance(30);
+    mEngine.SetApplicationPause(true);
+    eng::Clock::Advance(11); // away longer than the timeout: a new session
+    mEngine.SetApplicationPause(false);
+    agent.SendEventsBuffer();
+
+    struct Expected {
+        const char* type;
+        double atSeconds;
+        int session;
+    };
+    const Expected expected[] = {
+        {"activation", 0, 0}, {"session_start", 0, 1}, {"session_pause", 3, 1},
+        {"session_resume", 7, 1}, {"session_pause", 37, 1}, {"session_start", 48, 2},
+    };
+    const auto lines = ReadJournalLines(Journal());
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(expected[i].type);
+        const json& line = lines[i];
+        EXPECT_EQ(line["type"], expected[i].type);
+        EXPECT_EQ(line["timestamp"], UnixMillis(start.AddSeconds(expected[i].atSeconds)));
+        if (i > 0) {
+            EXPECT_EQ(line["session"], expected[i].session);
+        }
+        ASSERT_TRUE(line["params"].is_object());
+        for (const char* key : {"level_number", "level_id", "lifes", "coins"})
+            EXPECT_TRUE(line["params"].contains(key)) << key;
+        EXPECT_FALSE(line["params"].contains("event_timestamp")) << "the line has its own time";
+    }
+    EXPECT_EQ(lines[0]["activation"], "install");
+    EXPECT_EQ(lines[0]["app_version"], eng::Application::version());
+    EXPECT_EQ(lines[3]["paused_seconds"], 4.0);
+    EXPECT_EQ(agent.SessionNumber(), 2);
+}
+
+// What the activation is called on later launches, from what the SDK remembers of earlier ones.
+TEST_F(AppMetricsTest, LaterActivationsAreLaunchesOrUpdatesAndSessionsKeepCounting)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        bool keepState;
+        bool handleFirstAsUpdate;
+        const char* activation;
+        int session;
+    };
+    const std::string current = AppMetricsLifeCycleModule::Instance().config().appVersion;
+    const Case cases[] = {
+        {"same_version", current.c_str(), true, false, "launch", 2},
+        {"new_version", "9.9.9", true, false, "update", 3},
+        {"first_handled_as_update", "9.9.9", false, true, "update", 1},
+        {"first_install", "9.9.9", false, false, "install", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.keepState)
+            std::filesystem::remove_all(mDataDir + "/analytics");
+        eng::AppMetricsConfig config;
+        config.appVersion = c.version;
+        config.handleFirstActivationAsUpdate = c.handleFirstAsUpdate;
+        eng::AppMetricsAgent relaunched;
+        relaunched.Activate(config);
+        relaunched.ResumeSession();
+        ASSERT_TRUE(relaunched.SendEventsBuffer());
+        const auto lines = Lifecycle(ReadJournalLines(Journal()));
+        ASSERT_GE(lines.size(), 2u);
+        const json& activation = lines[lines.size() - 2];
+        EXPECT_EQ(activation["type"], "activation");
+        EXPECT_EQ(activation["activation"], c.activation);
+        EXPECT_EQ(activation["app_version"], c.version);
+        EXPECT_EQ(lines.back()["type"], "session_start");
+        EXPECT_EQ(lines.back()["session"], c.session);
+    }
+}
+
+// Revenue lines carry their time and the player's state like events, and a price keeps the
+// decimal it was given, single precision included.
+TEST_F(AppMetricsTest, RevenueCarriesItsTimeAndStateAndThePriceAsGiven)
+{
+    struct Case {
+        const char* name;
+        EventValue price;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"float", 0.99f, "\"price\":0.99,"},
+        {"decimal", DecimalValue{4.99}, "\"price\":4.99,"},
+        {"float_cents", 19.95f, "\"price\":19.95,"},
+        {"int", int32_t{3}, "\"price\":3.0,"},
+    };
+    auto& agent = AppMetricsLifeCycleModule::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Journal());
+        mSink->SendEvent(GameEventsNames::app_revenue, {{"currency", std::string("usd")}, {"price", c.price}},
+                         GameEventsAnalyticsManager::BuildCommonParams());
+        ASSERT_TRUE(agent.SendEventsBuffer());
+        const std::string text = ReadText(Journal());
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+        const auto lines = ReadJournal(Journal());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["type"], "revenue");
+        EXPECT_EQ(lines[0]["timestamp"], UnixMillis(eng::Clock::UtcNow()));
+        for (const char* key : {"event_timestamp", "level_number", "level_id", "lifes", "coins"})
+            EXPECT_TRUE(lines[0]["params"].contains(key)) << key;
+        EXPECT_FALSE(lines[0]["params"].contains("price"));
+    }
+}
+
+// Every line of a run, whatever its kind, says when it happened.
+TEST_F(AppMetricsTest, EveryLineHasATimestamp)
+{
+    M::SendEvent__shop_open();
+    M::SendEvent_app_revenue("USD", DecimalValue{1.99});
+    mEngine.RunFrames(1);
+    mEngine.SetApplicationPause(true);
+    mEngine.SetApplicationPause(false);
+    eng::World::BroadcastApplicationQuit();
+    const auto lines = ReadJournalLines(Journal());
+    ASSERT_GE(lines.size(), 6u);
+    for (const json& line : lines)
+        EXPECT_TRUE(line.contains("timestamp") && line["timestamp"].is_number_integer()) << line.dump();
+    EXPECT_EQ(lines.back()["type"], "session_pause") << "quitting ends the session";
 }

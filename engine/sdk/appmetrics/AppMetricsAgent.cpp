@@ -1,5 +1,6 @@
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <type_traits>
 
 namespace eng {
@@ -19,6 +23,52 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxBuffered = 1000; // before activation nothing can be written; keep memory bounded
+constexpr std::uintmax_t kMaxStateBytes = 64 * 1024;
+
+int64_t NowUnixMillis()
+{
+    return (Clock::UtcNow().Ticks() - DateTime::UnixEpochTicks) / (DateTime::TicksPerSecond / 1000);
+}
+
+// A report's line body: its kind and time first, then its own fields.
+nlohmann::ordered_json Body(const char* type)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["type"] = type;
+    body["timestamp"] = NowUnixMillis();
+    return body;
+}
+
+struct SavedState {
+    std::string appVersion;
+    int64_t sessions = 0;
+};
+
+// What earlier launches left; nothing when there is no such file (or it cannot be used).
+std::optional<SavedState> ReadState(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return std::nullopt;
+    SavedState state;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxStateBytes) {
+        Log::Warning("[AppMetrics] " + path + " is not a state file of ours; starting over");
+        return state;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        const auto j = nlohmann::json::parse(text);
+        if (const auto v = j.find("app_version"); v != j.end() && v->is_string())
+            state.appVersion = v->get<std::string>();
+        if (const auto n = j.find("sessions"); n != j.end() && n->is_number_integer() && n->get<int64_t>() >= 0)
+            state.sessions = n->get<int64_t>();
+    } catch (const std::exception&) {
+        Log::Warning("[AppMetrics] damaged state file " + path + "; starting over");
+    }
+    return state;
+}
 
 nlohmann::ordered_json ToJson(const AppMetricsParams& params)
 {
@@ -95,11 +145,58 @@ void AppMetricsAgent::Activate(const AppMetricsConfig& config)
     if (!Paths::EnsureDir(dir))
         Log::Error("[AppMetrics] cannot create " + dir);
     mJournalPath = Paths::Join(dir, "app_metrics.jsonl");
+    mStatePath = Paths::Join(dir, "app_metrics_state.json");
     mSequence = std::max(mSequence, RepairJournal(mJournalPath));
+    const std::optional<SavedState> saved = ReadState(mStatePath);
+    const bool first = !saved && mSequence == 0;
+    const char* kind = first ? (mConfig.handleFirstActivationAsUpdate ? "update" : "install")
+                             : (saved && !saved->appVersion.empty() && saved->appVersion != mConfig.appVersion ? "update" : "launch");
+    mSession = saved ? saved->sessions : 0;
     mActivated = true;
     mPaused = false;
+    mSessionOpen = false;
+    SaveStateLocked();
+    nlohmann::ordered_json body = Body("activation");
+    body["app_version"] = mConfig.appVersion;
+    body["activation"] = kind;
+    body["params"] = ToJson(mEnvironment);
+    BufferLocked(Dump(body));
     if (mConfig.logs)
         Log::Info("[AppMetrics] activated; journal " + mJournalPath);
+}
+
+void AppMetricsAgent::SaveStateLocked() const
+{
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    state["app_version"] = mConfig.appVersion;
+    state["sessions"] = mSession;
+    const std::string tmp = mStatePath + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << Dump(state) << "\n";
+        if (!out) {
+            Log::Error("[AppMetrics] cannot write " + tmp);
+            return;
+        }
+    }
+    if (std::rename(tmp.c_str(), mStatePath.c_str()) != 0)
+        Log::Error("[AppMetrics] cannot replace " + mStatePath + ": " + std::strerror(errno));
+}
+
+void AppMetricsAgent::SetEnvironment(AppMetricsParams environment)
+{
+    std::lock_guard lock(mMutex);
+    mEnvironment = std::move(environment);
+}
+
+void AppMetricsAgent::BufferLifecycleLocked(const char* type, int64_t session, const char* extraKey, double extraValue)
+{
+    nlohmann::ordered_json body = Body(type);
+    body["session"] = session;
+    if (extraKey)
+        body[extraKey] = extraValue;
+    body["params"] = ToJson(mEnvironment);
+    BufferLocked(Dump(body));
 }
 
 bool AppMetricsAgent::activated() const
@@ -110,25 +207,29 @@ bool AppMetricsAgent::activated() const
 
 void AppMetricsAgent::ReportEvent(const std::string& name, const AppMetricsParams& params)
 {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["type"] = "event";
+    nlohmann::ordered_json body = Body("event");
     body["event"] = name;
     body["params"] = ToJson(params);
     Buffer(Dump(body));
 }
 
-void AppMetricsAgent::ReportRevenue(double price, const std::string& currency)
+void AppMetricsAgent::ReportRevenue(double price, const std::string& currency, const AppMetricsParams& params)
 {
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["type"] = "revenue";
+    nlohmann::ordered_json body = Body("revenue");
     body["price"] = price;
     body["currency"] = currency;
+    body["params"] = ToJson(params);
     Buffer(Dump(body));
 }
 
 void AppMetricsAgent::Buffer(std::string lineBody)
 {
     std::lock_guard lock(mMutex);
+    BufferLocked(std::move(lineBody));
+}
+
+void AppMetricsAgent::BufferLocked(std::string lineBody)
+{
     if (!mConfig.statisticsSending)
         return;
     if (mBuffer.size() >= kMaxBuffered) {
@@ -180,6 +281,10 @@ bool AppMetricsAgent::FlushLocked()
 void AppMetricsAgent::PauseSession()
 {
     std::lock_guard lock(mMutex);
+    if (mActivated && mSessionOpen && !mPaused) {
+        BufferLifecycleLocked("session_pause", mSession);
+        mPausedAtMs = NowUnixMillis();
+    }
     mPaused = true;
     FlushLocked();
 }
@@ -187,7 +292,24 @@ void AppMetricsAgent::PauseSession()
 void AppMetricsAgent::ResumeSession()
 {
     std::lock_guard lock(mMutex);
+    if (mActivated) {
+        const double pausedSeconds = mPaused && mSessionOpen ? (NowUnixMillis() - mPausedAtMs) / 1000.0 : 0.0;
+        if (!mSessionOpen || pausedSeconds > mConfig.sessionTimeoutSec) {
+            ++mSession;
+            mSessionOpen = true;
+            SaveStateLocked();
+            BufferLifecycleLocked("session_start", mSession);
+        } else if (mPaused) {
+            BufferLifecycleLocked("session_resume", mSession, "paused_seconds", pausedSeconds);
+        }
+    }
     mPaused = false;
+}
+
+int64_t AppMetricsAgent::SessionNumber() const
+{
+    std::lock_guard lock(mMutex);
+    return mSession;
 }
 
 void AppMetricsAgent::SetStatisticsSending(bool enabled)

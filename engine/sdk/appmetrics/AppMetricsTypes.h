@@ -14,6 +14,7 @@ using AppMetricsParams = std::vector<std::pair<std::string, AppMetricsValue>>;
 
 struct AppMetricsConfig {
     std::string apiKey;
+    std::string appVersion; // reported with the activation; a change since the last one is an update
     unsigned sessionTimeoutSec = 10;
     bool logs = false;
     bool handleFirstActivationAsUpdate = false;

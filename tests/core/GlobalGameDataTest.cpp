@@ -8,6 +8,7 @@
 #include "engine/device/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 
+#include <map>
 #include <set>
 
 using eng::PlayerPrefs;
@@ -611,4 +612,51 @@ TEST_F(GlobalGameDataTest, ANextLifeDateFarInTheFutureIsBoundedByOneInterval)
     EXPECT_EQ(GlobalGameData::NextLifeDate(), eng::Clock::UtcNow().AddSeconds(600));
     EXPECT_LT(GlobalGameData::NextLifeDate(), due);
     EXPECT_TRUE(mLog.Contains("is more than one refill interval away"));
+}
+
+// One hand-damaged entry in the saved file (a number written as text, a level no int holds) costs
+// that entry: the player keeps their level, counters and cohort instead of starting over.
+TEST_F(GlobalGameDataTest, ADamagedEntryInTheSavedFileCostsOnlyThatEntry)
+{
+    struct Case {
+        const char* name;
+        const char* damaged; // replaces one entry of the file
+        int level;
+        int coins;
+    };
+    const Case cases[] = {
+        {"coins_as_text", R"("savedata_coins_counter":{"i":"555"})", 7, 100},
+        {"coins_too_big", R"("savedata_coins_counter":{"i":1e41})", 7, 100},
+        {"level_too_big", R"("qiullmoss_seekcozy_level":{"i":99999999999})", 1, 555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        eng::Clock::SetOverride(eng::DateTime::FromDate(2026, 3, 10, 12, 0, 0));
+        std::map<std::string, std::string> entries = {
+            {"quillmoss_seekcozy_app_ver", R"({"s":"2.0"})"},
+            {"quillmoss_seekcozy_ver", R"({"i":5})"},
+            {"qiullmoss_seekcozy_game_state", R"({"i":1})"},
+            {"qiullmoss_seekcozy_level", R"({"i":7})"},
+            {"savedata_coins_counter", R"({"i":555})"},
+            {"quillmoss_seekcozy_cohortmain_type", R"({"i":1})"},
+            {"quillmoss_seekcozy_cohortmain_selectedgroup", R"({"i":3})"},
+            {"quillmoss_tilelace2_cohortmain_availablegroups", R"({"s":"3"})"},
+        };
+        const std::string damaged = c.damaged;
+        const std::string damagedKey = damaged.substr(1, damaged.find('"', 1) - 1);
+        std::string values;
+        for (const auto& [key, value] : entries)
+            values += (values.empty() ? "" : ",") + (key == damagedKey ? damaged : "\"" + key + "\":" + value);
+        std::ofstream(PlayerPrefs::FilePath(), std::ios::binary)
+            << R"({"format":"seekcozy-prefs","version":1,"values":{)" << values << "}}";
+        PlayerPrefs::Reload();
+        InitGame();
+        EXPECT_EQ(GlobalGameData::Level(), c.level);
+        EXPECT_EQ(GlobalGameData::CoinsCount(), c.coins);
+        EXPECT_EQ(GlobalGameData::CurrentCohortType(), 1) << "the cohort is not drawn again";
+        EXPECT_TRUE(mLog.Contains("[PlayerPrefs::Load] dropped entry \"" + damagedKey + "\""));
+        EXPECT_FALSE(mLog.Contains("damaged file"));
+        mLog.Clear();
+    }
 }

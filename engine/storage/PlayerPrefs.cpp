@@ -1,5 +1,6 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogExcerpt.h"
 #include "engine/core/Paths.h"
@@ -16,7 +17,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,19 +132,16 @@ std::variant<Value, const char*> ParseEntry(const nlohmann::json& v)
     if (tag == "i") {
         if (!x.is_number_integer())
             return "not an integer";
-        if (x.is_number_unsigned() ? x.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                   : x.get<std::int64_t>() < std::numeric_limits<int>::min()
-                                         || x.get<std::int64_t>() > std::numeric_limits<int>::max())
+        if (!JsonUtil::NumberFits<int>(x))
             return "integer out of range";
-        return Value(static_cast<int>(x.get<std::int64_t>()));
+        return Value(x.get<int>());
     }
     if (tag == "f") {
         if (!x.is_number())
             return "not a number";
-        const double d = x.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        if (!JsonUtil::NumberFits<float>(x))
             return "number out of range";
-        return Value(static_cast<float>(d));
+        return Value(x.get<float>());
     }
     if (tag == "s") {
         if (!x.is_string())

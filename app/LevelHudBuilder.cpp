@@ -17,7 +17,13 @@
 #include "game/SuccessIcon.h"
 #include "game/SuccessIconsPool.h"
 #include "game/TimerText.h"
+#include "game/gameplay/TutorArrow.h"
+#include "game/gameplay/TutorContinueBtn.h"
+#include "game/gameplay/TutorFocusControl.h"
 #include "game/gameplay/TutorHand.h"
+#include "game/gameplay/TutorInfoText.h"
+#include "game/gameplay/TutorialGameUI.h"
+#include "game/gameplay/TutorialManager.h"
 #include "game/missIcon.h"
 #include "ui/BannerSafeArea.h"
 #include "ui/ButtonAnim.h"
@@ -241,7 +247,7 @@ void BuildBottomBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     hud.items = items;
 
     Button* hint = IconButton("HintBtn", bar->rectTransform(), "button_gold.png", "icon_hint.png", 170, 110);
-    Place(hint->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {170, 170});
+    Place(hint->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-107, 0}, {170, 170});
     Image* badge = Img("Counter", hint->transform(), "cell.png", {20, 20, 20, 20});
     Place(badge->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -16}, {66, 66});
     badge->color = Color(0.85f, 0.2f, 0.25f, 1.0f);
@@ -342,6 +348,89 @@ TutorHand* BuildTutorHand(RectTransform* root)
     return tutor;
 }
 
+// The tutorial layer, drawn above the rest of the HUD: the spotlight (which also keeps taps off
+// the picture and the HUD while a step shows), the arrow, the explanation and the continue button.
+void BuildTutorialLayer(LevelHudBuilder::Hud& hud, RectTransform* root)
+{
+    RectTransform* layer = Ui("TutorialLayer", root);
+    Stretch(layer);
+
+    Image* fader = Img("Fader", layer, "panel_inner.png");
+    Stretch(fader->rectTransform());
+    fader->color = Color(0, 0, 0, 0.6f);
+
+    RectTransform* focusRt = Ui("Focus", layer);
+    Stretch(focusRt);
+    auto* focusImg = focusRt->gameObject()->AddComponent<Image>();
+    focusImg->material = Material::CreateSpotlight();
+    focusImg->color = Color(0.02f, 0.01f, 0.03f, 0.78f);
+    focusImg->raycastTarget = true;
+    auto* focus = focusRt->gameObject()->AddComponent<TutorFocusControl>();
+    focus->Image = focusImg;
+    focus->SetSmoothStep(0.35f);
+
+    RectTransform* arrowRt = Ui("Arrow", layer);
+    Place(arrowRt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    Image* arrowImg = Img("Img", arrowRt, "tutor_arrow.png");
+    Place(arrowImg->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {150, 150});
+    auto* arrow = arrowRt->gameObject()->AddComponent<TutorArrow>();
+    arrow->mRt = arrowRt;
+    arrow->imgRt = arrowImg->rectTransform();
+
+    Image* infoBack = Img("Info", layer, "panel.png", {36, 36, 36, 36});
+    Place(infoBack->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 190});
+    infoBack->color = Color(0.22f, 0.16f, 0.2f, 0.96f);
+    TextLabel* info = Text("Text", infoBack->rectTransform(), "", 46, HorizontalAlign::Center);
+    Place(info->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -40});
+    info->wrap = true;
+    info->fontFamily = "default";
+    auto* infoText = infoBack->gameObject()->AddComponent<TutorInfoText>();
+    infoText->mInfoText = info;
+    infoText->mRt = infoBack->rectTransform();
+
+    Button* cont = screenkit::TextButton("ContinueBtn", layer, "button_gold.png", "key_continue_btn", {460, 140});
+    Place(cont->GetComponent<RectTransform>(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {460, 140});
+    auto* contBtn = cont->gameObject()->AddComponent<TutorContinueBtn>();
+    contBtn->mBtn = cont;
+
+    auto* ui = layer->gameObject()->AddComponent<TutorialGameUI>();
+    ui->FaderImg = fader;
+    ui->focusControl = focus;
+    ui->arrow = arrow;
+    ui->infoText = infoText;
+    ui->continueBtn = contBtn;
+    ui->boosterBtnHint = hud.hintBtn;
+    ui->itemsContainer = hud.items;
+    TutorialGameUI::ShiftAddons& a = ui->shiftAddons;
+    a.ShiftAddonArrowForHint = {0, 190};
+    a.ShiftAddonInfoForHint = {-330, 420};
+    a.RotationArrowForHint = {0, 0, 0};
+    a.ShiftAddonArrowForSilhouette = {0, 230};
+    a.ShiftAddonInfoForSilhouette = {95, 470};
+    a.RotationArrowForSilhouette = {0, 0, 0};
+    a.ShiftAddonArrowForBomb = {0, 180};
+    a.ShiftAddonInfoForBomb = {250, 420};
+    a.RotationArrowForBomb = {0, 0, 0};
+    // The spotlight circle is centred below the items panel so that its top arc frames the bar;
+    // how far below depends on how tall the screen is against its width.
+    a.ShiftAddonFocusForSilhouette_4_X_3 = {95, -300};
+    a.ShiftAddonFocusForSilhouette_3_X_2 = {95, -330};
+    a.ShiftAddonFocusForSilhouette_16_X_10 = {95, -350};
+    a.ShiftAddonFocusForSilhouette_5_X_3 = {95, -370};
+    a.ShiftAddonFocusForSilhouette_17_X_10 = {95, -380};
+    a.ShiftAddonFocusForSilhouette_16_X_9 = {95, -400};
+    a.ShiftAddonFocusForSilhouette_18_5_X_9 = {95, -430};
+    a.ShiftAddonFocusForSilhouette_19_5_X_10 = {95, -420};
+    a.ShiftAddonFocusForSilhouette_18_X_9 = {95, -440};
+    a.ShiftAddonFocusForSilhouette_18_7_X_9 = {95, -450};
+    a.ShiftAddonFocusForSilhouette_19_X_9 = {95, -460};
+    a.ShiftAddonFocusForSilhouette_19_3_X_9 = {95, -470};
+    a.ShiftAddonFocusForSilhouette_19_5_X_9 = {95, -480};
+    hud.tutorialUI = ui;
+
+    hud.tutorialManager = GameObject::Create("TutorialManager", root)->AddComponent<TutorialManager>();
+}
+
 } // namespace
 
 LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
@@ -370,6 +459,7 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     copy->gameObject()->AddComponent<Image>()->raycastTarget = false;
     copy->gameObject()->SetActive(false);
     hud.foundItemCopy = copy->gameObject();
+    BuildTutorialLayer(hud, root);
 
     auto* shifter = root->gameObject()->AddComponent<SceneShifter>();
     shifter->bottomPanelRT = hud.bottomContainer;
@@ -419,6 +509,15 @@ void LevelHudBuilder::ConnectController(HOGamePlayController& controller, const 
     controller.sceneShifter = hud.sceneShifter;
     controller.hintParticlesGO = hud.hintParticles;
     controller.comboScoreManager = combo;
+}
+
+void LevelHudBuilder::ConnectTutorial(const Hud& hud, HOGamePlayController& controller)
+{
+    if (hud.tutorialManager)
+        hud.tutorialManager->SetupDI(hud.tutorialUI, hud.timer);
+    controller.SetupDI(hud.tutorialManager);
+    if (hud.tutorialUI)
+        hud.tutorialUI->SetupDI(&controller);
 }
 
 void LevelHudBuilder::ConnectUi(UIManager& ui, const Hud& hud, Camera* gameCamera)

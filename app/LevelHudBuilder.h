@@ -21,11 +21,13 @@ class SceneShifter;
 class SuccessIconsPool;
 class TimerText;
 class TutorHand;
+class TutorialGameUI;
+class TutorialManager;
 class UIManager;
 
 // The level HUD of the main scene: a top bar (level, stars, timer, combo, pause) and a bottom bar
 // (items panel, hint button), with the score pop-ups, miss marks, zoom read-outs, the tutorial
-// hand and the found-item copy. Art comes from <content>/ui.
+// hand, the tutorial layer above it all and the found-item copy. Art comes from <content>/ui.
 class LevelHudBuilder
 {
 public:
@@ -47,6 +49,8 @@ public:
         SuccessIconsPool* successIcons = nullptr;
         MissIconsPool* missIcons = nullptr;
         TutorHand* tutorHand = nullptr;
+        TutorialGameUI* tutorialUI = nullptr;
+        TutorialManager* tutorialManager = nullptr;
         SceneShifter* sceneShifter = nullptr;
         eng::GameObject* foundItemCopy = nullptr;
         eng::GameObject* hintParticles = nullptr;
@@ -58,6 +62,9 @@ public:
     // Hands the gameplay controller the HUD parts it drives, the camera on the picture and the combo.
     static void ConnectController(HOGamePlayController& controller, const Hud& hud, eng::Camera* gameCamera,
                                   ComboScoreManager* combo);
+    // Wires the tutorial manager, the tutorial layer, the timer and the controller to each other
+    // (the main scene leaves this to RootDI).
+    static void ConnectTutorial(const Hud& hud, HOGamePlayController& controller);
     // Hands the screens facade the HUD parts the game reaches through it and the camera on the picture.
     static void ConnectUi(UIManager& ui, const Hud& hud, eng::Camera* gameCamera);
 };

@@ -21,7 +21,6 @@
 #include "game/ComboIndicator.h"
 #include "game/ComboScoreManager.h"
 #include "game/HOGamePlayController.h"
-#include "game/gameplay/NoTutorialManager.h"
 #include "localization/LocalizationManager.h"
 #include "ui/UIManager.h"
 
@@ -82,8 +81,7 @@ LevelScene* LevelScene::Build(const AppContext& context)
     GameObject* gameplayGo = GameObject::Create("GamePlay", world);
     auto* controller = gameplayGo->AddComponent<HOGamePlayController>();
     LevelHudBuilder::ConnectController(*controller, hud, gameCam, combo);
-    scene->mTutorial = std::make_shared<NoTutorialManager>(); // temporary until TutorialManager exists
-    controller->SetupDI(scene->mTutorial.get());
+    LevelHudBuilder::ConnectTutorial(hud, *controller);
     scene->controller = controller;
 
     if (context.options.headless && !context.options.screenshotDir.empty())

@@ -11,7 +11,6 @@ class Camera;
 class Canvas;
 } // namespace eng
 class HOGamePlayController;
-class ITutorialManager;
 
 // `--level N`: the developer's jump to a level. Builds the cameras, the level HUD and the
 // gameplay controller, starts the player state, moves to level N (the diagnostics path) and
@@ -36,5 +35,4 @@ protected:
 
 private:
     eng::Task run();
-    std::shared_ptr<ITutorialManager> mTutorial;
 };

@@ -27,6 +27,7 @@
 #include "ui/CoinsPanel.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
+#include "ui/FinishScreenV2.h"
 #include "ui/FlyingObjectsEmitter.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/HelpScreen.h"
@@ -36,6 +37,7 @@
 #include "ui/LifeRefillScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
+#include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/input/Input.h"
@@ -137,11 +139,14 @@ GameObject* MainSceneBuilder::BuildMainScene()
     BaseScreen* shop = BuildPlaceholderScreen(screens, "ShopScreen", "key_shop_title");
     BaseScreen* gifts = BuildPlaceholderScreen(screens, "GiftsScreen", "key_gifts_title");
     FinishScreen* finish = BuildFinishScreen(screens, nullptr);
+    FinishScreenV2* finishV2 = BuildFinishScreenV2(screens, nullptr);
+    RateGameScreen* rate = BuildRateGameScreen(screens);
     LifePanel* lifePanel = BuildLifePanel(screens);
     CoinsPanel* coinsPanel = BuildCoinsPanel(screens);
     RectTransform* flyLayer = screenkit::Ui("FlyingObjects", screens);
     screenkit::Stretch(flyLayer);
     finish->flyParent = flyLayer;
+    finishV2->flyParent = flyLayer;
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
     BuildNoInternetBanner(screens, internetChecker);
@@ -162,6 +167,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->lifeRefillScreenUI = refill;
     ui->shopScreen = shop;
     ui->finishScreenUI = finish;
+    ui->finishScreenV2UI = finishV2;
+    ui->rateGameScreenUI = rate;
     ui->giftsScreenUI = gifts;
     ui->checkInternetWarningScreenUI = internet;
     ui->dailyHintScreen = dailyHint;

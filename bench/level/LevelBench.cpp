@@ -20,7 +20,6 @@
 #include "game/HOGameComponentTypes.h"
 #include "game/HOGamePlayController.h"
 #include "game/HOGameSceneManager.h"
-#include "game/gameplay/NoTutorialManager.h"
 #include "ui/UIManager.h"
 
 #include "engine/Engine.h"
@@ -70,7 +69,6 @@ struct LevelWorld
     std::unique_ptr<eng::Engine> engine;
     eng::SdlImageCodec codec;
     eng::LogCapture quiet{true};
-    NoTutorialManager tutorial;
     HOGamePlayController* controller = nullptr;
     ComboScoreManager* combo = nullptr;
     std::string scene;
@@ -110,7 +108,7 @@ struct LevelWorld
         combo->SetupDI(hud.combo);
         controller = eng::GameObject::Create("GamePlay", world)->AddComponent<HOGamePlayController>();
         LevelHudBuilder::ConnectController(*controller, hud, gameCam, combo);
-        controller->SetupDI(&tutorial);
+        LevelHudBuilder::ConnectTutorial(hud, *controller);
         root->SetActive(true);
 
         bool inited = false;

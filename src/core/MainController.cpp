@@ -16,6 +16,7 @@
 #include "ui/BackCurtainAnimation.h"
 #include "ui/FinishScreen.h"
 #include "ui/PreloaderScreen.h"
+#include "ui/RateGameScreen.h"
 #include "ui/StartPauseScreen.h"
 #include "ui/UIManager.h"
 
@@ -52,10 +53,13 @@ void checkConsent(const std::function<void()>& complete)
     complete();
 }
 
-// temporary until RateGameScreen exists: the prompt closes at once.
-void showRatePrompt(const std::function<void()>& onHide)
+// A scene without the prompt goes straight on.
+void showRatePrompt(std::function<void()> onHide)
 {
-    onHide();
+    if (RateGameScreen* screen = UIManager::GetRateGameScreen())
+        screen->Show(std::move(onHide));
+    else
+        onHide();
 }
 
 // temporary until DailyHintManager exists: the daily free hint is not handed out.

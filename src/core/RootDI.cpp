@@ -9,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
-#include "game/gameplay/NoTutorialManager.h"
+#include "game/TimerText.h"
+#include "game/gameplay/TutorialGameUI.h"
+#include "game/gameplay/TutorialManager.h"
 #include "ui/LifeLoseOnFailManager.h"
 
 #include "engine/objects/GameObject.h"
@@ -30,17 +32,23 @@ void RootDI::init()
         analytics->SetupDI(sinks);
     }
 
-    // 2. temporary until TutorialManager exists: the tutorial UI and timer are not handed to a tutorial.
+    // 2.
+    auto* tutorialManager = root->GetComponentInChildren<TutorialManager>(true);
+    auto* tutorialUI = root->GetComponentInChildren<TutorialGameUI>(true);
+    if (tutorialManager)
+        tutorialManager->SetupDI(tutorialUI, root->GetComponentInChildren<TimerText>(true));
 
     // 3.
     auto* combo = root->GetComponentInChildren<ComboScoreManager>(true);
     if (combo)
         combo->SetupDI(root->GetComponentInChildren<ComboIndicator>(true));
 
-    // 4. temporary until TutorialManager exists: levels start without a tutorial.
-    mTutorialManager = std::make_unique<NoTutorialManager>();
-    if (auto* gameplay = root->GetComponentInChildren<HOGamePlayController>(true))
-        gameplay->SetupDI(mTutorialManager.get());
+    // 4.
+    if (auto* gameplay = root->GetComponentInChildren<HOGamePlayController>(true)) {
+        gameplay->SetupDI(tutorialManager);
+        if (tutorialUI)
+            tutorialUI->SetupDI(gameplay);
+    }
 
     // 5.
     if (auto* controller = root->GetComponentInChildren<MainController>(true))

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "game/gameplay/ITutorialManager.h"
-
 #include "engine/objects/Component.h"
-
-#include <memory>
 
 // Wires the few cross-component contracts of the main scene once, when it is created. It sits on
 // the scene's root object and is added after everything below it exists.
@@ -19,7 +15,4 @@ public:
 
 protected:
     void Awake() override { init(); }
-
-private:
-    std::unique_ptr<ITutorialManager> mTutorialManager;
 };

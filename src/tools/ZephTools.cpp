@@ -1,5 +1,7 @@
 #include "tools/ZephTools.h"
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -219,13 +221,18 @@ bool ZephTools::CheckRectContainsPoint(eng::Vector2 screenPoint, const eng::Rect
     const eng::Camera* camera = eng::Camera::main();
     if (!camera)
         return false;
-    const eng::Vector3 screen = camera->WorldToScreenPoint(rect.position());
-    const eng::Rect r = rect.rect();
-    const eng::Vector2 pivot = rect.pivot();
-    const float minX = screen.x - r.width * pivot.x;
-    const float minY = screen.y - r.height * pivot.y;
-    const float maxX = minX + r.width;
-    const float maxY = minY + r.height;
+    // The corners as the camera puts them on the screen, so a scaled canvas (a window smaller than
+    // the reference resolution) or a scaled element tests the area the player sees.
+    eng::Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vector3 p = camera->WorldToScreenPoint(corners[i]);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
     return screenPoint.x > minX && screenPoint.x < maxX && screenPoint.y > minY && screenPoint.y < maxY;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/CoinsPanel.h"
 #include "ui/DailyHintScreen.h"
+#include "ui/FinishScreenV2.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
@@ -20,6 +21,7 @@
 #include "ui/LifeRefillScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
+#include "ui/RateGameScreen.h"
 
 #include "ads/AdsManager.h"
 
@@ -98,26 +100,28 @@ void UIManager::FinishScreenShow(std::function<void(FinishScreen::BtnTypes)> btn
                                  std::function<void()> onStartHideCallback)
 {
     BackCurtainAnimation::Show(nullptr);
-    // temporary until FinishScreenV2 exists: the multiplier screen is only chosen when the
-    // configuration asks for it, and then the standard screen stands in for it.
-    if (GlobalGameData::FinishScreenWithMultiply())
-        eng::Log::Warning("[UIManager::FinishScreenShow] FinishScreenV2 is not built; showing FinishScreen");
+    auto onShow = [] {
+        lifeShow(true);
+        coinsShow(true);
+    };
+    auto onStartHide = [onStartHideCallback = std::move(onStartHideCallback)] {
+        if (onStartHideCallback)
+            onStartHideCallback();
+    };
+    if (GlobalGameData::FinishScreenWithMultiply()) {
+        if (FinishScreenV2* v2 = instance ? instance->finishScreenV2UI.Get() : nullptr) {
+            v2->Show(onShow, std::move(btnClickCallback), onStartHide);
+            return;
+        }
+        eng::Log::Warning("[UIManager::FinishScreenShow] the scene has no FinishScreenV2; showing FinishScreen");
+    }
     FinishScreen* screen = instance ? instance->finishScreenUI.Get() : nullptr;
     if (!screen) {
         if (btnClickCallback)
             btnClickCallback(FinishScreen::BtnTypes::NoThanks);
         return;
     }
-    screen->Show(
-        [] {
-            lifeShow(true);
-            coinsShow(true);
-        },
-        std::move(btnClickCallback),
-        [onStartHideCallback = std::move(onStartHideCallback)] {
-            if (onStartHideCallback)
-                onStartHideCallback();
-        });
+    screen->Show(onShow, std::move(btnClickCallback), onStartHide);
 }
 
 void UIManager::setLevelViewEnabled(bool enabled)
@@ -331,7 +335,7 @@ BoosterHintBtn* UIManager::GetBoosterHintBtn()
 }
 OptionsScreen* UIManager::GetOptionsScreen() { return instance ? instance->optionsScreenUI.Get() : nullptr; }
 HelpScreen* UIManager::GetHelpScreen() { return instance ? instance->helpScreenUI.Get() : nullptr; }
-BaseScreen* UIManager::GetRateGameScreen() { return instance ? instance->rateGameScreenUI.Get() : nullptr; }
+RateGameScreen* UIManager::GetRateGameScreen() { return instance ? instance->rateGameScreenUI.Get() : nullptr; }
 BaseScreen* UIManager::GetGDPRScreen() { return instance ? instance->gdprScreenUI.Get() : nullptr; }
 BaseScreen* UIManager::GetRestorePurchasesScreen()
 {

@@ -28,6 +28,7 @@ class BoosterHintBtn;
 class CheckInternetWarningScreen;
 class CoinsPanel;
 class DailyHintScreen;
+class FinishScreenV2;
 class HelpScreen;
 class ItemsContainer;
 class LifeLoseScreen;
@@ -35,6 +36,7 @@ class LifePanel;
 class LifeRefillScreen;
 class OptionsScreen;
 class PreloaderScreen;
+class RateGameScreen;
 
 // The way between the session flow, the level and the screens: every screen of the main scene
 // is reached through these static operations, which also show and hide the life and coins panels
@@ -53,7 +55,7 @@ public:
     eng::Ref<AddTimeScreen> addTimeScreenUI;
     eng::Ref<OptionsScreen> optionsScreenUI;
     eng::Ref<HelpScreen> helpScreenUI;
-    eng::Ref<BaseScreen> rateGameScreenUI;        // the rate prompt, when the scene has one
+    eng::Ref<RateGameScreen> rateGameScreenUI;
     eng::Ref<BaseScreen> gdprScreenUI;
     eng::Ref<BaseScreen> restorePurchasesSceenUI;
     eng::Ref<PreloaderScreen> preloaderScreenUI;
@@ -61,7 +63,7 @@ public:
     eng::Ref<LifeRefillScreen> lifeRefillScreenUI;
     eng::Ref<BaseScreen> shopScreen;              // the shop, when the scene has one
     eng::Ref<FinishScreen> finishScreenUI;
-    eng::Ref<BaseScreen> finishScreenV2UI;
+    eng::Ref<FinishScreenV2> finishScreenV2UI;
     eng::Ref<BaseScreen> giftsScreenUI;
     eng::Ref<CheckInternetWarningScreen> checkInternetWarningScreenUI;
     eng::Ref<DailyHintScreen> dailyHintScreen;
@@ -118,7 +120,7 @@ public:
     static BoosterHintBtn* GetBoosterHintBtn();
     static OptionsScreen* GetOptionsScreen();
     static HelpScreen* GetHelpScreen();
-    static BaseScreen* GetRateGameScreen();
+    static RateGameScreen* GetRateGameScreen();
     static BaseScreen* GetGDPRScreen();
     static BaseScreen* GetRestorePurchasesScreen();
     static PreloaderScreen* GetPreloaderScreen();

@@ -18,7 +18,7 @@
 #include "game/MissIconsPool.h"
 #include "game/SuccessIcon.h"
 #include "game/SuccessIconsPool.h"
-#include "game/gameplay/NoTutorialManager.h"
+#include "game/gameplay/TutorialManager.h"
 #include "game/missIcon.h"
 #include "ui/SceneShifter.h"
 #include "ui/UIManager.h"
@@ -194,7 +194,8 @@ protected:
         controller->pauseBtn = pauseButton;
         controller->sceneShifter = shifter;
         controller->comboScoreManager = combo;
-        controller->SetupDI(&mNoTutorial);
+        // The level rules under test here run without the tutorial overlay.
+        controller->SetupDI(gameplayGo->AddComponent<TutorialManager>());
         gameplayGo->SetActive(true);
     }
 
@@ -325,7 +326,6 @@ protected:
     eng::SdlImageCodec mCodec;
     std::unique_ptr<eng::Engine> mEngine;
     std::string mDataDir;
-    NoTutorialManager mNoTutorial;
     eng::Camera* gameCam = nullptr;
     eng::Canvas* canvas = nullptr;
     ItemsContainer* items = nullptr;

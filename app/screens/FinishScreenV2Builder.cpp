@@ -1,0 +1,143 @@
+#include "ScreenBuilders.h"
+#include "ScreenKit.h"
+
+#include "ui/FinishScreenDoubleRewardBtnV2.h"
+#include "ui/FinishScreenMultiplyPanel.h"
+#include "ui/FinishScreenMultiplyPanelCursor.h"
+#include "ui/FinishScreenMultiplyPanelZone.h"
+#include "ui/FinishScreenRewardCoinsCountText.h"
+#include "ui/FinishScreenV2.h"
+#include "ui/RewardCoinImg.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+using namespace eng;
+using namespace screenkit;
+
+namespace {
+struct RewardRow {
+    TextLabel* count = nullptr;
+    FinishScreenRewardCoinsCountText* coins = nullptr;
+    RewardCoinImg* coin = nullptr;
+};
+
+RewardRow Row(RectTransform* window, const char* name, const char* icon, float y)
+{
+    RewardRow r;
+    RectTransform* row = Ui(name, window);
+    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 160});
+    Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
+    Stretch(plate->rectTransform());
+    plate->color = Color(0.12f, 0.08f, 0.1f, 0.8f);
+    Image* ic = Img("Icon", row, icon);
+    Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {110, 110});
+    r.count = Text("Count", row, 62, kGold);
+    r.count->horizontalAlign = HorizontalAlign::Left;
+    Place(r.count->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {160, 0}, {220, 100});
+    TextLabel* coinsText = Text("Coins", row, 58, kInk);
+    coinsText->horizontalAlign = HorizontalAlign::Right;
+    Place(coinsText->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {260, 100});
+    r.coins = coinsText->gameObject()->AddComponent<FinishScreenRewardCoinsCountText>();
+    r.coins->text = coinsText;
+    Image* coin = Img("Coin", row, "icon_coin.png");
+    Place(coin->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {100, 100});
+    r.coin = coin->gameObject()->AddComponent<RewardCoinImg>();
+    return r;
+}
+
+// The bar: five zones x2 x3 x5 x3 x2 along a track, and the cursor sweeping over them.
+FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
+{
+    RectTransform* bar = Ui("MultiplyPanel", window);
+    Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 400}, {800, 150});
+    auto* panel = bar->gameObject()->AddComponent<FinishScreenMultiplyPanel>();
+
+    RectTransform* track = Ui("Track", bar);
+    Place(track, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {760, 100});
+    const int multipliers[] = {2, 3, 5, 3, 2};
+    const float widths[] = {160, 150, 140, 150, 160};
+    const Color colors[] = {Color(0.36f, 0.55f, 0.78f, 1), Color(0.42f, 0.72f, 0.45f, 1), Color(0.95f, 0.72f, 0.25f, 1),
+                            Color(0.42f, 0.72f, 0.45f, 1), Color(0.36f, 0.55f, 0.78f, 1)};
+    float x = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Zone" + std::to_string(i + 1);
+        Image* zoneImg = Img(name.c_str(), track, "cell.png", {20, 20, 20, 20});
+        Place(zoneImg->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {widths[i], 100});
+        zoneImg->color = colors[i];
+        TextLabel* label = Text("Label", zoneImg->rectTransform(), 48, kDarkInk);
+        Stretch(label->rectTransform());
+        label->SetText("x" + std::to_string(multipliers[i]));
+        auto* zone = zoneImg->gameObject()->AddComponent<FinishScreenMultiplyPanelZone>();
+        zone->mMultiplier = multipliers[i];
+        panel->mZones.emplace_back(zone);
+        x += widths[i];
+    }
+
+    Image* cursorImg = Img("Cursor", track, "tutor_arrow.png");
+    Place(cursorImg->rectTransform(), {0, 1}, {0, 1}, {0.5f, 0}, {0, -20}, {70, 70});
+    cursorImg->transform()->SetLocalScale({1, -1, 1}); // points down at the zones
+    auto* cursor = cursorImg->gameObject()->AddComponent<FinishScreenMultiplyPanelCursor>();
+    panel->mCursor = cursor;
+    panel->mCursorMoveZoneRT = track;
+    bar->gameObject()->SetActive(false);
+    return panel;
+}
+} // namespace
+
+FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
+{
+    const Vector2 defSize{940, 1000};
+    const Vector2 multiplierSize{940, 1260};
+    Frame f = MakeFrame("FinishScreenV2", parent, multiplierSize, "key_finishscreen_title");
+    TextLabel* descr = Text("Descr", f.window, 52, kInk);
+    Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-100, 90});
+    Image* stamp = Img("Stars", f.window, "icon_star.png");
+    Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -270}, {150, 150});
+    TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
+    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-100, 60});
+    RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -430);
+    RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -610);
+
+    FinishScreenMultiplyPanel* panel = BuildMultiplyPanel(f.window);
+
+    Button* multiply = TextButton("MultiplyBtn", f.window, "button_gold.png", "", {520, 150});
+    Place(multiply->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-230, 200}, {420, 150});
+    RectTransform* multiplyRt = multiply->GetComponent<RectTransform>();
+    TextLabel* label = multiplyRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
+    label->fontSize = 70;
+    Place(label->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-120, -20});
+    Image* adIcon = Img("AdIcon", multiplyRt, "icon_ad.png");
+    Place(adIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {100, 100});
+    NeedsInternet(multiply);
+    auto* multiplyWidget = multiply->gameObject()->AddComponent<FinishScreenDoubleRewardBtnV2>();
+    multiplyWidget->rewardCountText = label;
+    multiplyWidget->iconImg = adIcon;
+    multiply->gameObject()->SetActive(false);
+
+    Button* close = TextButton("CloseBtn", f.window, "button_dark.png", "key_collect_btn", {380, 150}, "", kInk);
+    Place(close->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {230, 200}, {380, 150});
+    close->gameObject()->SetActive(false);
+
+    auto* screen = f.root->AddComponent<FinishScreenV2>();
+    UseFrame(screen, f, true);
+    screen->descrText = descr;
+    screen->doubleRewardBtn = multiplyWidget;
+    screen->closeBtn = close;
+    screen->starsCountText = stars.count;
+    screen->starsRewardCoinsText = stars.coins;
+    screen->timerCountText = time.count;
+    screen->timerRewardCoinsText = time.coins;
+    screen->starCoinsImgTr = stars.coin;
+    screen->timerCoinsImgTr = time.coin;
+    screen->mMultiplyPanel = panel;
+    screen->flyParent = flyLayer;
+    screen->m_DefSize = defSize;
+    screen->m_MultiplierSize = multiplierSize;
+    return screen;
+}

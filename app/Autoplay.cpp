@@ -8,6 +8,8 @@
 #include "game/HOGameHiddenItem.h"
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
+#include "game/gameplay/TutorContinueBtn.h"
+#include "game/gameplay/TutorialGameUI.h"
 #include "ui/AddTimeScreen.h"
 #include "ui/AdsBoosterScreen.h"
 #include "ui/BaseScreen.h"
@@ -17,11 +19,15 @@
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenCloseBtn.h"
 #include "ui/FinishScreenDoubleRewardBtn.h"
+#include "ui/FinishScreenDoubleRewardBtnV2.h"
+#include "ui/FinishScreenV2.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeHintsShopElement.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
 #include "ui/OptionsScreen.h"
+#include "ui/RateGameScreen.h"
+#include "ui/RateGameScreen_StarsController.h"
 #include "ui/StartPauseScreen.h"
 #include "ui/ToggleBtn.h"
 #include "ui/UIManager.h"
@@ -247,6 +253,8 @@ void Autoplay::think()
         return;
     if (answerScreens())
         return;
+    if (answerTutorial())
+        return;
     if (mLevelRunning)
         playLevel();
 }
@@ -276,6 +284,27 @@ bool Autoplay::answerScreens()
             press(finishScreen->doubleRewardBtn ? finishScreen->doubleRewardBtn->button() : nullptr);
         } else if (finishScreen->closeBtn) {
             press(finishScreen->closeBtn->GetComponent<Button>());
+        }
+        return true;
+    }
+    if (auto* finishV2 = shownScreen(ui->finishScreenV2UI)) {
+        Button* multiply = finishV2->doubleRewardBtn ? finishV2->doubleRewardBtn->GetComponent<Button>() : nullptr;
+        // the cursor sweeps; waiting a random moment stops it on a random zone
+        if (!mOfferAccepted && usable(multiply) && chance(0.02)) {
+            mOfferAccepted = true;
+            press(multiply);
+        } else if (Time::time() - mPopupSeenAt > 4.0f || mOfferAccepted || !usable(multiply)) {
+            press(finishV2->closeBtn.Get());
+        }
+        return true;
+    }
+    if (auto* rate = shownScreen(ui->rateGameScreenUI)) {
+        RateGameScreen_StarsController* stars = rate->starsController.Get();
+        if (!mOfferAccepted && stars && !stars->starBtns.empty()) {
+            mOfferAccepted = true;
+            press(stars->starBtns[static_cast<size_t>(uniform(0.0f, 4.99f))].Get());
+        } else if (Time::time() - mPopupSeenAt > 2.5f) {
+            press(chance(0.5) ? rate->RateBtn.Get() : rate->CancelBtn.Get());
         }
         return true;
     }
@@ -365,6 +394,25 @@ bool Autoplay::answerScreens()
         return true;
     }
     return false;
+}
+
+bool Autoplay::answerTutorial()
+{
+    UIManager* ui = UIManager::instance;
+    TutorialGameUI* tutorial = ui ? ui->gameObject()->GetComponentInChildren<TutorialGameUI>(true) : nullptr;
+    if (!tutorial || !tutorial->Running()) {
+        mTutorialSeenAt = -1.0f;
+        return false;
+    }
+    if (mTutorialSeenAt < 0.0f)
+        mTutorialSeenAt = Time::time();
+    if (Time::time() - mTutorialSeenAt < 1.5f)
+        return true; // reading the explanation
+    if (TutorContinueBtn* next = tutorial->continueBtn.Get(); next && usable(next->mBtn.Get()))
+        press(next->mBtn.Get());
+    else if (BoosterHintBtn* hint = tutorial->boosterBtnHint.Get(); hint && hint->transform()->parent() == tutorial->transform())
+        press(hint->btn.Get());
+    return true;
 }
 
 void Autoplay::playLevel()

@@ -55,6 +55,8 @@ private:
     bool runGesture();
     void think();
     bool answerScreens();
+    // A tutorial step: the hint button or the continue button, after a moment to read.
+    bool answerTutorial();
     void playLevel();
 
     void tapScreen(eng::Vector2 screen);
@@ -78,6 +80,7 @@ private:
     eng::Vector2 mPanFrom;
     float mZoomSign = 1.0f;
     float mZoomCheck = 0.0f;
+    float mTutorialSeenAt = -1.0f;
     bool mHintAsked = false;
     float mPopupSeenAt = -1.0f;
     const void* mPopupSeen = nullptr;

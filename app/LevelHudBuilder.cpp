@@ -367,7 +367,7 @@ void BuildTutorialLayer(LevelHudBuilder::Hud& hud, RectTransform* root)
     focusImg->raycastTarget = true;
     auto* focus = focusRt->gameObject()->AddComponent<TutorFocusControl>();
     focus->Image = focusImg;
-    focus->SetSmoothStep(0.35f);
+    focus->SetSmoothStep(1.2f);
 
     RectTransform* arrowRt = Ui("Arrow", layer);
     Place(arrowRt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
@@ -407,25 +407,25 @@ void BuildTutorialLayer(LevelHudBuilder::Hud& hud, RectTransform* root)
     a.RotationArrowForHint = {0, 0, 0};
     a.ShiftAddonArrowForSilhouette = {0, 230};
     a.ShiftAddonInfoForSilhouette = {95, 470};
-    a.RotationArrowForSilhouette = {0, 0, 0};
+    a.RotationArrowForSilhouette = {0, 0, 180}; // the art points up; turned to point down at the bar
     a.ShiftAddonArrowForBomb = {0, 180};
-    a.ShiftAddonInfoForBomb = {250, 420};
-    a.RotationArrowForBomb = {0, 0, 0};
+    a.ShiftAddonInfoForBomb = {340, 420};
+    a.RotationArrowForBomb = {0, 0, 180};
     // The spotlight circle is centred below the items panel so that its top arc frames the bar;
     // how far below depends on how tall the screen is against its width.
-    a.ShiftAddonFocusForSilhouette_4_X_3 = {95, -300};
-    a.ShiftAddonFocusForSilhouette_3_X_2 = {95, -330};
-    a.ShiftAddonFocusForSilhouette_16_X_10 = {95, -350};
-    a.ShiftAddonFocusForSilhouette_5_X_3 = {95, -370};
-    a.ShiftAddonFocusForSilhouette_17_X_10 = {95, -380};
-    a.ShiftAddonFocusForSilhouette_16_X_9 = {95, -400};
-    a.ShiftAddonFocusForSilhouette_18_5_X_9 = {95, -430};
-    a.ShiftAddonFocusForSilhouette_19_5_X_10 = {95, -420};
-    a.ShiftAddonFocusForSilhouette_18_X_9 = {95, -440};
-    a.ShiftAddonFocusForSilhouette_18_7_X_9 = {95, -450};
-    a.ShiftAddonFocusForSilhouette_19_X_9 = {95, -460};
-    a.ShiftAddonFocusForSilhouette_19_3_X_9 = {95, -470};
-    a.ShiftAddonFocusForSilhouette_19_5_X_9 = {95, -480};
+    a.ShiftAddonFocusForSilhouette_4_X_3 = {95, -432};
+    a.ShiftAddonFocusForSilhouette_3_X_2 = {95, -591};
+    a.ShiftAddonFocusForSilhouette_16_X_10 = {95, -695};
+    a.ShiftAddonFocusForSilhouette_5_X_3 = {95, -768};
+    a.ShiftAddonFocusForSilhouette_17_X_10 = {95, -806};
+    a.ShiftAddonFocusForSilhouette_16_X_9 = {95, -897};
+    a.ShiftAddonFocusForSilhouette_18_5_X_9 = {95, -1255};
+    a.ShiftAddonFocusForSilhouette_19_5_X_10 = {95, -1113};
+    a.ShiftAddonFocusForSilhouette_18_X_9 = {95, -1179};
+    a.ShiftAddonFocusForSilhouette_18_7_X_9 = {95, -1286};
+    a.ShiftAddonFocusForSilhouette_19_X_9 = {95, -1332};
+    a.ShiftAddonFocusForSilhouette_19_3_X_9 = {95, -1380};
+    a.ShiftAddonFocusForSilhouette_19_5_X_9 = {95, -1412};
     hud.tutorialUI = ui;
 
     hud.tutorialManager = GameObject::Create("TutorialManager", root)->AddComponent<TutorialManager>();

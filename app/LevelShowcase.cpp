@@ -1,5 +1,8 @@
 #include "LevelShowcase.h"
 
+#include "game/gameplay/TutorContinueBtn.h"
+#include "game/gameplay/TutorialGameUI.h"
+
 #include "AppContext.h"
 
 #include "core/GlobalGameData.h"
@@ -15,6 +18,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -84,9 +88,37 @@ Task LevelShowcase::tap(Vector2 p)
 
 Task LevelShowcase::play()
 {
-    // Wait for the level to run.
-    while (!HOGameSceneManager::CanInput() || GlobalGameData::CurrentGameState != GlobalGameData::GameStates::InGame)
+    // Wait for the level to run (a tutorial step keeps the input closed from the start).
+    TutorialGameUI* tutorial = GetComponentInChildren<TutorialGameUI>(true);
+    auto running = [tutorial] { return tutorial && tutorial->Running(); };
+    while ((!HOGameSceneManager::CanInput() && !running()) ||
+           GlobalGameData::CurrentGameState != GlobalGameData::GameStates::InGame)
         co_await NextFrame();
+    if (running()) {
+        co_await WaitSeconds(1.0f); // spotlight, arrow and text in
+        shot("level_tutorial");
+        for (int guard = 0; running() && guard < 600; ++guard) {
+            TutorContinueBtn* next = tutorial->continueBtn.Get();
+            BoosterHintBtn* hintBtn = tutorial->boosterBtnHint.Get();
+            Button* target = nullptr;
+            if (next && next->gameObject()->activeInHierarchy() && next->transform()->localScale().x > 0.99f)
+                target = next->mBtn.Get();
+            else if (hintBtn && hintBtn->transform()->parent() == tutorial->transform())
+                target = hintBtn->btn.Get();
+            if (!target) {
+                co_await NextFrame();
+                continue;
+            }
+            if (next && target == next->mBtn.Get())
+                shot("level_tutorial_continue");
+            Vector3 corners[4];
+            target->GetComponent<RectTransform>()->GetWorldCorners(corners);
+            const Canvas* canvas = target->GetComponentInParent<Canvas>();
+            const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            co_await tap(canvas ? canvas->CanvasToScreen(mid) : mid);
+            co_await WaitSeconds(0.6f);
+        }
+    }
     co_await WaitSeconds(3.5f); // the first level's camera glide
     shot("level_start");
 

@@ -13,8 +13,9 @@ namespace eng {
 namespace {
 constexpr int kSegments = 72;
 constexpr int kSoftRings = 6;
-// One spotlight radius unit is this fraction of the area's height.
-constexpr float kUnitsPerHeight = 13.0f;
+// One spotlight radius unit is this fraction of the area's height: radius 4 rings a thumb-sized
+// button, and the radius a tutorial opens up to (30) reaches past the screen's edges from its middle.
+constexpr float kUnitsPerHeight = 45.0f;
 
 float SmoothStep01(float t)
 {

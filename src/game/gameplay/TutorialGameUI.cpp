@@ -20,11 +20,13 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tasks/NextFrame.h"
 #include "engine/tasks/WaitSeconds.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <memory>
 
 using Analytics = GameEventsAnalyticsManager;
@@ -33,6 +35,7 @@ using Ratio = ZephTools::RatioTypes;
 namespace {
 constexpr float kFocusStartRadius = 20.0f;
 constexpr float kFocusOpenRadius = 30.0f;
+constexpr float kFocusOpenSecs = 0.3f;
 constexpr float kHintFocusRadius = 4.0f;
 constexpr float kBombFocusRadius = 3.5f;
 constexpr float kSilhouetteRadiusPerShape = 14.0f;
@@ -149,6 +152,23 @@ eng::Vector2 TutorialGameUI::CanvasPosition(const eng::Transform* target) const
     return {screen.x * size.x / sw - size.x * 0.5f, screen.y * size.y / sh - size.y * 0.5f};
 }
 
+eng::Vector2 TutorialGameUI::fitInfoShift(eng::Vector2 at, eng::Vector2 shift) const
+{
+    const TutorInfoText* text = infoText.Get();
+    const eng::RectTransform* rt = text ? text->mRt.Get() : nullptr;
+    if (!rt)
+        return shift;
+    // The authored offset, pulled in just enough that the explanation stays whole on screen
+    // whichever slot or screen shape it points at.
+    constexpr float kMargin = 20.0f;
+    const eng::Vector2 half = canvasRectSize() * 0.5f;
+    const eng::Rect r = rt->rect();
+    const float maxX = std::max(0.0f, half.x - r.width * 0.5f - kMargin);
+    const float maxY = std::max(0.0f, half.y - r.height * 0.5f - kMargin);
+    const eng::Vector2 centre{std::clamp(at.x + shift.x, -maxX, maxX), std::clamp(at.y + shift.y, -maxY, maxY)};
+    return centre - at;
+}
+
 bool TutorialGameUI::levelGone() const
 {
     return GlobalGameData::CurrentGameState != GlobalGameData::GameStates::InGame;
@@ -191,6 +211,12 @@ eng::Task TutorialGameUI::showFocus(eng::Vector2 pos, float radius)
     if (!focus)
         co_return;
     const eng::Vector2 size = canvasRectSize();
+    mSeq.Kill();
+    if (eng::Image* img = focus->Image.Get()) {
+        if (mFocusAlpha < 0.0f)
+            mFocusAlpha = img->color.a;
+        img->color.a = mFocusAlpha;
+    }
     focus->SetAspect(size.y / size.x);
     focus->gameObject()->SetActive(true);
     focus->SetRadius(kFocusStartRadius);
@@ -208,6 +234,18 @@ eng::Task TutorialGameUI::hideFocus()
         co_return;
     auto opened = std::make_shared<bool>(false);
     focus->TweenRadius(kFocusOpenRadius, [opened] { *opened = true; });
+    // The darkening fades as the circle opens, so no dark corner is left to vanish at once.
+    if (eng::Image* img = focus->Image.Get()) {
+        eng::Ref<eng::Image> ref = img;
+        mSeq.Kill();
+        mSeq = eng::Tweens::To([ref] { return ref ? ref->color.a : 0.0f; },
+                               [ref](float a) {
+                                   if (ref)
+                                       ref->color.a = a;
+                               },
+                               0.0f, kFocusOpenSecs)
+                   .SetLink(this);
+    }
     eng::Ref<TutorFocusControl> ref = focus;
     while (!*opened && ref && ref->gameObject()->activeInHierarchy())
         co_await eng::NextFrame();
@@ -235,7 +273,7 @@ eng::Task TutorialGameUI::hintTask(std::string hintItemName)
     if (TutorArrow* a = arrow.Get())
         a->ShowArrow(at, shiftAddons.ShiftAddonArrowForHint, {1, -1, 1}, shiftAddons.RotationArrowForHint, nullptr);
     if (TutorInfoText* t = infoText.Get())
-        t->Show("key_tutor_hint", at, shiftAddons.ShiftAddonInfoForHint, nullptr);
+        t->Show("key_tutor_hint", at, fitInfoShift(at, shiftAddons.ShiftAddonInfoForHint), nullptr);
 
     auto clicked = std::make_shared<bool>(false);
     if (hint)
@@ -294,7 +332,8 @@ eng::Task TutorialGameUI::panelTask(Kind kind)
                      silhouette ? shiftAddons.RotationArrowForSilhouette : shiftAddons.RotationArrowForBomb, nullptr);
     if (TutorInfoText* t = infoText.Get())
         t->Show(silhouette ? "key_tutor_silhouette" : "key_tutor_bomb", p,
-                silhouette ? shiftAddons.ShiftAddonInfoForSilhouette : shiftAddons.ShiftAddonInfoForBomb, nullptr);
+                fitInfoShift(p, silhouette ? shiftAddons.ShiftAddonInfoForSilhouette : shiftAddons.ShiftAddonInfoForBomb),
+                nullptr);
     co_await eng::WaitSeconds(kPanelStepWaitSecs);
 
     auto clicked = std::make_shared<bool>(false);

@@ -107,6 +107,7 @@ private:
     void freezePlay();
     // Gives play back and puts everything the tutorial moved or showed where it was.
     void endTutor();
+    eng::Vector2 fitInfoShift(eng::Vector2 at, eng::Vector2 shift) const;
     bool levelGone() const;
     eng::Vector2 canvasRectSize() const;
 
@@ -115,4 +116,5 @@ private:
     bool mRunning = false;
     eng::Ref<eng::Transform> mHintBtnParent;
     int mHintBtnSiblingIndex = -1;
+    float mFocusAlpha = -1.0f; // the spotlight's darkness as authored
 };

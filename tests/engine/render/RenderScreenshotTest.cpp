@@ -136,7 +136,7 @@ TEST_F(RenderScreenshotTest, FixedCompositionHasExpectedColoursAtProbes)
     (void)lit;
     SpriteRenderer* spot = AddSprite("Spot", Solid(100, 100, Color(1, 1, 1)), {300, 200, 0}, 10);
     spot->material = Material::CreateSpotlight();
-    spot->material->SetFloat("_Radius", 3.0f);  // 3/13 of the area's height: 23 pixels
+    spot->material->SetFloat("_Radius", 9.0f);  // 9/45 of the area's height: 20 pixels
     spot->material->SetFloat("_SmoothStep", 0.0f);
     spot->material->SetFloat("_Aspect", 1.0f);
     spot->color = Color(0, 0, 0, 1);

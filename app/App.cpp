@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include "core/GlobalGameData.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -81,6 +83,8 @@ int App::Run(const AppOptions& options)
     if (options.offline) eng::PlatformSettings::SetOffline(true);
     if (options.seedSet) eng::AdNetworkAgent::SetSeed(options.seed);
     AppComponentTypes::Register();
+    if (options.cohortGroup != 0)
+        GlobalGameData::SetCohortOverride(static_cast<ParamGroupTypes>(options.cohortGroup), options.cohortType);
 
     eng::Engine::Config config;
     config.fixedStep = options.headless;

@@ -1,5 +1,8 @@
 #include "AppOptions.h"
 
+#include "core/CohortTypes.h"
+#include "core/ParamGroupTypes.h"
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -26,13 +29,35 @@ bool ParseSize(std::string_view text, int& w, int& h)
     return true;
 }
 
+// "FinishScreenWithMultiply_group:B": a named configuration group (not not_in_cohort_group) and A, B or C.
+bool ParseCohort(std::string_view text, int& group, int& type)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view name = text.substr(0, colon);
+    const std::string_view letter = text.substr(colon + 1);
+    if (letter == "A") type = static_cast<int>(CohortTypes::A);
+    else if (letter == "B") type = static_cast<int>(CohortTypes::B);
+    else if (letter == "C") type = static_cast<int>(CohortTypes::C);
+    else return false;
+    for (int g = 1; g < 64; ++g) {
+        const std::string known = ParamGroupTypesName(g);
+        if (known == std::to_string(g)) break;  // past the last named group
+        if (known == name) {
+            group = g;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* AppOptions::Usage()
 {
     return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
-           "                [--level N] [--ads-fill R] [--ads-latency S] [--ads-load-fail R]\n"
+           "                [--level N] [--cohort GROUP:TYPE] [--ads-fill R] [--ads-latency S] [--ads-load-fail R]\n"
            "                [--ads-show-fail R] [--platform KEY=VALUE]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
@@ -46,6 +71,8 @@ const char* AppOptions::Usage()
            "  --offline             behave as if there were no internet (no ads fill, the web probe fails)\n"
            "  --demo                the engine demo: a pannable picture and a column of UI widgets\n"
            "  --level N             start at level N and play it (the developer's jump to a level)\n"
+           "  --cohort GROUP:TYPE   play as cohort A, B or C of a configuration group, e.g.\n"
+           "                        FinishScreenWithMultiply_group:B (the finish screen with the multiplier)\n"
            "local ad network (over <content>/resources/platform.json and <data dir>/platform.json):\n"
            "  --ads-fill R          chance 0..1 that a load finds an ad (rewarded, interstitial and banner)\n"
            "  --ads-latency S       seconds a load takes\n"
@@ -116,6 +143,13 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
                 return false;
             }
             o.level = static_cast<int>(n);
+        } else if (arg == "--cohort") {
+            if (!value(v)) return false;
+            if (!ParseCohort(v, o.cohortGroup, o.cohortType)) {
+                error = "--cohort wants GROUP:TYPE (a group name such as FinishScreenWithMultiply_group, and A, B "
+                        "or C), got " + std::string(v);
+                return false;
+            }
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, 1, 100000000, n)) {

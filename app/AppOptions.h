@@ -15,6 +15,9 @@ struct AppOptions {
     int autoplay = 0;
     int frames = 0;
     int level = 0;  // --level N: start at level N and play it
+    // --cohort GROUP:TYPE: play this run as cohort TYPE (A, B, C) of configuration group GROUP
+    int cohortGroup = 0;  // 0: the saved or drawn cohort
+    int cohortType = 100;
     std::string screenshotDir;
     bool offline = false;
     bool demo = false;

@@ -55,20 +55,20 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
 FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
 {
     RectTransform* bar = Ui("MultiplyPanel", window);
-    Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 400}, {800, 150});
+    Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 370}, {800, 150});
     auto* panel = bar->gameObject()->AddComponent<FinishScreenMultiplyPanel>();
 
     RectTransform* track = Ui("Track", bar);
     Place(track, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {760, 100});
     const int multipliers[] = {2, 3, 5, 3, 2};
     const float widths[] = {160, 150, 140, 150, 160};
-    const Color colors[] = {Color(0.36f, 0.55f, 0.78f, 1), Color(0.42f, 0.72f, 0.45f, 1), Color(0.95f, 0.72f, 0.25f, 1),
-                            Color(0.42f, 0.72f, 0.45f, 1), Color(0.36f, 0.55f, 0.78f, 1)};
+    const Color colors[] = {Color(0.45f, 0.66f, 0.9f, 1), Color(0.5f, 0.82f, 0.5f, 1), Color(1.0f, 0.78f, 0.3f, 1),
+                            Color(0.5f, 0.82f, 0.5f, 1), Color(0.45f, 0.66f, 0.9f, 1)};
     float x = 0.0f;
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Zone" + std::to_string(i + 1);
-        Image* zoneImg = Img(name.c_str(), track, "cell.png", {20, 20, 20, 20});
-        Place(zoneImg->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {widths[i], 100});
+        Image* zoneImg = Img(name.c_str(), track, "");
+        Place(zoneImg->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {widths[i] - 6, 90});
         zoneImg->color = colors[i];
         TextLabel* label = Text("Label", zoneImg->rectTransform(), 48, kDarkInk);
         Stretch(label->rectTransform());
@@ -80,7 +80,7 @@ FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
     }
 
     Image* cursorImg = Img("Cursor", track, "tutor_arrow.png");
-    Place(cursorImg->rectTransform(), {0, 1}, {0, 1}, {0.5f, 0}, {0, -20}, {70, 70});
+    Place(cursorImg->rectTransform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 30}, {70, 70});
     cursorImg->transform()->SetLocalScale({1, -1, 1}); // points down at the zones
     auto* cursor = cursorImg->gameObject()->AddComponent<FinishScreenMultiplyPanelCursor>();
     panel->mCursor = cursor;
@@ -93,7 +93,7 @@ FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
 FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
 {
     const Vector2 defSize{940, 1000};
-    const Vector2 multiplierSize{940, 1260};
+    const Vector2 multiplierSize{940, 1330};
     Frame f = MakeFrame("FinishScreenV2", parent, multiplierSize, "key_finishscreen_title");
     TextLabel* descr = Text("Descr", f.window, 52, kInk);
     Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-100, 90});
@@ -106,8 +106,9 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
 
     FinishScreenMultiplyPanel* panel = BuildMultiplyPanel(f.window);
 
-    Button* multiply = TextButton("MultiplyBtn", f.window, "button_gold.png", "", {520, 150});
-    Place(multiply->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-230, 200}, {420, 150});
+    // Without the bar the window loses its lower part and only the collect button stays, centred.
+    Button* multiply = TextButton("MultiplyBtn", f.window, "button_gold.png", "", {560, 150});
+    Place(multiply->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 150});
     RectTransform* multiplyRt = multiply->GetComponent<RectTransform>();
     TextLabel* label = multiplyRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
     label->fontSize = 70;
@@ -120,8 +121,8 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
     multiplyWidget->iconImg = adIcon;
     multiply->gameObject()->SetActive(false);
 
-    Button* close = TextButton("CloseBtn", f.window, "button_dark.png", "key_collect_btn", {380, 150}, "", kInk);
-    Place(close->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {230, 200}, {380, 150});
+    Button* close = TextButton("CloseBtn", f.window, "button_dark.png", "key_collect_btn", {460, 130}, "", kInk);
+    Place(close->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {460, 130});
     close->gameObject()->SetActive(false);
 
     auto* screen = f.root->AddComponent<FinishScreenV2>();

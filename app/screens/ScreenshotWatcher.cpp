@@ -5,7 +5,12 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/DailyHintScreen.h"
+#include "game/gameplay/TutorialGameUI.h"
 #include "ui/FinishScreen.h"
+#include "ui/FinishScreenMultiplyPanel.h"
+#include "ui/FinishScreenV2.h"
+#include "ui/RateGameScreen.h"
+#include "ui/RateGameScreen_StarsController.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
@@ -67,6 +72,7 @@ void ScreenshotWatcher::collect()
     watch("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
     watch("shop_placeholder", ui->shopScreen.Get());
     watch("gifts_placeholder", ui->giftsScreenUI.Get());
+    watch("rate_screen", ui->rateGameScreenUI.Get());
 }
 
 // A full-screen ad a second into its show, and the no-internet strip once it has slid in.
@@ -124,6 +130,30 @@ void ScreenshotWatcher::Update()
     if (finishLive && !mFinishShot)
         shoot("finish_screen");
     mFinishShot = finishLive;
+    // the multiplier screen once its buttons take taps, and again when the cursor sits on a new zone
+    FinishScreenV2* finishV2 = ui->finishScreenV2UI.Get();
+    Button* closeV2 = finishV2 ? finishV2->closeBtn.Get() : nullptr;
+    const bool finishV2Live = closeV2 && finishV2->gameObject()->activeInHierarchy() && closeV2->interactable;
+    if (finishV2Live && !mFinishV2Shot) {
+        const FinishScreenMultiplyPanel* bar = finishV2->mMultiplyPanel.Get();
+        const bool withBar = bar && bar->gameObject()->activeInHierarchy();
+        shoot(!withBar ? "finish_screen_v2" : finishV2->mMultiplierClicked ? "finish_screen_multiplied"
+                                                                            : "finish_screen_multiplier");
+    }
+    mFinishV2Shot = finishV2Live;
+    // the rate prompt's stars once a choice has filled them
+    RateGameScreen* rate = ui->rateGameScreenUI.Get();
+    RateGameScreen_StarsController* stars = rate ? rate->starsController.Get() : nullptr;
+    const bool starsChosen = stars && rate->gameObject()->activeInHierarchy() && rate->mStarsIndx > 0 && !stars->nowAnim;
+    if (starsChosen && !mStarsShot)
+        shoot("rate_screen_stars");
+    mStarsShot = starsChosen;
+    // a tutorial step once its spotlight, arrow and text are in
+    TutorialGameUI* tutorial = ui->gameObject()->GetComponentInChildren<TutorialGameUI>(true);
+    const bool tutorialOn = tutorial && tutorial->Running();
+    mTutorialFrames = tutorialOn ? mTutorialFrames + 1 : 0;
+    if (mTutorialFrames == 60)
+        shoot("tutorial");
 
     const bool playing = GlobalGameData::CurrentGameState == GameStates::InGame && !StartPauseScreen::IsShowing() &&
                          BaseScreen::s_ActivePopups.empty();

@@ -34,6 +34,9 @@ private:
     bool mCollected = false;
     int mMenuLiveFrames = 0;
     bool mFinishShot = false;
+    bool mFinishV2Shot = false;
+    bool mStarsShot = false;
+    int mTutorialFrames = 0;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;
     double mAdSince = -1.0;

@@ -95,7 +95,7 @@ void FromJson(const Json& j, GameConfig& c)
     Read(j, "DailyRewards_DontLockBtn", c.DailyRewards_DontLockBtn);
     Read(j, "DailyRewards_ActivatePush", c.DailyRewards_ActivatePush);
     Read(j, "TimerToggleActive", c.TimerToggleActive);
-    Read(j, "FinishScreenWithMultiply", c.FinishScreenWithMultiply);
+    SC_READ_COHORT_VARIANTS(j, c, FinishScreenWithMultiply);
     Read(j, "FinishScreenMultiplyPanelShowLevel", c.FinishScreenMultiplyPanelShowLevel);
     Read(j, "BoosterForAdsPopupActive", c.BoosterForAdsPopupActive);
     Read(j, "LockGameIfNoInternetFeature", c.LockGameIfNoInternetFeature);
@@ -192,6 +192,7 @@ std::vector<ParamGroupTypes> GameConfig::GetAvailableParamGroups() const
     addIf(ParamGroupTypes::DailyRewardsActive_group, {DailyRewardsActive_B});
     addIf(ParamGroupTypes::FreeHintEveryDay_group, {FreeHintEveryDay_B});
     addIf(ParamGroupTypes::SavesDisabled_group, {SavesDisabled_B});
+    addIf(ParamGroupTypes::FinishScreenWithMultiply_group, {FinishScreenWithMultiply_B});
     if (groups.empty())
         groups.push_back(ParamGroupTypes::not_in_cohort_group);
     return groups;
@@ -203,6 +204,10 @@ bool GameConfig::GetSavesDisabled() const { return SC_SELECT(SavesDisabled_group
 bool GameConfig::GetFreeHintEveryDay() const { return SC_SELECT(FreeHintEveryDay_group, , FreeHintEveryDay) == 1; }
 bool GameConfig::GetDailyRewardsActive() const { return SC_SELECT(DailyRewardsActive_group, , DailyRewardsActive) == 1; }
 bool GameConfig::GetLevelsConfig() const { return SC_SELECT(LevelsConfig_group, , LevelsConfig) == 1; }
+bool GameConfig::GetFinishScreenWithMultiply() const
+{
+    return SC_SELECT(FinishScreenWithMultiply_group, , FinishScreenWithMultiply) == 1;
+}
 bool GameConfig::GetTutorEnabled() const { return SC_SELECT(TutorEnabled_group, , TutorEnabled) == 1; }
 bool GameConfig::GetWinpopupCloseButtonDelay() const
 {

@@ -54,7 +54,7 @@ public:
     int32_t DailyRewards_DontLockBtn = 0;
     int32_t DailyRewards_ActivatePush = 0;
     int32_t TimerToggleActive = 0;
-    int32_t FinishScreenWithMultiply = 0;
+    int32_t FinishScreenWithMultiply = 0, FinishScreenWithMultiply_B = -1, FinishScreenWithMultiply_C = -1;
     int32_t FinishScreenMultiplyPanelShowLevel = 0;
     int32_t BoosterForAdsPopupActive = 0;
     LockGameIfNoInternetFeatureClass LockGameIfNoInternetFeature;
@@ -80,6 +80,7 @@ public:
     bool GetTutorEnabled() const;
     bool GetWinpopupCloseButtonDelay() const;
     bool GetComboScale() const;
+    bool GetFinishScreenWithMultiply() const;
     int32_t GetDailyRewards_NextRewardDateSecs() const;
     int32_t GetRatePopupShowLevel() const;
     int32_t GetRatePopupShowInFirstSession() const;

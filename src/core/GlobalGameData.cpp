@@ -79,6 +79,8 @@ struct State
     std::vector<std::pair<int, int>> mAvailableCohortGroups;
     int32_t mCurCohortType = static_cast<int>(CohortTypes::A);
     int32_t mCanSendAmplitude = -1;
+    ParamGroupTypes mCohortOverrideGroup = ParamGroupTypes::not_in_cohort_group;
+    int32_t mCohortOverrideType = static_cast<int>(CohortTypes::A);
 };
 
 State s;
@@ -777,6 +779,18 @@ void GlobalGameData::initCohort(bool versionChanged)
     }
     s.mCurCohortType = PlayerPrefs::GetInt(kCohortType, static_cast<int>(CohortTypes::A));
     GameConfig::SetParamsGroupForCohort(static_cast<ParamGroupTypes>(PlayerPrefs::GetInt(kCohortSelectedGroup, 0)));
+    if (s.mCohortOverrideGroup != ParamGroupTypes::not_in_cohort_group) {
+        s.mCurCohortType = s.mCohortOverrideType;
+        GameConfig::SetParamsGroupForCohort(s.mCohortOverrideGroup);
+        eng::Log::Info("[COHORT] overridden for this run: " +
+                       CohortEntryName({static_cast<int>(s.mCohortOverrideGroup), s.mCohortOverrideType}));
+    }
+}
+
+void GlobalGameData::SetCohortOverride(ParamGroupTypes group, int cohortType)
+{
+    s.mCohortOverrideGroup = group;
+    s.mCohortOverrideType = cohortType;
 }
 
 void GlobalGameData::checkAmplitude()
@@ -895,7 +909,7 @@ bool GlobalGameData::FreeHintEveryDay() { return Cfg().GetFreeHintEveryDay(); }
 bool GlobalGameData::SavesDisabled() { return Cfg().GetSavesDisabled(); }
 LockGameIfNoInternetFeatureClass GlobalGameData::LockGameIfNoInternetFeature() { return Cfg().LockGameIfNoInternetFeature; }
 bool GlobalGameData::TimerToggleActive() { return Cfg().TimerToggleActive == 1; }
-bool GlobalGameData::FinishScreenWithMultiply() { return Cfg().FinishScreenWithMultiply == 1; }
+bool GlobalGameData::FinishScreenWithMultiply() { return Cfg().GetFinishScreenWithMultiply(); }
 bool GlobalGameData::BoosterForAdsPopupActive() { return Cfg().BoosterForAdsPopupActive == 1; }
 bool GlobalGameData::AdGameNextLevelBeforeIsActive() { return Cfg().AdGameNextLevelBeforeIsActive == 1; }
 bool GlobalGameData::DailyRewards_DontLockBtn() { return Cfg().DailyRewards_DontLockBtn == 1; }

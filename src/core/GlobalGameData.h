@@ -149,6 +149,9 @@ public:
     static const std::vector<std::pair<int, int>>& AvailableCohortGroups(); // (group value, cohort value)
     static int CurrentCohortType();
     static int CanSendAmplitude(); // -1 until drawn
+    // The developer's choice of cohort for this run (the command line): applied after the saved or
+    // drawn one, never saved. A group of not_in_cohort_group clears it.
+    static void SetCohortOverride(ParamGroupTypes group, int cohortType);
 
     // ---- saves ----
     static void SaveData();

@@ -5,7 +5,7 @@
 
 std::string ParamGroupTypesName(int value)
 {
-    static constexpr std::array<std::string_view, 17> names = {
+    static constexpr std::array<std::string_view, 18> names = {
         "not_in_cohort_group",
         "ParamsOnStart_group",
         "ADStartShowOnLevelParams_group",
@@ -23,6 +23,7 @@ std::string ParamGroupTypesName(int value)
         "DailyRewardsActive_group",
         "FreeHintEveryDay_group",
         "SavesDisabled_group",
+        "FinishScreenWithMultiply_group",
     };
     if (value >= 0 && value < static_cast<int>(names.size()))
         return std::string(names[static_cast<size_t>(value)]);

@@ -22,6 +22,7 @@ enum class ParamGroupTypes
     DailyRewardsActive_group = 14,
     FreeHintEveryDay_group = 15,
     SavesDisabled_group = 16,
+    FinishScreenWithMultiply_group = 17,
 };
 
 // The enumeration name; a value without a name prints as its number.

@@ -80,8 +80,10 @@ FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
     }
 
     Image* cursorImg = Img("Cursor", track, "tutor_arrow.png");
-    Place(cursorImg->rectTransform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 30}, {70, 70});
-    cursorImg->transform()->SetLocalScale({1, -1, 1}); // points down at the zones
+    // The arrow's tip is the cursor's point: flipped about it, the art points down and the tip
+    // dips into the zones, where the zone test looks.
+    Place(cursorImg->rectTransform(), {0, 1}, {0, 1}, {0.5f, 1}, {0, -14}, {70, 70});
+    cursorImg->transform()->SetLocalScale({1, -1, 1});
     auto* cursor = cursorImg->gameObject()->AddComponent<FinishScreenMultiplyPanelCursor>();
     panel->mCursor = cursor;
     panel->mCursorMoveZoneRT = track;

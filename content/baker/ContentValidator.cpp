@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace baker {
@@ -216,7 +217,8 @@ void ContentValidator::CheckConfig() {
 
 void ContentValidator::CheckLevelSet(const std::string& where, const SceneMap& scenes, const std::string& scene,
                                      const std::string& mode, int diff, int layout, int bombIndex,
-                                     const std::string& tutorItem, const std::string& hintItem, bool hintTutorial) {
+                                     const std::string& tutorItem, const std::string& hintItem, bool hintTutorial,
+                                     bool bombTutorial, bool silhouetteTutorial) {
     if (!ValidBundleName(Lower(scene))) {
         Error(where, "scene \"" + scene + "\" does not make a valid bundle name");
         return;
@@ -238,6 +240,8 @@ void ContentValidator::CheckLevelSet(const std::string& where, const SceneMap& s
         mode == "silhouette" ? SceneIndex::SilhouettePattern(diff, layout) : SceneIndex::StandardPattern(diff, layout);
     const auto set = it->second.Select(pattern);
     const std::string pair = "(diff " + std::to_string(diff) + ", layout " + std::to_string(layout) + ")";
+    if (set.empty() && silhouetteTutorial)
+        Error(where, "silhouette tutorial on " + scene + " " + pair + ", which has no silhouette set \"" + pattern + "\"");
     if (set.empty() || static_cast<int>(set.size()) > kPanelSlots) {
         Error(where, scene + " " + pair + " selects " + std::to_string(set.size()) + " items with \"" + pattern +
                          "\"; the items panel needs 1.." + std::to_string(kPanelSlots));
@@ -251,6 +255,7 @@ void ContentValidator::CheckLevelSet(const std::string& where, const SceneMap& s
         const int open = static_cast<int>(std::count_if(set.begin(), set.end(), [](const SceneIndex::Item* i) { return !i->closed; }));
         const int eligible = std::max(0, open - (set.size() >= 3 ? 1 : 0));
         if (eligible == 0) Error(where, "bomb level without an eligible bomb item in " + scene + " " + pair);
+        if (eligible == 0 && bombTutorial) Error(where, "bomb tutorial with no bomb to show in " + scene + " " + pair);
         else if (bombIndex != -1 && (bombIndex < 0 || bombIndex >= eligible))
             Error(where, "bombindx " + std::to_string(bombIndex) + " is not below the " + std::to_string(eligible) +
                              " eligible bomb items of " + scene + " " + pair);
@@ -264,6 +269,8 @@ void ContentValidator::CheckLevelSet(const std::string& where, const SceneMap& s
 
 void ContentValidator::CheckLevels(const SceneMap& scenes) {
     std::map<int, std::string> seen;
+    std::map<std::string, int> firstLevelOfMode;
+    std::set<std::string> taught;
     for (int block = 0; block < 6; ++block) {
         const int lo = block * 50 + 1, hi = lo + 49;
         const std::string file = "platforms/android/diffs/LevelSettings_" + std::to_string(lo) + "_" + std::to_string(hi);
@@ -307,10 +314,23 @@ void ContentValidator::CheckLevels(const SceneMap& scenes) {
                 if (num("tutorsilhouette", 0) == 1 && mode != "silhouette")
                     Error(where + cohort, "silhouette tutorial on a level that is not a silhouette level");
                 CheckLevelSet(where + cohort, scenes, str("scene"), mode, num("diff", 0), num("layout", 0), IntField(rec, "bombindx", -1),
-                              StringField(rec, "tutorItem"), str("tutorhintitem"), num("tutorhint", 0) == 1);
+                              StringField(rec, "tutorItem"), str("tutorhintitem"), num("tutorhint", 0) == 1,
+                              num("tutorbomb", 0) == 1, num("tutorsilhouette", 0) == 1);
             }
+            // Each mechanic is taught where the player first meets it (the table as most players read it).
+            const std::string baseMode = StringField(rec, "mode");
+            for (const auto& [mode, flag] : {std::pair<std::string, const char*>{"bomb", "tutorbomb"}, {"silhouette", "tutorsilhouette"}})
+                if (baseMode == mode && !firstLevelOfMode.count(mode)) {
+                    firstLevelOfMode[mode] = lvl;
+                    if (IntField(rec, flag, 0) != 1)
+                        Error(where, "is the first " + mode + " level and does not teach it (" + flag + " = 1)");
+                }
+            for (const char* flag : {"tutortimer", "tutorhint"})
+                if (IntField(rec, flag, 0) == 1) taught.insert(flag);
         }
     }
+    for (const char* flag : {"tutortimer", "tutorhint"})
+        if (!taught.count(flag)) Error("platforms/android/diffs", std::string("no level teaches with ") + flag + " = 1");
     std::string missing;
     int missingCount = 0;
     for (int lvl = 1; lvl <= 300; ++lvl)
@@ -349,9 +369,9 @@ void ContentValidator::CheckBase(const SceneMap& scenes) {
                 const std::string scene = n.is_string() ? n.get<std::string>() : "";
                 const std::string where = file + " " + key + " (" + std::to_string(diff) + "," + std::to_string(layout) + ") in " + scene;
                 // generated levels may pair any scene with any listed pair, in every listed mode
-                CheckLevelSet(where, scenes, scene, "standart", diff, layout, -1, "", "", false);
-                CheckLevelSet(where, scenes, scene, "bomb", diff, layout, -1, "", "", false);
-                if (sil) CheckLevelSet(where, scenes, scene, "silhouette", diff, layout, -1, "", "", false);
+                CheckLevelSet(where, scenes, scene, "standart", diff, layout, -1, "", "", false, false, false);
+                CheckLevelSet(where, scenes, scene, "bomb", diff, layout, -1, "", "", false, false, false);
+                if (sil) CheckLevelSet(where, scenes, scene, "silhouette", diff, layout, -1, "", "", false, false, false);
             }
         }
     }

@@ -50,7 +50,7 @@ private:
     // The scene set a level plays with; reports what is wrong with it under `where`.
     void CheckLevelSet(const std::string& where, const SceneMap& scenes, const std::string& scene, const std::string& mode,
                        int diff, int layout, int bombIndex, const std::string& tutorItem, const std::string& hintItem,
-                       bool hintTutorial);
+                       bool hintTutorial, bool bombTutorial, bool silhouetteTutorial);
 
     std::string mDir;
     std::vector<std::string> mErrors;

@@ -40,6 +40,7 @@ struct Fixture {
         Level(2).update({{"mode", "bomb"}, {"bombindx", 3}, {"tutorbomb", 1}});
         Level(3).update({{"mode", "silhouette"}, {"tutorsilhouette", 1}});
         Level(4).update({{"tutorhint", 1}, {"tutorhintitem", "key"}});
+        Level(5)["tutortimer"] = 1;
         shop = {{"LocalItems", {{{"id", 1}, {"product_type", "hint"}, {"amount", 1}, {"price", 50}, {"ad", 1}}}},
                 {"StoreItems",
                  {{{"id", 1}, {"android_store_id", "item_offer"}, {"type", "offer"}, {"length_hours", 48}, {"reward_coins", 900}},
@@ -167,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TutorItemNotInSet", [](Fixture& f) { f.Level(1)["tutorItem"] = "candle"; }, "tutorItem \"candle\" is not in the level's set"},
         BrokenCase{"HintTutorialWithoutItem", [](Fixture& f) { f.Level(4).erase("tutorhintitem"); }, "hint tutorial without tutorhintitem"},
         BrokenCase{"BombTutorialOnStandardLevel", [](Fixture& f) { f.Level(11)["tutorbomb"] = 1; }, "bomb tutorial on a level that is not a bomb level"},
+        BrokenCase{"FirstBombLevelWithoutTutorial", [](Fixture& f) { f.Level(2).erase("tutorbomb"); },
+                   "level 2: is the first bomb level and does not teach it (tutorbomb = 1)"},
+        BrokenCase{"FirstSilhouetteLevelWithoutTutorial", [](Fixture& f) { f.Level(3).erase("tutorsilhouette"); },
+                   "level 3: is the first silhouette level and does not teach it (tutorsilhouette = 1)"},
+        BrokenCase{"NoTimerTutorial", [](Fixture& f) { f.Level(5).erase("tutortimer"); }, "no level teaches with tutortimer = 1"},
+        BrokenCase{"BombTutorialWithoutABomb",
+                   [](Fixture& f) {
+                       for (auto& i : f.scenes["Tiny"].items) i.closed = true;
+                   },
+                   "bomb tutorial with no bomb to show in Tiny (diff 1, layout 0)"},
+        BrokenCase{"SilhouetteTutorialOnASceneWithoutSilhouettes", [](Fixture& f) { f.Level(3)["diff"] = 2; },
+                   "silhouette tutorial on Tiny (diff 2, layout 0), which has no silhouette set \"_silhouette_2_0\""},
         BrokenCase{"BrokenCohortVariant", [](Fixture& f) { f.Level(12)["scene_B"] = "Nowhere"; }, "level 12 (cohort B): scene \"Nowhere\""},
         BrokenCase{"CohortVariantWithSilhouetteButNoSet",
                    [](Fixture& f) { f.Level(13).update({{"mode_C", "silhouette"}, {"diff_C", 2}}); },

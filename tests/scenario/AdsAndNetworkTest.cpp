@@ -4,6 +4,7 @@
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
 #include "game/HOGamePlayController.h"
+#include "game/gameplay/TutorialGameUI.h"
 #include "localization/LocalizationManager.h"
 #include "ui/AddTimeScreen.h"
 #include "ui/UIManager.h"
@@ -285,6 +286,8 @@ TEST_F(AdsAndNetworkTest, TheBannerComesWithTheFirstPlayFromItsConfiguredLevel)
         TearDown();
         SetUp();
         SavedAtLevel(c.level);
+        // level 5 teaches the silhouettes; this player has been taught, so play starts at once
+        eng::PlayerPrefs::SetInt(TutorialGameUI::kSilhouetteShowedKey, 1);
         eng::LogCapture log(true);
         Launch();
         ASSERT_TRUE(RunUntil([] { return MenuLive(); }));

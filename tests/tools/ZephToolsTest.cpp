@@ -212,4 +212,14 @@ TEST_F(ZephToolsTest, ScreenHitTestIsStrictlyInsideTheProjectedRect)
     };
     for (const auto& [point, inside] : cases)
         EXPECT_EQ(ZephTools::CheckRectContainsPoint(point, *rect), inside) << point.x << "," << point.y;
+
+    // A canvas twice the screen's size (a small window): the rect covers half as many pixels.
+    camera->orthographicSize = 2048.0f;
+    cameraObject->transform()->SetPosition({1024.0f, 2048.0f, -10.0f});
+    rect->SetPosition({200.0f, 200.0f, 0.0f}); // world x 190..240, y 180..220; on screen x 95..120, y 90..110
+    const std::pair<eng::Vector2, bool> scaled[] = {
+        {{100, 100}, true}, {{119.5f, 109.5f}, true}, {{121, 100}, false}, {{100, 111}, false}, {{94, 100}, false},
+    };
+    for (const auto& [point, inside] : scaled)
+        EXPECT_EQ(ZephTools::CheckRectContainsPoint(point, *rect), inside) << "scaled " << point.x << "," << point.y;
 }

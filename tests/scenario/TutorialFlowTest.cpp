@@ -129,6 +129,14 @@ TEST_F(TutorialFlowTest, ATutorialAlreadyShownStaysAwayWhenTheLevelStartsAgainUn
         Seconds(0.5f);
         EXPECT_EQ(Tutorial()->Running(), !c.flagSet);
         EXPECT_EQ(Playable(), c.flagSet);
+        if (c.level == 7 && !c.flagSet) {
+            // the bomb's fuse stands while the tutorial holds play
+            HOGameSceneManager* scene = HOGamePlayController::instance->HogManager();
+            ASSERT_NE(scene->BombItem(), nullptr);
+            const double fuse = scene->closeWordSec;
+            Seconds(2.0f);
+            EXPECT_EQ(scene->closeWordSec, fuse);
+        }
     }
 }
 

@@ -103,6 +103,30 @@ TEST_F(TutorialFlowTest, TheHintTutorialFreezesPlayUntilTheHintButtonAndUsesTheH
     EXPECT_LT(GlobalGameData::Timer(), timer) << "the clock runs again";
 }
 
+TEST_F(TutorialFlowTest, AHintTapWhileTheSpotlightIsStillComingInEndsTheStepWithTheHintItGave)
+{
+    int hintsBefore = 0;
+    StartLevel(3, [&] { hintsBefore = GlobalGameData::BoosterHintCount(); });
+    TutorialGameUI* tutorial = Tutorial();
+    BoosterHintBtn* hint = UIManager::GetBoosterHintBtn();
+    // the first frame the button takes a tap (the start screen's fade is gone)
+    auto* rt = dynamic_cast<eng::RectTransform*>(hint->transform());
+    ASSERT_TRUE(RunUntil([&] {
+        eng::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        const eng::Canvas* canvas = hint->GetComponentInParent<eng::Canvas>();
+        const eng::Vector2 p = canvas->CanvasToScreen({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+        eng::GameObject* top = eng::Canvas::RaycastAll(p);
+        return top && top->transform()->IsChildOf(hint->transform());
+    }, 3.0f));
+    ASSERT_TRUE(tutorial->Running());
+    ASSERT_FALSE(tutorial->arrow->gameObject()->activeSelf()) << "still in the spotlight's 0.3 s";
+    ASSERT_TRUE(Tap(hint->btn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return !tutorial->Running(); }, 3.0f));
+    EXPECT_EQ(GlobalGameData::BoosterHintCount(), hintsBefore);
+    EXPECT_EQ(events.Count("tutorial_complete_step"), 1);
+}
+
 TEST_F(TutorialFlowTest, ATutorialAlreadyShownStaysAwayWhenTheLevelStartsAgainUntilItsFlagIsDeleted)
 {
     struct Case

@@ -266,8 +266,16 @@ eng::Task TutorialGameUI::hintTask(std::string hintItemName)
         mLevelController->TutorialSetTutorHintItemName(hintItemName);
     GlobalGameData::IncreaseBoosterHint();
     freezePlay();
+    // Listened to from the start: a tap while the spotlight is still coming in is the step's tap too
+    // (it already spent the hint given), so the tutorial never asks for a second one.
+    auto clicked = std::make_shared<bool>(false);
+    if (hint)
+        hint->OnClick().Add(this, [clicked] { *clicked = true; });
     co_await showFocus(CanvasPosition(button), kHintFocusRadius);
 
+    // Looked up again after each wait: the scene owns the button, not this task.
+    hint = boosterBtnHint.Get();
+    button = hint ? hint->transform() : nullptr;
     const eng::Vector2 at = button ? eng::Vector2{button->localPosition().x, button->localPosition().y}
                                    : eng::Vector2{0, 0};
     if (TutorArrow* a = arrow.Get())
@@ -275,12 +283,9 @@ eng::Task TutorialGameUI::hintTask(std::string hintItemName)
     if (TutorInfoText* t = infoText.Get())
         t->Show("key_tutor_hint", at, fitInfoShift(at, shiftAddons.ShiftAddonInfoForHint), nullptr);
 
-    auto clicked = std::make_shared<bool>(false);
-    if (hint)
-        hint->OnClick().Add(this, [clicked] { *clicked = true; });
-    else
+    if (!hint)
         eng::Log::Warning("[TutorialGameUI] the hint tutorial has no hint button; it lets play go on");
-    while (hint && !*clicked) {
+    while (boosterBtnHint && !*clicked) {
         if (levelGone()) {
             endTutor();
             co_return;
@@ -288,8 +293,8 @@ eng::Task TutorialGameUI::hintTask(std::string hintItemName)
         co_await eng::NextFrame();
     }
 
-    if (hint)
-        hint->OnClick().Remove(this);
+    if (BoosterHintBtn* h = boosterBtnHint.Get())
+        h->OnClick().Remove(this);
     Analytics::SendEvent__tutorial_complete_step(Analytics::TutorialStepTypes::tap_to_get_help, level);
     eng::PlayerPrefs::SetInt(kHintActivatedKey, 1);
     eng::PlayerPrefs::Save();
@@ -337,12 +342,11 @@ eng::Task TutorialGameUI::panelTask(Kind kind)
     co_await eng::WaitSeconds(kPanelStepWaitSecs);
 
     auto clicked = std::make_shared<bool>(false);
-    TutorContinueBtn* button = continueBtn.Get();
-    if (button) {
+    if (TutorContinueBtn* button = continueBtn.Get()) {
         button->Show(nullptr);
         button->OnClick().Add(this, [clicked] { *clicked = true; });
     }
-    while (button && !*clicked) {
+    while (continueBtn && !*clicked) {
         if (levelGone()) {
             endTutor();
             co_return;
@@ -350,6 +354,7 @@ eng::Task TutorialGameUI::panelTask(Kind kind)
         co_await eng::NextFrame();
     }
 
+    TutorContinueBtn* button = continueBtn.Get();
     if (button)
         button->OnClick().Remove(this);
     Analytics::SendEvent__tutorial_complete_step(

@@ -89,6 +89,11 @@ void FinishScreenV2::Awake()
         b->onClick().Add(this, [this] { onCloseClick(); });
 }
 
+eng::Button* FinishScreenV2::backButton() const
+{
+    return closeBtn.Get();
+}
+
 void FinishScreenV2::setButtonsInteractable(bool interactable)
 {
     if (eng::Button* b = multiplyButton())
@@ -250,15 +255,6 @@ void FinishScreenV2::onCloseClick()
         panel->Stop();
     StopAllTasks();
     StartTask(closeTask());
-}
-
-void FinishScreenV2::DoHide(Callback complete)
-{
-    eng::Button* close = closeBtn.Get();
-    if (close && close->interactable && close->gameObject()->activeInHierarchy())
-        onCloseClick();
-    if (complete)
-        complete();
 }
 
 eng::Task FinishScreenV2::closeTask()

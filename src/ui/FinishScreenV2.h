@@ -58,8 +58,6 @@ public:
 
     void Show(std::function<void()> onShowCallback, std::function<void(BtnTypes)> onBtnClicked,
               std::function<void()> onStartHideCallback);
-    // Back answers as the close button does (and waits while the close button is locked).
-    void DoHide(Callback complete) override;
 
     void OnMultiplyClick();
     void onCloseClick();
@@ -68,6 +66,8 @@ public:
 protected:
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
+    // Back answers as the collect button does (nothing while it is locked).
+    eng::Button* backButton() const override;
 
 private:
     eng::Task openTask();

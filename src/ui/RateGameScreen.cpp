@@ -23,6 +23,11 @@ void RateGameScreen::Awake()
         b->onClick().Add(this, [this] { onCancelClick(); });
 }
 
+eng::Button* RateGameScreen::backButton() const
+{
+    return CancelBtn.Get();
+}
+
 std::string RateGameScreen::StorePageUrl()
 {
 #if defined(__ANDROID__)
@@ -97,19 +102,6 @@ void RateGameScreen::onCancelClick()
     close();
 }
 
-void RateGameScreen::DoHide(Callback complete)
-{
-    eng::Button* cancel = CancelBtn.Get();
-    if (!cancel || !cancel->interactable) {
-        // Closing already (rated or cancelled): the running close answers.
-        if (complete)
-            complete();
-        return;
-    }
-    mBackComplete = std::move(complete);
-    onCancelClick();
-}
-
 void RateGameScreen::close()
 {
     if (RateGameScreen_StarsController* stars = starsController.Get()) {
@@ -119,11 +111,7 @@ void RateGameScreen::close()
     hideScreen([this] {
         auto callback = std::move(mHideCallback);
         mHideCallback = nullptr;
-        auto back = std::move(mBackComplete);
-        mBackComplete = nullptr;
         if (callback)
             callback();
-        if (back)
-            back();
     });
 }

@@ -25,8 +25,6 @@ public:
 
     // onHideCallback runs once: when the prompt has closed, or at once when it does not open.
     void Show(std::function<void()> onHideCallback);
-    // Back answers as the cancel button does.
-    void DoHide(Callback complete) override;
 
     // The store page Rate opens: the store app's page on Android, the listing's web page elsewhere
     // (platform setting "store.listing_url").
@@ -35,6 +33,8 @@ public:
 protected:
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
+    // Back answers as the cancel button does.
+    eng::Button* backButton() const override;
 
 private:
     void onStarClicked(int stars);
@@ -43,6 +43,4 @@ private:
     void onCancelClick();
     void close();
     void setButtonsInteractable(bool interactable);
-
-    Callback mBackComplete;
 };

@@ -10,11 +10,13 @@
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
+#include "ui/FinishScreenV2.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/LifeRefillScreen.h"
 #include "ui/OptionsScreen.h"
+#include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
@@ -193,6 +195,29 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
          [](T& t) {
              return t.finishReports == std::vector{FinishScreen::BtnTypes::NoThanks} &&
                     GlobalGameData::CoinsCount() == t.coinsBefore + 25;
+         }},
+        {"multiplier finish screen below its bar's level: the standard reward is paid and reported", 2,
+         [](T& t) {
+             GlobalGameData::cfg->FinishScreenWithMultiply = 1;
+             GlobalGameData::SetStarsScore(10);
+             GlobalGameData::SetTimer(40);
+             t.coinsBefore = GlobalGameData::CoinsCount();
+             UIManager::FinishScreenShow([&t](FinishScreen::BtnTypes b) { t.finishReports.push_back(b); }, [] {});
+             FinishScreenV2* v2 = t.ui()->finishScreenV2UI.Get();
+             ASSERT_TRUE(t.RunUntil([&] { return Opened(v2, v2->closeBtn.Get()); }));
+         },
+         [](T& t) {
+             return t.finishReports == std::vector{FinishScreen::BtnTypes::NoThanks} &&
+                    GlobalGameData::CoinsCount() == t.coinsBefore + 25 && t.Closed(t.ui()->finishScreenV2UI.Get());
+         }},
+        {"rate prompt: as Later, nothing rated", 2,
+         [](T& t) {
+             RateGameScreen* rate = t.ui()->rateGameScreenUI.Get();
+             t.Open(rate, rate->CancelBtn.Get(), [&] { rate->Show([&t] { ++t.callbacks; }); });
+         },
+         [](T& t) {
+             return t.callbacks == 1 && t.Closed(t.ui()->rateGameScreenUI.Get()) && MenuLive() &&
+                    !eng::PlayerPrefs::HasKey(RateGameScreen::SAVEDATA_RATEGAME_SUCCESS);
          }},
         {"no-internet lock: it has no close button, Back leaves it waiting for its check", 2,
          [](T& t) {

@@ -257,14 +257,15 @@ TEST(LevelJumpProcessTest, JumpingToALevelKeepsThePlayersHintsCoinsAndLives)
     eng::PlayerPrefs::SetInt("savedata_life_counter", 4);
     eng::PlayerPrefs::Save();
 
-    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --level 3 --frames 240 --data-dir " + dir +
+    // level 4 teaches nothing (level 3's hint tutorial hands out a hint of its own)
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --level 4 --frames 240 --data-dir " + dir +
                             " --content " + SEEKCOZY_CONTENT_DIR + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
 
     eng::PlayerPrefs::Reload();
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_level", 0), 3) << "the jump itself is kept";
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_level", 0), 4) << "the jump itself is kept";
     EXPECT_EQ(eng::PlayerPrefs::GetInt("quillmoss_seekcozy_booster_hint", -1), 7);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_coins_counter", -1), 345);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_life_counter", -1), 4);

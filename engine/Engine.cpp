@@ -9,15 +9,35 @@
 
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng {
 namespace {
 Engine* s_current = nullptr;
+
+// A level's pictures are blocks of many megabytes that come and go with every level. glibc raises
+// its mmap threshold to the size of the first such block freed and then serves the later ones from
+// the heap, where they fragment it and the process grows level after level. A fixed threshold keeps
+// every large block in a mapping of its own, handed back to the system when it is freed.
+void KeepLargeBlocksMapped()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        return true;
+    }();
+    (void)done;
+#endif
 }
+} // namespace
 
 Engine::Engine() : Engine(Config{}) {}
 
 Engine::Engine(Config config) : mConfig(config), mStart(std::chrono::steady_clock::now()), mPrevious(s_current)
 {
+    KeepLargeBlocksMapped();
     s_current = this;
     if (mConfig.fixedStep && mConfig.simulatedWallClock) {
         mDrivesWallClock = true;

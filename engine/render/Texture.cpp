@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -11,12 +12,28 @@ namespace eng {
 
 namespace {
 ImageCodec* gCodec = nullptr;
+// Atomic, so that a texture made or dropped off the main thread never corrupts the tally.
+std::atomic<std::int64_t> gAliveBytes{0};
+std::atomic<int> gAliveCount{0};
 }
 
 ImageCodec* ImageCodec::Current() { return gCodec; }
 void ImageCodec::SetCurrent(ImageCodec* codec) { gCodec = codec; }
 
-Texture::Texture(std::string name, PixelBuffer pixels) : mName(std::move(name)), mPixels(std::move(pixels)) {}
+Texture::Texture(std::string name, PixelBuffer pixels) : mName(std::move(name)), mPixels(std::move(pixels))
+{
+    gAliveBytes += static_cast<std::int64_t>(mPixels.rgba.size());
+    ++gAliveCount;
+}
+
+Texture::~Texture()
+{
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size());
+    --gAliveCount;
+}
+
+std::int64_t Texture::AliveBytes() { return gAliveBytes.load(); }
+int Texture::AliveCount() { return gAliveCount.load(); }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path)
 {

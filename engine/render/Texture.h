@@ -12,9 +12,17 @@ namespace eng {
 
 // An image in memory. Pixels stay on the CPU side (the silhouette material and tests read them);
 // the render device uploads them on first use and keeps its copy in the texture's device slot.
+// Textures are shared by reference count (sprites hold them); the last holder frees the pixels.
 class Texture {
 public:
     Texture(std::string name, PixelBuffer pixels);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Pixel bytes and textures alive in the process right now, for memory checks.
+    static std::int64_t AliveBytes();
+    static int AliveCount();
 
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
     static std::shared_ptr<Texture> LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name);

@@ -4,6 +4,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/TemplateBuilder.h"
 
 #include <nlohmann/json.hpp>
@@ -173,6 +174,8 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const
 
 AssetBundle::~AssetBundle()
 {
+    for (auto& ref : mLoaded)
+        Resources::KeepUntilUnused(ref.Get());
     if (mZip)
         zip_discard(mZip);
 }
@@ -262,10 +265,13 @@ void AssetBundle::Complete(AssetBundleRequest& request)
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)
 {
-    if (unloadAllLoadedObjects)
-        for (auto& ref : mLoaded)
-            if (GameObject* go = ref.Get())
+    for (auto& ref : mLoaded)
+        if (GameObject* go = ref.Get()) {
+            if (unloadAllLoadedObjects)
                 Object::DestroyImmediate(go);
+            else
+                Resources::KeepUntilUnused(go);
+        }
     mLoaded.clear();
     if (mZip) {
         zip_discard(mZip);

@@ -2,7 +2,7 @@
 // A content bundle: one zip file holding "scene.json" (an object template, see TemplateBuilder)
 // and the PNG images it names. A bundle is opened from a file path or from bytes, its template is
 // built on request (at once or on a later frame), and Unload(false) frees the zip while keeping
-// the objects already taken out.
+// the objects already taken out until the next Resources::UnloadUnusedAssets.
 //
 // Names of scene bundles come from data, so they are checked: the part after "crimescenes/" may
 // only hold [a-z0-9_-]. Anything else is refused, logged and treated as a missing bundle.
@@ -60,7 +60,8 @@ public:
     // scene.json parsed for callers that want the data itself (const nlohmann::json*, opaque here).
     const void* SceneJson() const { return mScene.get(); }
 
-    // Frees the zip. unloadAllLoadedObjects also destroys the assets built from it.
+    // Frees the zip. unloadAllLoadedObjects also destroys the assets built from it; otherwise they
+    // stay until the next Resources::UnloadUnusedAssets.
     void Unload(bool unloadAllLoadedObjects);
 
     // Completes the asynchronous loads issued before this frame; called by the frame loop.

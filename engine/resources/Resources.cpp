@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 struct ResourcesState {
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> named;
+    std::vector<Ref<GameObject>> loose;
 };
 
 ResourcesState& State()
@@ -26,7 +28,10 @@ ResourcesState& State()
 }
 
 // Built templates are game state; named objects (materials) are set-up and survive resets.
-const bool s_registered = StaticState::Register([] { State().templates.clear(); });
+const bool s_registered = StaticState::Register([] {
+    State().templates.clear();
+    State().loose.clear();
+});
 
 bool IsSafeRelative(std::string_view path)
 {
@@ -116,6 +121,34 @@ void Resources::Clear()
 {
     State().templates.clear();
     State().named.clear();
+}
+
+void Resources::KeepUntilUnused(GameObject* asset)
+{
+    if (asset)
+        State().loose.emplace_back(asset);
+}
+
+int Resources::UnloadUnusedAssets()
+{
+    // Swapped out first: destroying an asset must not see the list it came from.
+    std::vector<Ref<GameObject>> loose;
+    loose.swap(State().loose);
+    int released = 0;
+    for (Ref<GameObject>& ref : loose)
+        if (GameObject* asset = ref.Get()) {
+            Object::DestroyImmediate(asset);
+            ++released;
+        }
+    return released;
+}
+
+int Resources::looseAssetCount()
+{
+    int alive = 0;
+    for (const Ref<GameObject>& ref : State().loose)
+        alive += ref.Get() ? 1 : 0;
+    return alive;
 }
 
 } // namespace eng

@@ -41,7 +41,19 @@ public:
     // Forgets templates and named objects. StaticState::ResetAll forgets only the templates.
     static void Clear();
 
+    // Releases the assets nothing needs any more: templates taken out of bundles that have been
+    // unloaded since (copies never need their template; the textures they share live on by
+    // reference count in the copies' sprites). Templates of this folder stay cached. Returns the
+    // number of assets released. Take copies of a bundle's template before the next release.
+    static int UnloadUnusedAssets();
+    // Assets waiting for the next release.
+    static int looseAssetCount();
+
 private:
+    friend class AssetBundle;
+    // An asset whose bundle is gone: kept until the next release.
+    static void KeepUntilUnused(GameObject* asset);
+
     static void RegisterErased(std::type_index type, std::string_view name, std::shared_ptr<void> object);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view name);
 };

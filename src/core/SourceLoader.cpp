@@ -96,7 +96,7 @@ eng::Task SourceLoader::LoadAsset(std::shared_ptr<eng::AssetBundle> bundle, std:
     eng::GameObject* asset = request ? request->asset() : nullptr;
     if (asset)
         asset->SetName(path);
-    // The template stays; the zip goes.
+    // The zip goes; the template stays until the next release of unused assets.
     bundle->Unload(false);
     if (callback)
         callback(asset);

@@ -861,11 +861,16 @@ eng::Task HOGamePlayController::unloadTask(std::function<void()> completeCallbac
     if (HOGameSceneManager* manager = hogManager.Get()) {
         eng::Object::Destroy(manager->gameObject());
         hogManager = nullptr;
-        co_await eng::NextFrame();
-        co_await eng::NextFrame();
-    } else {
+        if (ItemsContainer* panel = UIManager::ItemsPreviewContainer())
+            panel->Clear();
         co_await eng::NextFrame();
     }
+    // The scene copy is gone at the end of the last frame; its template and the textures only
+    // they held go now.
+    const int released = eng::Resources::UnloadUnusedAssets();
+    if (released > 0)
+        eng::Log::Info(eng::Format("[HOGamePlayController::UnloadUnUsed] released {0} unused assets", released));
+    co_await eng::NextFrame();
     if (completeCallback)
         completeCallback();
 }

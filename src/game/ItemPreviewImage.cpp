@@ -99,6 +99,17 @@ void ItemPreviewImage::HideImageImmediate()
     gameObject()->SetActive(false);
 }
 
+void ItemPreviewImage::Clear()
+{
+    ResetBomb();
+    HideImageImmediate();
+    if (eng::Image* image = img.Get()) {
+        image->sprite = nullptr;
+        image->material = nullptr;
+    }
+    mName.clear();
+}
+
 void ItemPreviewImage::ShowFinishAnim(std::function<void()> completeCallback)
 {
     mSeq.Kill();

@@ -41,6 +41,8 @@ public:
     void ClosePreview();
     void hideImage();
     void HideImageImmediate();
+    // Empties the slot: hidden, no name, and the item's picture let go.
+    void Clear();
     void ShowFinishAnim(std::function<void()> completeCallback);
 
 protected:

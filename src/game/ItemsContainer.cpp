@@ -31,6 +31,13 @@ void ItemsContainer::SetImages(const std::vector<eng::Ref<HOGameHiddenItem>>& it
     }
 }
 
+void ItemsContainer::Clear()
+{
+    for (const auto& slot : images)
+        if (ItemPreviewImage* preview = slot.Get())
+            preview->Clear();
+}
+
 ItemPreviewImage* ItemsContainer::GetItemPreview(const std::string& name) const
 {
     for (const auto& slot : images)

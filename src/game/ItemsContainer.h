@@ -20,6 +20,8 @@ public:
     std::vector<eng::Ref<ItemPreviewImage>> images;
 
     void SetImages(const std::vector<eng::Ref<HOGameHiddenItem>>& items, bool silhouetteMode);
+    // Empties every slot, so the panel holds nothing of a level that is gone.
+    void Clear();
     ItemPreviewImage* GetItemPreview(const std::string& name) const;
     void ResetBombs();
     void ShowFinishAnim(std::function<void()> completeCallback);

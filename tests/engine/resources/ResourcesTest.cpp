@@ -226,6 +226,43 @@ TEST_F(ResourcesTest, UnloadingEverythingDestroysTheTemplates)
     EXPECT_FALSE(scene);
 }
 
+// A template taken out of a bundle outlives the bundle only until the next release of unused
+// assets, whether the bundle was unloaded or just dropped; copies keep the textures they share,
+// which go with the last copy. Templates of the resources folder stay cached.
+TEST_F(ResourcesTest, TemplatesOfGoneBundlesGoAtTheNextReleaseAndTexturesWithTheirLastHolder)
+{
+    WriteText("ui/Card", R"({ "name": "Card" })");
+    eng::Ref<eng::GameObject> card(eng::Resources::LoadTemplate("ui/Card"));
+    ASSERT_TRUE(card);
+    const std::int64_t bytesBefore = eng::Texture::AliveBytes();
+    const std::string path = WriteBundle("crimescenes/kitchen", kScene);
+    for (const bool dropInsteadOfUnload : {false, true}) {
+        SCOPED_TRACE(dropInsteadOfUnload ? "bundle dropped" : "bundle unloaded");
+        auto bundle = eng::AssetBundle::LoadFromFile(path);
+        ASSERT_NE(bundle, nullptr);
+        eng::Ref<eng::GameObject> scene(bundle->LoadAsset("Kitchen"));
+        ASSERT_TRUE(scene);
+        if (dropInsteadOfUnload)
+            bundle.reset();
+        else
+            bundle->Unload(false);
+        ASSERT_TRUE(scene) << "copies can still be taken until the release";
+        eng::Ref<eng::GameObject> level(eng::Object::Instantiate(scene.Get()));
+        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6 * 4 * 4);
+        EXPECT_EQ(eng::Resources::looseAssetCount(), 1);
+
+        EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 1);
+        EXPECT_FALSE(scene);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6 * 4 * 4) << "the copy still shows the picture";
+        eng::Object::DestroyImmediate(level.Get());
+        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore);
+        EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 0);
+    }
+    EXPECT_TRUE(card) << "a template of the resources folder is not released";
+    EXPECT_EQ(eng::Resources::LoadTemplate("ui/Card"), card.Get());
+}
+
 TEST_F(ResourcesTest, AssetsAreLookedUpByTheirExactName)
 {
     auto bundle = eng::AssetBundle::LoadFromFile(WriteBundle("crimescenes/kitchen", kScene));

@@ -130,5 +130,5 @@ int App::Run(const AppOptions& options)
         saveShots();
     }
     eng::Log::CloseFile();
-    return 0;
+    return options.autoplay > 0 ? Autoplay::exitCode : 0;
 }

@@ -25,6 +25,7 @@
 #include "ui/LifeHintsShopElement.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
+#include "ui/LoadErrorScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
 #include "ui/RateGameScreen_StarsController.h"
@@ -97,8 +98,11 @@ T* shownScreen(const Ref<T>& ref)
 }
 } // namespace
 
+int Autoplay::exitCode = 0;
+
 Autoplay* Autoplay::Attach(int levels, std::uint32_t seed)
 {
+    exitCode = 0;
     GameObject* go = GameObject::Create("Autoplay");
     Object::DontDestroyOnLoad(go);
     go->SetActive(false);
@@ -276,6 +280,13 @@ bool Autoplay::answerScreens()
     if (top && Time::time() - mPopupSeenAt < 1.2f)
         return true;
 
+    if (shownScreen(ui->loadErrorScreenUI)) {
+        // Play would only try the same broken content again: the run ends here, as a failure.
+        std::printf("autoplay: a level cannot be loaded; stopping\n");
+        exitCode = 1;
+        finish();
+        return true;
+    }
     if (auto* finishScreen = shownScreen(ui->finishScreenUI)) {
         if (!finishScreen->ChoicesLive())
             return true;

@@ -29,6 +29,9 @@ public:
     // share of levels (after the first) that are let run out of time
     double idleChance = 0.25;
 
+    // 0, or 1 when the run had to stop because a level could not be loaded.
+    static int exitCode;
+
     int played = 0;
     int won = 0;
     int lost = 0;

@@ -24,6 +24,7 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/BackCurtainAnimation.h"
 #include "ui/CheckInternetWarningScreen.h"
+#include "ui/LoadErrorScreen.h"
 #include "ui/CoinsPanel.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
@@ -136,6 +137,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     AdsBoosterScreen* booster = BuildAdsBoosterScreen(screens);
     DailyHintScreen* dailyHint = BuildDailyHintScreen(screens);
     CheckInternetWarningScreen* internet = BuildCheckInternetWarningScreen(screens);
+    LoadErrorScreen* loadError = BuildLoadErrorScreen(screens);
     BaseScreen* shop = BuildPlaceholderScreen(screens, "ShopScreen", "key_shop_title");
     BaseScreen* gifts = BuildPlaceholderScreen(screens, "GiftsScreen", "key_gifts_title");
     FinishScreen* finish = BuildFinishScreen(screens, nullptr);
@@ -171,6 +173,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->rateGameScreenUI = rate;
     ui->giftsScreenUI = gifts;
     ui->checkInternetWarningScreenUI = internet;
+    ui->loadErrorScreenUI = loadError;
     ui->dailyHintScreen = dailyHint;
     ui->adsBoosterScreen = booster;
     ui->lifePanel = lifePanel;

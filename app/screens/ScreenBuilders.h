@@ -11,6 +11,7 @@ class BackCurtainAnimation;
 class BaseScreen;
 class BombScreen;
 class CheckInternetWarningScreen;
+class LoadErrorScreen;
 class CoinsPanel;
 class DailyHintScreen;
 class FinishScreen;
@@ -40,6 +41,7 @@ BombScreen* BuildBombScreen(eng::Transform* parent);
 AdsBoosterScreen* BuildAdsBoosterScreen(eng::Transform* parent);
 DailyHintScreen* BuildDailyHintScreen(eng::Transform* parent);
 CheckInternetWarningScreen* BuildCheckInternetWarningScreen(eng::Transform* parent);
+LoadErrorScreen* BuildLoadErrorScreen(eng::Transform* parent);
 // The shop and the gifts screen are not built yet: an empty popup that closes.
 BaseScreen* BuildPlaceholderScreen(eng::Transform* parent, const char* name, const char* titleKey);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);

@@ -14,6 +14,7 @@
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
+#include "ui/LoadErrorScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/StartPauseScreen.h"
@@ -70,6 +71,7 @@ void ScreenshotWatcher::collect()
     watch("ads_booster_screen", ui->adsBoosterScreen.Get());
     watch("daily_hint_screen", ui->dailyHintScreen.Get());
     watch("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
+    watch("load_error_screen", ui->loadErrorScreenUI.Get());
     watch("shop_placeholder", ui->shopScreen.Get());
     watch("gifts_placeholder", ui->giftsScreenUI.Get());
     watch("rate_screen", ui->rateGameScreenUI.Get());

@@ -84,6 +84,8 @@ const std::vector<GameStringKeys::Key>& GameStringKeys::Required() {
         {"key_later_btn", 0},
         {"key_no_internet_title", 0},
         {"key_no_internet_descr", 0},
+        {"key_load_error_title", 0},
+        {"key_load_error_descr", 0},
         {"key_loading", 0},
         {"key_combo", 1},
         {"key_restorepurchasesscreen_title", 0},

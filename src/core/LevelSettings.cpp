@@ -136,16 +136,52 @@ void LevelSettings::loadBaseSettings()
 std::shared_ptr<LevelDiff> LevelSettings::GetLevel(int num)
 {
     if (num <= HandMadeLevels) {
-        if (num < s_cache.curMinLevel || num > s_cache.curMaxLevel)
-            loadSettings(num);
-        for (const LevelDiff& record : s_cache.settings.LevelsDiff) {
-            if (record.lvl == num)
-                return std::make_shared<LevelDiff>(record);
-        }
+        if (std::shared_ptr<LevelDiff> record = handMadeRecord(num))
+            return record;
         // Every hand-made level needs a record; a missing one is played as a generated level.
         eng::Log::Warning(eng::Format("[LevelSettings::GetLevel] no record for level {0}; a generated level is used", num));
     }
-    return generateLevel(num);
+    if (std::shared_ptr<LevelDiff> generated = generateLevel(num))
+        return generated;
+    return standInFromHandMade(num);
+}
+
+std::shared_ptr<LevelDiff> LevelSettings::handMadeRecord(int num)
+{
+    if (num < 1 || num > HandMadeLevels)
+        return nullptr;
+    if (num < s_cache.curMinLevel || num > s_cache.curMaxLevel)
+        loadSettings(num);
+    for (const LevelDiff& record : s_cache.settings.LevelsDiff)
+        if (record.lvl == num)
+            return std::make_shared<LevelDiff>(record);
+    return nullptr;
+}
+
+std::shared_ptr<LevelDiff> LevelSettings::standInFromHandMade(int num)
+{
+    constexpr int first = BlockSize + 1; // the first block holds the tutorials
+    constexpr int span = HandMadeLevels - BlockSize;
+    const int start = num > 0 ? first + (num - 1) % span : first;
+    // A whole block may be missing as well: the next records in turn are tried, one pass.
+    for (int i = 0; i < span; i += BlockSize) {
+        const int candidate = first + (start - first + i) % span;
+        std::shared_ptr<LevelDiff> source = handMadeRecord(candidate);
+        if (!source)
+            continue;
+        auto level = std::make_shared<LevelDiff>();
+        level->lvl = num;
+        level->scene = source->GetSceneName();
+        level->mode = source->GetModeString();
+        level->diff = source->GetDiff();
+        level->layout = source->GetLayout();
+        level->time = source->GetTime();
+        level->bombindx = source->bombindx;
+        eng::Log::Warning(eng::Format("[LevelSettings::GetLevel] level {0} is played as hand-made level {1}", num, candidate));
+        return level;
+    }
+    eng::Log::Error(eng::Format("[LevelSettings::GetLevel] no level table can be read; no record for level {0}", num));
+    return nullptr;
 }
 
 std::shared_ptr<LevelDiff> LevelSettings::generateLevel(int num)

@@ -9,7 +9,9 @@
 #include <vector>
 
 // Level number -> level record. Levels 1..300 come from the hand-made tables (one file per 50
-// levels, one block cached at a time); later levels are drawn from the base table.
+// levels, one block cached at a time); later levels are drawn from the base table. When the base
+// table is missing or unusable, a later level is played as one of the hand-made levels past the
+// tutorials (51..300, in turn), without its tutorial steps; none only when no table can be read.
 class LevelSettings
 {
 public:
@@ -35,4 +37,6 @@ public:
 
 private:
     static std::shared_ptr<LevelDiff> generateLevel(int num);
+    static std::shared_ptr<LevelDiff> handMadeRecord(int num);
+    static std::shared_ptr<LevelDiff> standInFromHandMade(int num);
 };

@@ -294,6 +294,17 @@ eng::Task MainController::mainTask()
         needRestore = false;
         while (!*levelReady)
             co_await eng::NextFrame();
+        if (HOGamePlayController* gameplay = gamePlayController.Get(); gameplay && gameplay->LoadFailed()) {
+            // No level could be set up: say so, then back to the start screen, whose Play tries again.
+            if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+                preloader->Hide(nullptr);
+            auto errorClosed = std::make_shared<bool>(false);
+            UIManager::ShowLoadErrorScreen([errorClosed] { *errorClosed = true; });
+            while (!*errorClosed)
+                co_await eng::NextFrame();
+            mNeedShowStartScreen = true;
+            continue;
+        }
 
         // 14.
         if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())

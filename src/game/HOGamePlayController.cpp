@@ -191,27 +191,29 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
     while (!manager) {
         // 2. The picture's bundle.
         std::shared_ptr<LevelDiff> diff = GlobalGameData::LevelDifficulty();
-        if (!diff) {
-            eng::Log::Error("[HOGamePlayController::Init] no level record to load");
-            co_return;
-        }
-        const std::string sceneName = diff->GetSceneName();
-        const std::string path = ScenePath(sceneName);
-        eng::Log::Info("[TRYING LOADING CRIMESCENE]" + path);
-        auto delivered = std::make_shared<bool>(false);
+        std::string path;
         auto sceneTemplate = std::make_shared<eng::Ref<eng::GameObject>>();
-        SourceLoader::LoadAssetBundle(path, sceneName, true, [delivered, sceneTemplate](eng::GameObject* asset) {
-            *sceneTemplate = asset;
-            *delivered = true;
-        });
-        while (!*delivered)
-            co_await eng::NextFrame();
+        if (diff) {
+            const std::string sceneName = diff->GetSceneName();
+            path = ScenePath(sceneName);
+            eng::Log::Info("[TRYING LOADING CRIMESCENE]" + path);
+            auto delivered = std::make_shared<bool>(false);
+            SourceLoader::LoadAssetBundle(path, sceneName, true, [delivered, sceneTemplate](eng::GameObject* asset) {
+                *sceneTemplate = asset;
+                *delivered = true;
+            });
+            while (!*delivered)
+                co_await eng::NextFrame();
+        } else {
+            eng::Log::Error("[HOGamePlayController::Init] no level record to load");
+        }
 
         // 3.
         if (!*sceneTemplate) {
-            eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path);
+            if (diff)
+                eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path);
             if (!mLoadFallbackTried) {
-                // A picture that cannot be loaded is replaced, once, by a generated level of the same number.
+                // A level that cannot be loaded is replaced, once, by a generated level of the same number.
                 mLoadFallbackTried = true;
                 mNeedRestore = false;
                 if (std::shared_ptr<LevelDiff> generated = generatedLevel(GlobalGameData::Level())) {
@@ -221,8 +223,8 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
                     continue;
                 }
             }
-            // Nothing to play: the session goes on as after a restart, so it never waits for ever.
-            eng::Log::Error("[HOGamePlayController::Init] level cannot be loaded; back to the start screen");
+            // Nothing to play: the session is told (LoadFailed), so it never waits for ever.
+            eng::Log::Error("[HOGamePlayController::Init] level cannot be loaded");
             mLoadFailed = true;
             if (completeCallback)
                 completeCallback();

@@ -81,6 +81,9 @@ public:
 
     void SetupDI(ITutorialManager* tutorManager);
     void Init(bool needRestore, std::function<void()> completeCallback);
+    // After Init's callback: no level could be set up (no record, no loadable picture, even after
+    // the generated fallback); StartGame would then only report RestartByPause.
+    bool LoadFailed() const { return mLoadFailed; }
     void StartGame(std::function<void(FinishResults)> finishCallback);
     void UnloadUnUsed(std::function<void()> completeCallback);
 

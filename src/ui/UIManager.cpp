@@ -11,6 +11,7 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/BaseScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
+#include "ui/LoadErrorScreen.h"
 #include "ui/CoinsPanel.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreenV2.h"
@@ -237,6 +238,17 @@ void UIManager::ShowCheckInternetWarningScreen(std::function<void()> onComplete)
         screen->Show(std::move(onComplete));
     else if (onComplete)
         onComplete();
+}
+
+void UIManager::ShowLoadErrorScreen(std::function<void()> onClosed)
+{
+    if (LoadErrorScreen* screen = instance ? instance->loadErrorScreenUI.Get() : nullptr) {
+        screen->Show(std::move(onClosed));
+        return;
+    }
+    eng::Log::Warning("[UIManager::ShowLoadErrorScreen] no load error screen in the scene");
+    if (onClosed)
+        onClosed();
 }
 
 void UIManager::ShowGiftsScreen()

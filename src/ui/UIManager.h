@@ -26,6 +26,7 @@ class AdsBoosterScreen;
 class BaseScreen;
 class BoosterHintBtn;
 class CheckInternetWarningScreen;
+class LoadErrorScreen;
 class CoinsPanel;
 class DailyHintScreen;
 class FinishScreenV2;
@@ -66,6 +67,7 @@ public:
     eng::Ref<FinishScreenV2> finishScreenV2UI;
     eng::Ref<BaseScreen> giftsScreenUI;
     eng::Ref<CheckInternetWarningScreen> checkInternetWarningScreenUI;
+    eng::Ref<LoadErrorScreen> loadErrorScreenUI;
     eng::Ref<DailyHintScreen> dailyHintScreen;
     eng::Ref<AdsBoosterScreen> adsBoosterScreen;
 
@@ -101,6 +103,9 @@ public:
     static void AddTimeScreenShow(std::function<void(AddTimeScreen::BtnTypes)> onBtnClickCallback);
     static void AddTimeScreenHide(std::function<void()> hideComplete);
     static void ShowCheckInternetWarningScreen(std::function<void()> onComplete);
+    // A level could not be set up: the error popup, onClosed once the player closed it (at once
+    // when the scene has no such popup).
+    static void ShowLoadErrorScreen(std::function<void()> onClosed);
     static void ShowGiftsScreen();
     static void AdsBoostersScreenShow(std::function<void()> complete);
     static void LifeLoseScreenShow(std::function<void()> onShowDone,

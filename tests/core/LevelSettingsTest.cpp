@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -208,11 +209,67 @@ TEST_F(LevelSettingsTest, MissingRecordsAndDamagedTablesFallBackToGeneratedLevel
     EXPECT_EQ(mLog.Count("[LevelsData::CreateFromJSON] Wrong json format!!!"), 1);
 }
 
-TEST_F(LevelSettingsTest, AnUnusableBaseTableGivesNoRecord)
+// A saved level past the hand-made tables with a base table that cannot be used: the level is
+// still played, as one of the hand-made levels past the tutorials, renumbered and without its
+// tutorial steps. Only when no table at all can be read is there no record (logged).
+TEST_F(LevelSettingsTest, AnUnusableBaseTablePlaysLaterLevelsAsHandMadeOnes)
 {
-    WriteResource("platforms/android/diffs/LevelSettingsBase", R"({"SceneNames": [], "Modes": [], "Diffs": []})");
-    EXPECT_FALSE(LevelSettings::GetLevel(400));
-    EXPECT_TRUE(mLog.Contains("base table unusable"));
+    const std::string tutorRecord =
+        R"({"LevelsDiff": [{"lvl": 101, "scene": "tutorroom", "mode": "bomb", "diff": 2, "layout": 1, "time": 77,)"
+        R"( "bombindx": 3, "tutorhint": 1, "tutorbomb": 1, "tutorItem": "cup"}]})";
+    struct Case {
+        const char* what;
+        const char* base; // nullptr: no base file at all
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"truncated", R"({"SceneNames": ["kitchen", "att)"},
+        {"empty lists", R"({"SceneNames": [], "Modes": [], "Diffs": []})"},
+        {"not an object", "[1, 2, 3]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::StaticState::ResetAll();
+        WriteResource("platforms/android/diffs/LevelSettings_101_150", tutorRecord);
+        const auto base = std::filesystem::path(mContentDir) / "resources/platforms/android/diffs/LevelSettingsBase.json";
+        if (c.base)
+            WriteResource("platforms/android/diffs/LevelSettingsBase", c.base);
+        else
+            std::filesystem::remove(base);
+
+        // 301 stands in as 101, the cycle runs over 51..300
+        auto level = LevelSettings::GetLevel(301);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->lvl, 301);
+        EXPECT_EQ(level->GetSceneName(), "tutorroom");
+        EXPECT_EQ(level->GetMode(), ModeTypes::bomb);
+        EXPECT_EQ(level->GetDiff(), 2);
+        EXPECT_EQ(level->GetLayout(), 1);
+        EXPECT_EQ(level->GetTime(), 77);
+        EXPECT_EQ(level->bombindx, 3);
+        EXPECT_FALSE(level->GetTutorHint());
+        EXPECT_FALSE(level->GetTutorBomb());
+        EXPECT_TRUE(level->tutorItem.empty());
+        EXPECT_TRUE(mLog.Contains("level 301 is played as hand-made level 101"));
+        for (int later : {350, 551, 99999}) {
+            auto other = LevelSettings::GetLevel(later);
+            ASSERT_TRUE(other) << later;
+            EXPECT_EQ(other->lvl, later);
+            const std::string scene = other->GetSceneName();
+            EXPECT_TRUE(scene == "tutorroom" || (scene != "b1" && scene.rfind("b", 0) == 0)) << later << " " << scene;
+        }
+        if (c.base)
+            WriteResource("platforms/android/diffs/LevelSettingsBase", kBase); // for the next case's reset
+    }
+
+    // No table at all: nothing to play, and the log says so.
+    eng::StaticState::ResetAll();
+    std::filesystem::remove_all(std::filesystem::path(mContentDir) / "resources/platforms");
+    mLog.Clear();
+    EXPECT_FALSE(LevelSettings::GetLevel(301));
+    EXPECT_FALSE(LevelSettings::GetLevel(7));
+    EXPECT_TRUE(mLog.Contains("no level table can be read; no record for level 301"));
 }
 
 TEST_F(LevelSettingsTest, TheGamesTablesCoverEveryHandMadeLevel)

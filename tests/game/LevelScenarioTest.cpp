@@ -5,6 +5,8 @@
 
 #include "engine/core/Mathf.h"
 
+#include <filesystem>
+
 namespace {
 constexpr int kStandardLevel = 4; // HotelRoom, standart, no tutorial step
 constexpr int kBombLevel = 10;    // MuseumHall, bomb, 30 s fuse
@@ -416,6 +418,41 @@ TEST_F(LevelTestWorld, ASceneThatCannotBeLoadedFallsBackToAGeneratedLevelOnce)
     EXPECT_NE(GlobalGameData::LevelDifficulty()->GetSceneName(), "nosuchscene");
     EXPECT_EQ(GlobalGameData::LevelDifficulty()->lvl, kStandardLevel);
     EXPECT_TRUE(Scene()->ExistsItemsToSearch());
+}
+
+// Nothing to play at all: no level record (tables gone) or a picture that does not load with no
+// table left for the generated fallback. Init still completes, and says the level failed.
+TEST_F(LevelTestWorld, ALevelThatCannotBeSetUpStillCompletesAndSaysSo)
+{
+    const std::string emptyContent = eng::Paths::Join(mDataDir, "empty_content");
+    std::filesystem::create_directories(emptyContent);
+    struct Case {
+        const char* what;
+        bool record;
+    };
+    for (const Case c : {Case{"no level record", false}, Case{"no loadable picture", true}}) {
+        SCOPED_TRACE(c.what);
+        StartProcess();
+        GlobalGameData::DebugSetNewLevel(kStandardLevel);
+        std::shared_ptr<LevelDiff> diff;
+        if (c.record) {
+            diff = std::make_shared<LevelDiff>(*GlobalGameData::LevelDifficulty());
+            diff->scene = "nosuchscene";
+        }
+        GlobalGameData::SetLevelDifficulty(diff);
+        eng::Paths::SetContentDir(emptyContent); // no tables, no bundles for the fallback either
+        bool ready = false;
+        controller->Init(false, [&] { ready = true; });
+        for (int i = 0; i < 600 && !ready; ++i)
+            Frames(1);
+        ASSERT_TRUE(ready) << "the session never waits for ever";
+        EXPECT_TRUE(controller->LoadFailed());
+        EXPECT_EQ(Scene(), nullptr);
+        EXPECT_TRUE(mLog.Contains("[HOGamePlayController::Init] level cannot be loaded"));
+        controller->StartGame([this](FinishResults r) { result = std::make_shared<FinishResults>(r); });
+        ASSERT_TRUE(result) << "a level that is not there reports at once";
+        EXPECT_EQ(*result, FinishResults::RestartByPause);
+    }
 }
 
 TEST_F(LevelTestWorld, BombLevelRestoresItsBombWithTheSecondsLeft)

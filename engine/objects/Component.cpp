@@ -35,13 +35,13 @@ void Component::SetEnabled(bool enabled)
         World::GoDormant(this);
 }
 
-TaskHandle Component::StartTask(Task task)
+TaskHandle Component::StartTask(Task task, TaskFaultHandler onFault)
 {
     if (!mGameObject || !mGameObject->activeInHierarchy() || mDestroying) {
         Log::Error("[Component::StartTask] task not started: object '" + name() + "' is inactive");
         return {};
     }
-    return TaskScheduler::Start(this, std::move(task));
+    return TaskScheduler::Start(this, std::move(task), std::move(onFault));
 }
 
 void Component::StopTask(TaskHandle handle)

@@ -42,8 +42,9 @@ public:
     T* GetComponentInParent() const;
 
     // Starts a task hosted by this component and runs it up to its first wait. Refused (logged,
-    // empty handle) when the object is not active in the hierarchy.
-    TaskHandle StartTask(Task task);
+    // empty handle) when the object is not active in the hierarchy. onFault is called (after the
+    // log line) when an exception leaves the task.
+    TaskHandle StartTask(Task task, TaskFaultHandler onFault = {});
     void StopTask(TaskHandle handle);
     void StopAllTasks();
     bool IsTaskRunning(TaskHandle handle) const;

@@ -1,10 +1,9 @@
 #include "engine/render/Texture.h"
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 
@@ -37,13 +36,13 @@ int Texture::AliveCount() { return gAliveCount.load(); }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("[Texture::LoadFromFile] cannot open " + path);
+    std::string why;
+    const auto bytes = BoundedFile::ReadBytes(path, MaxFileBytes, &why);
+    if (!bytes) {
+        Log::Error("[Texture::LoadFromFile] cannot read " + path + ": " + why);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadFromMemory(bytes, path);
+    return LoadFromMemory(*bytes, path);
 }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name)

@@ -1,5 +1,6 @@
 #include "engine/resources/AssetBundle.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -11,9 +12,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <limits>
 
 namespace eng {
 namespace {
@@ -38,28 +36,6 @@ bool IsValidTail(std::string_view name)
         if (!IsNameChar(c))
             return false;
     return true;
-}
-
-// The whole stream in as few reads as possible; the file's size, when known, is only a hint
-// so that a file that changes while it is read still comes in whole.
-std::vector<uint8_t> ReadWhole(std::ifstream& in, const std::string& file)
-{
-    std::error_code ec;
-    const std::uintmax_t hint = std::filesystem::file_size(file, ec);
-    constexpr size_t MinChunk = 64 * 1024;
-    // One byte more than expected, so that the first read already meets the end.
-    size_t capacity = !ec && hint < std::numeric_limits<size_t>::max() / 2 ? static_cast<size_t>(hint) + 1 : MinChunk;
-    std::vector<uint8_t> bytes(capacity);
-    size_t used = 0;
-    for (;;) {
-        in.read(reinterpret_cast<char*>(bytes.data() + used), static_cast<std::streamsize>(bytes.size() - used));
-        used += static_cast<size_t>(in.gcount());
-        if (used < bytes.size() || !in)
-            break;
-        bytes.resize(std::max(bytes.size() * 2, MinChunk));
-    }
-    bytes.resize(used);
-    return bytes;
 }
 
 void Fail(std::string* error, const std::string& message)
@@ -116,13 +92,14 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
         return nullptr;
     }
     std::string file = path.substr(0, 7) == "file://" ? path.substr(7) : path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = BoundedFile::ReadBytes(file, MaxBundleBytes, &why);
+    if (!bytes) {
         if (error)
-            *error = "bundle not found: " + file;
+            *error = why.rfind("not found", 0) == 0 ? "bundle not found: " + file : why;
         return nullptr; // a missing bundle is a normal probe result; the caller logs it
     }
-    return Open(ReadWhole(in, file), file, error);
+    return Open(std::move(*bytes), file, error);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& name, std::string* error)
@@ -134,8 +111,29 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
     return Open(std::move(bytes), name, error);
 }
 
+bool AssetBundle::EntrySizeAllowed(std::uint64_t declaredSize, bool compressed, std::uint64_t bundleBytes, std::string* why)
+{
+    const std::uint64_t possible = compressed ? bundleBytes * MaxExpansion : bundleBytes;
+    if (declaredSize > MaxEntryBytes) {
+        if (why)
+            *why = "declares " + std::to_string(declaredSize) + " bytes, above the limit of " + std::to_string(MaxEntryBytes);
+        return false;
+    }
+    if (declaredSize > possible) {
+        if (why)
+            *why = "declares " + std::to_string(declaredSize) + " bytes, more than a bundle of " +
+                   std::to_string(bundleBytes) + " bytes can hold";
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& name, std::string* error)
 {
+    if (bytes.size() > MaxBundleBytes) {
+        Fail(error, "refused bundle " + name + ": larger than " + std::to_string(MaxBundleBytes) + " bytes");
+        return nullptr;
+    }
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->mName = name;
     bundle->mBytes = std::move(bytes);
@@ -213,6 +211,12 @@ std::optional<std::vector<uint8_t>> AssetBundle::ReadFile(std::string_view entry
     zip_stat_init(&st);
     if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return std::nullopt;
+    const bool compressed = !(st.valid & ZIP_STAT_COMP_METHOD) || st.comp_method != ZIP_CM_STORE;
+    std::string why;
+    if (!EntrySizeAllowed(st.size, compressed, mBytes.size(), &why)) {
+        Log::Error("[AssetBundle] " + mName + ": entry " + entry + " refused: " + why);
+        return std::nullopt;
+    }
     zip_file_t* f = zip_fopen_index(mZip, static_cast<zip_uint64_t>(index), 0);
     if (!f)
         return std::nullopt;

@@ -26,6 +26,19 @@ public:
     static constexpr const char* ScenePrefix = "crimescenes/";
     static constexpr const char* SceneFile = "scene.json";
 
+    // Bounds of what a bundle may make us read or allocate. A bundle file larger than
+    // MaxBundleBytes is refused unread. An entry is read only when its declared size is at most
+    // MaxEntryBytes and could really come out of this bundle: stored, no larger than the bundle
+    // itself; compressed, no more than MaxExpansion times its bundle (the most deflate can
+    // expand). Anything else costs that entry (logged), never an allocation of what it claims.
+    static constexpr std::uint64_t MaxBundleBytes = 128ull * 1024 * 1024;
+    static constexpr std::uint64_t MaxEntryBytes = 64ull * 1024 * 1024;
+    static constexpr std::uint64_t MaxExpansion = 1032;
+    // Whether an entry that declares `declaredSize` bytes (uncompressed) may be read from a bundle
+    // of `bundleBytes`; why not, when it may not.
+    static bool EntrySizeAllowed(std::uint64_t declaredSize, bool compressed, std::uint64_t bundleBytes,
+                                 std::string* why = nullptr);
+
     // "crimescenes/<name>" with a non-empty <name> of [a-z0-9_-].
     static bool IsValidBundleName(std::string_view relativeName);
     // Accepts a path ending in a bundle name ("file://" prefix allowed); a path with

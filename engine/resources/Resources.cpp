@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -7,9 +8,6 @@
 #include "engine/objects/Ref.h"
 #include "engine/resources/TemplateBuilder.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace eng {
@@ -49,16 +47,6 @@ bool IsSafeRelative(std::string_view path)
     }
 }
 
-std::optional<std::string> ReadWhole(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
-
 } // namespace
 
 std::string Resources::ResourcesDir() { return Paths::Join(Paths::ContentDir(), "resources"); }
@@ -70,9 +58,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
         return std::nullopt;
     }
     const std::string base = Paths::Join(ResourcesDir(), path);
-    for (const char* ext : {".json", ".txt", ""})
-        if (auto text = ReadWhole(base + ext))
+    for (const char* ext : {".json", ".txt", ""}) {
+        std::string why;
+        if (auto text = BoundedFile::ReadText(base + ext, MaxDocumentBytes, &why))
             return text;
+        if (why.rfind("not found", 0) != 0)
+            return std::nullopt; // there, but too large or unreadable (logged): no other name is tried
+    }
     return std::nullopt;
 }
 
@@ -94,10 +86,7 @@ GameObject* Resources::LoadTemplate(std::string_view path)
     TemplateContext ctx(std::string(path), [dir](std::string_view image) -> std::optional<std::vector<uint8_t>> {
         if (!IsSafeRelative(image))
             return std::nullopt;
-        std::ifstream in(Paths::Join(dir, image), std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return BoundedFile::ReadBytes(Paths::Join(dir, image), MaxImageBytes);
     });
     GameObject* root = TemplateBuilder::BuildFromText(*text, ctx);
     if (root)

@@ -3,6 +3,7 @@
 // ("platforms/android/GameConfig" is <content>/resources/platforms/android/GameConfig.json, or
 // .txt), object templates by path (built once, kept as assets) and named shared objects such as
 // materials, registered by whoever owns their type.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,8 +17,14 @@ class GameObject;
 
 class Resources {
 public:
+    // The largest text document read (the biggest the game ships is a few tens of kilobytes) and
+    // the largest image file a template of this folder may name.
+    static constexpr std::size_t MaxDocumentBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t MaxImageBytes = 64 * 1024 * 1024;
+
     // The text of <content>/resources/<path>.json (or .txt, or <path> as given); nothing when
-    // missing or when the path tries to leave the resources folder.
+    // missing, larger than MaxDocumentBytes (logged), or when the path tries to leave the
+    // resources folder.
     static std::optional<std::string> LoadText(std::string_view path);
     static std::string ResourcesDir();
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -215,14 +216,14 @@ bool PlatformSettings::LoadFile(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logWarning("[PlatformSettings] cannot read " + path);
+    // A settings file is a few hundred bytes; anything past a megabyte is not one.
+    std::string why;
+    const std::optional<std::string> text = BoundedFile::ReadText(path, 1024 * 1024, &why);
+    if (!text) {
+        logWarning("[PlatformSettings] cannot read " + path + ": " + why);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path);
+    return LoadText(*text, path);
 }
 
 void PlatformSettings::LoadDefaultsAndUser(const std::string& contentDir, const std::string& dataDir)

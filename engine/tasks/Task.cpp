@@ -40,25 +40,18 @@ void Task::Reset()
 std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {
     promise_type& p = h.promise();
-    if (p.failed && p.entry)
-        p.entry->failed = true;
-    if (p.continuation && !p.failed)
-        return p.continuation;
-    if (!p.continuation && p.entry)
+    if (p.continuation)
+        return p.continuation; // the awaiting task goes on, and meets the exception if there was one
+    if (p.entry) {
         p.entry->finished = true;
+        p.entry->exception = p.exception;
+    }
     return std::noop_coroutine();
 }
 
 void Task::promise_type::unhandled_exception()
 {
-    failed = true;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("[Task] stopped by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("[Task] stopped by an unknown exception");
-    }
+    exception = std::current_exception();
 }
 
 std::coroutine_handle<> Task::Awaiter::await_suspend(std::coroutine_handle<> parent)
@@ -67,6 +60,12 @@ std::coroutine_handle<> Task::Awaiter::await_suspend(std::coroutine_handle<> par
     child.continuation = parent;
     child.entry = detail::TaskEntry::current;
     return task.mHandle;
+}
+
+void Task::Awaiter::await_resume() const
+{
+    if (task.valid() && task.mHandle.promise().exception)
+        std::rethrow_exception(task.mHandle.promise().exception);
 }
 
 } // namespace eng

@@ -9,8 +9,14 @@
 // returns, when it is stopped (StopTask/StopAllTasks), or when its host is deactivated or
 // destroyed; a stopped task's frame is freed at once (its locals are destroyed). Tasks are main
 // thread only. Every wait lasts at least until the next frame.
+//
+// An exception that leaves a task awaited by another is thrown again at the co_await in the
+// awaiting task, which may catch it. One that leaves the outermost task ends it: it is logged and
+// handed to the fault handler given to StartTask, so that the flow the task served can end in its
+// failure path instead of waiting for ever.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -33,7 +39,7 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         detail::TaskEntry* entry = nullptr;
-        bool failed = false;
+        std::exception_ptr exception;
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -80,8 +86,12 @@ struct Task::Awaiter {
     Task task;
     bool await_ready() const noexcept { return !task.valid() || task.done(); }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent);
-    void await_resume() const noexcept {}
+    // Throws what the awaited task threw.
+    void await_resume() const;
 };
+
+// Called with what ended a started task by leaving it.
+using TaskFaultHandler = std::function<void(std::exception_ptr)>;
 
 inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this)}; }
 

@@ -4,6 +4,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 namespace eng {
@@ -25,8 +26,10 @@ struct TaskEntry {
     std::function<bool()> predicate;
     bool running = false;
     bool finished = false;
-    bool failed = false;
     bool stopped = false;
+    // What left the outermost task, and who is told.
+    std::exception_ptr exception;
+    TaskFaultHandler onFault;
 
     // The task whose code is running right now on this thread (null outside tasks).
     static TaskEntry* current;

@@ -16,7 +16,10 @@ TaskRunnerHost* TaskRunnerHost::Instance()
     return s_instance;
 }
 
-TaskHandle TaskRunnerHost::Run(Task task) { return Instance()->StartTask(std::move(task)); }
+TaskHandle TaskRunnerHost::Run(Task task, TaskFaultHandler onFault)
+{
+    return Instance()->StartTask(std::move(task), std::move(onFault));
+}
 
 void TaskRunnerHost::Stop(TaskHandle handle)
 {

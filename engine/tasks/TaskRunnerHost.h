@@ -7,7 +7,7 @@ namespace eng {
 
 class TaskRunnerHost : public Component {
 public:
-    static TaskHandle Run(Task task);
+    static TaskHandle Run(Task task, TaskFaultHandler onFault = {});
     static void Stop(TaskHandle handle);
     static TaskRunnerHost* Instance();
 

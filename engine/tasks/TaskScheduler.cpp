@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -92,11 +93,32 @@ void TaskScheduler::Resume(TaskEntry* e)
     h.resume();
     e->running = false;
     TaskEntry::current = previous;
-    if (e->finished || e->failed || e->stopped)
+    const std::exception_ptr fault = std::exchange(e->exception, {});
+    TaskFaultHandler onFault = fault ? std::move(e->onFault) : TaskFaultHandler{};
+    if (e->finished || e->stopped)
         Release(e);
+    if (!fault)
+        return;
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("[Task] stopped by an exception: ") + ex.what());
+    } catch (...) {
+        Log::Error("[Task] stopped by an unknown exception");
+    }
+    if (!onFault)
+        return;
+    // The handler is the flow's failure path; a fault of its own must not escape into the frame loop.
+    try {
+        onFault(fault);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("[Task] the fault handler threw: ") + ex.what());
+    } catch (...) {
+        Log::Error("[Task] the fault handler threw an unknown exception");
+    }
 }
 
-TaskHandle TaskScheduler::Start(Component* host, Task task)
+TaskHandle TaskScheduler::Start(Component* host, Task task, TaskFaultHandler onFault)
 {
     if (!task.valid())
         return {};
@@ -105,6 +127,7 @@ TaskHandle TaskScheduler::Start(Component* host, Task task)
     e->id = s_sched.nextId++;
     e->host = host;
     e->root = std::move(task);
+    e->onFault = std::move(onFault);
     e->root.handle().promise().entry = e;
     e->leaf = e->root.handle();
     e->frame = Time::frameCount();

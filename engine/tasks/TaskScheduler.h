@@ -11,7 +11,7 @@ class Component;
 
 class TaskScheduler {
 public:
-    static TaskHandle Start(Component* host, Task task);
+    static TaskHandle Start(Component* host, Task task, TaskFaultHandler onFault = {});
     static void Stop(const Component* host, TaskHandle handle);
     static void StopAllFor(Component* host);
     static bool IsRunning(const Component* host, TaskHandle handle);

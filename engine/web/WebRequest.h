@@ -15,6 +15,9 @@ class WebRequest {
 public:
     enum class Method { Head, Get };
 
+    // The most a GET writes; a longer body fails the transfer with a network error and leaves no file.
+    static constexpr std::int64_t MaxDownloadBytes = 256ll * 1024 * 1024;
+
     // HEAD probe: only the status line and headers are fetched.
     static std::shared_ptr<WebRequest> Head(std::string url, double timeoutSeconds = 10.0);
     // GET whose body is written to destinationPath. The body goes to "<destinationPath>.part" first and

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/web/WebRequest.h"
 #include "engine/web/WebRequestState.h"
 
 namespace eng {
@@ -18,6 +19,11 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
     auto* state = static_cast<WebRequestState*>(user);
     const size_t bytes = size * count;
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->bytesReceived + bytes > static_cast<std::uint64_t>(WebRequest::MaxDownloadBytes))
+            return 0;  // a body past the limit fails the transfer like a write error
+    }
     if (!state->file || std::fwrite(data, 1, bytes, state->file) != bytes)
         return 0;  // makes curl fail the transfer with a write error
     std::lock_guard lock(state->mutex);
@@ -87,6 +93,7 @@ std::string prepare(CURL* easy, WebRequestState& state)
         state.partPath.clear();
         return "cannot open " + state.destinationPath + ".part for writing";
     }
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(WebRequest::MaxDownloadBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
     return {};

@@ -20,7 +20,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 using eng::PlayerPrefs;
 
@@ -245,7 +248,18 @@ const bool s_registered = [] {
 
 void GlobalGameData::Init(std::function<void()> completeCallback)
 {
-    TaskRunner::Run(InitTask(std::move(completeCallback)));
+    // Exactly once: at the end of the task, or when a fault ends it (the game then goes on with
+    // what was read so far, the defaults for the rest).
+    auto pending = std::make_shared<std::function<void()>>(std::move(completeCallback));
+    auto complete = [pending] {
+        std::function<void()> call = std::exchange(*pending, nullptr);
+        if (call)
+            call();
+    };
+    TaskRunner::Run(InitTask(complete), [complete](std::exception_ptr) {
+        eng::Log::Error("[GlobalGameData::Init] stopped by a fault; defaults used for the rest");
+        complete();
+    });
 }
 
 namespace {

@@ -8,11 +8,24 @@
 #include "engine/objects/GameObject.h"
 #include "engine/resources/AssetBundle.h"
 
+#include <exception>
+#include <utility>
+
 void SourceLoader::LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
                                    AssetCallback callback)
 {
     auto loader = std::make_shared<SourceLoader>();
-    TaskRunner::Run(loader->Load(url, assetName, onErrorRepeatLoad, std::move(callback)));
+    // Exactly once, also when a fault ends the load half-way: then with none.
+    auto pending = std::make_shared<AssetCallback>(std::move(callback));
+    AssetCallback once = [pending](eng::GameObject* asset) {
+        AssetCallback call = std::exchange(*pending, nullptr);
+        if (call)
+            call(asset);
+    };
+    TaskRunner::Run(loader->Load(url, assetName, onErrorRepeatLoad, once), [url, once](std::exception_ptr) {
+        eng::Log::Error("Error loading asset bundle: " + url + " (the load failed)");
+        once(nullptr);
+    });
 }
 
 eng::Task SourceLoader::Load(std::string url, std::string assetName, bool onErrorRepeatLoad, AssetCallback callback)

@@ -44,7 +44,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <utility>
 
 using Analytics = GameEventsAnalyticsManager;
 
@@ -60,6 +62,17 @@ std::shared_ptr<LevelDiff> generatedLevel(int level)
     if (generated)
         generated->lvl = level;
     return generated;
+}
+
+// The callback at most once, however many paths reach it (the task's end, its fault handler).
+std::function<void()> once(std::function<void()> callback)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(callback));
+    return [pending] {
+        std::function<void()> call = std::exchange(*pending, nullptr);
+        if (call)
+            call();
+    };
 }
 
 // Halves go to the even neighbour, as the level-finish figures are reported.
@@ -163,7 +176,16 @@ void HOGamePlayController::Init(bool needRestore, std::function<void()> complete
     mLoadFallbackTried = false;
     mLoadFailed = false;
     mNeedRestore = needRestore;
-    StartTask(loadingTask(std::move(completeCallback)));
+    std::function<void()> complete = once(std::move(completeCallback));
+    StartTask(loadingTask(complete), [this, complete](std::exception_ptr) {
+        // A fault half-way through the set-up: the level counts as one that cannot be loaded.
+        if (HOGameSceneManager* half = hogManager.Get()) {
+            eng::Object::Destroy(half->gameObject());
+            hogManager = nullptr;
+        }
+        mLoadFailed = true;
+        complete();
+    });
 }
 
 eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallback)
@@ -855,7 +877,9 @@ void HOGamePlayController::SendFinishEvent(int result, int reason)
 
 void HOGamePlayController::UnloadUnUsed(std::function<void()> completeCallback)
 {
-    StartTask(unloadTask(std::move(completeCallback)));
+    std::function<void()> complete = once(std::move(completeCallback));
+    // Whatever goes wrong while releasing, the session goes on to the next level.
+    StartTask(unloadTask(complete), [complete](std::exception_ptr) { complete(); });
 }
 
 eng::Task HOGamePlayController::unloadTask(std::function<void()> completeCallback)

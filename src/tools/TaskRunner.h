@@ -7,5 +7,6 @@
 class TaskRunner
 {
 public:
-    static eng::TaskHandle Run(eng::Task task);
+    // onFault: called when an exception leaves the task (see eng::Task).
+    static eng::TaskHandle Run(eng::Task task, eng::TaskFaultHandler onFault = {});
 };

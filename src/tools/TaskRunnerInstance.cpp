@@ -4,6 +4,7 @@
 #include "engine/objects/GameObject.h"
 
 #include <algorithm>
+#include <exception>
 
 std::vector<TaskRunnerInstance*> TaskRunnerInstance::listObjs;
 
@@ -28,17 +29,24 @@ void TaskRunnerInstance::Awake()
     eng::Object::DontDestroyOnLoad(gameObject());
 }
 
-eng::TaskHandle TaskRunnerInstance::ProcessWork(eng::Task task)
+eng::TaskHandle TaskRunnerInstance::ProcessWork(eng::Task task, eng::TaskFaultHandler onFault)
 {
-    return StartTask(DestroyWhenComplete(std::move(task)));
+    return StartTask(DestroyWhenComplete(std::move(task)), std::move(onFault));
 }
 
 eng::Task TaskRunnerInstance::DestroyWhenComplete(eng::Task task)
 {
-    co_await std::move(task);
+    std::exception_ptr fault;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        fault = std::current_exception();
+    }
     Unlist(this);
     // The host cannot be freed while its own task is running; it goes at the end of this frame.
     eng::Object::Destroy(gameObject());
+    if (fault)
+        std::rethrow_exception(fault); // on to the log line and the fault handler
 }
 
 void TaskRunnerInstance::ClearAll()

@@ -13,8 +13,9 @@ public:
     TaskRunnerInstance();
     ~TaskRunnerInstance() override;
 
-    // Runs the task to its end on this host, then removes and destroys the host.
-    eng::TaskHandle ProcessWork(eng::Task task);
+    // Runs the task to its end on this host, then removes and destroys the host; also when an
+    // exception ends it, after which onFault is called.
+    eng::TaskHandle ProcessWork(eng::Task task, eng::TaskFaultHandler onFault = {});
     eng::Task DestroyWhenComplete(eng::Task task);
     // Destroys every live host at once.
     static void ClearAll();

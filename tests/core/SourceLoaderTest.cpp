@@ -149,6 +149,17 @@ TEST_F(SourceLoaderTest, ADamagedBundleFileIsAMissingBundle)
     EXPECT_FALSE(r.asset);
 }
 
+// A "bundle" that is really an endless device is refused unread and counts as missing: one
+// callback with none, after the usual passes, and no memory taken for it.
+TEST_F(SourceLoaderTest, AnEndlessBundleFileIsAMissingBundle)
+{
+    std::filesystem::create_symlink("/dev/zero", mPackaged + "crimescenes/endless");
+    const Result r = Load("crimescenes/endless", "Endless", false);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.asset);
+    EXPECT_TRUE(mLog.Contains("not a regular file"));
+}
+
 TEST_F(SourceLoaderTest, TheGamesBundlesLoad)
 {
     UseGameContent();

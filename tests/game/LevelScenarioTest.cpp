@@ -455,6 +455,29 @@ TEST_F(LevelTestWorld, ALevelThatCannotBeSetUpStillCompletesAndSaysSo)
     }
 }
 
+// A fault inside the level set-up (here a listener of the score running out of memory) ends the
+// set-up in its failure path: the session is told, once, that the level failed, instead of the
+// fault being logged while the session waits for ever.
+TEST_F(LevelTestWorld, AFaultDuringTheSetUpEndsItAsAFailedLoad)
+{
+    GlobalGameData::DebugSetNewLevel(kStandardLevel);
+    GlobalGameData::StarsScoreIncrease(5); // so that the set-up's reset raises the event
+    GlobalGameData::OnStarsScoreChangedEvent.Add(this, [](int) { throw std::bad_alloc(); });
+    int completions = 0;
+    controller->Init(false, [&] { ++completions; });
+    Frames(120);
+    GlobalGameData::OnStarsScoreChangedEvent.Remove(this);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(controller->LoadFailed());
+    EXPECT_EQ(Scene(), nullptr);
+    EXPECT_TRUE(mLog.Contains("[Task] stopped by an exception"));
+
+    // the next attempt, without the fault, plays
+    PlayLevel(kStandardLevel);
+    EXPECT_FALSE(controller->LoadFailed());
+    EXPECT_NE(Scene(), nullptr);
+}
+
 TEST_F(LevelTestWorld, BombLevelRestoresItsBombWithTheSecondsLeft)
 {
     PlayLevel(kBombLevel);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 class ZephToolsTest : public ::testing::Test
 {
@@ -157,6 +158,13 @@ TEST_F(ZephToolsTest, DeviceLocaleComesFromTheEngine)
 }
 
 namespace {
+eng::Task FailsAfter(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        co_await eng::NextFrame();
+    throw std::runtime_error("out of luck");
+}
+
 eng::Task CountFrames(int frames, int* counter)
 {
     for (int i = 0; i < frames; ++i) {
@@ -180,6 +188,16 @@ TEST_F(ZephToolsTest, EachTaskGetsAHostThatLivesAsLongAsTheTask)
     EXPECT_EQ(b, 6);
     EXPECT_TRUE(TaskRunnerInstance::listObjs.empty());
     EXPECT_EQ(eng::World::FindObjectOfType<TaskRunnerInstance>(), nullptr);
+
+    // A task that ends by a fault frees its host as well, and its fault handler is told once.
+    eng::LogCapture log(true);
+    int faults = 0;
+    TaskRunner::Run(FailsAfter(2), [&](std::exception_ptr) { ++faults; });
+    engine.RunFrames(4);
+    EXPECT_EQ(faults, 1);
+    EXPECT_TRUE(TaskRunnerInstance::listObjs.empty());
+    EXPECT_EQ(eng::World::FindObjectOfType<TaskRunnerInstance>(), nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "out of luck"), 1);
 
     int c = 0;
     TaskRunner::Run(CountFrames(100, &c));

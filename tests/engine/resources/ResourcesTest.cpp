@@ -295,6 +295,96 @@ TEST_F(ResourcesTest, DamagedBundlesAreRefusedWithALogLine)
     EXPECT_NE(error.find("not found"), std::string::npos);
 }
 
+// What a damaged zip claims in its headers: the entry's uncompressed size, written into both
+// its local header and its central directory record.
+void ClaimSize(std::vector<uint8_t>& zip, const std::string& entry, uint32_t size)
+{
+    auto u32 = [&](size_t at) { return uint32_t(zip[at]) | uint32_t(zip[at + 1]) << 8 | uint32_t(zip[at + 2]) << 16 | uint32_t(zip[at + 3]) << 24; };
+    auto u16 = [&](size_t at) { return size_t(zip[at]) | size_t(zip[at + 1]) << 8; };
+    auto put = [&](size_t at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = static_cast<uint8_t>(size >> (8 * i));
+    };
+    for (size_t at = 0; at + 46 < zip.size(); ++at) {
+        const uint32_t sig = u32(at);
+        if (sig == 0x04034b50 && std::string(zip.begin() + at + 30, zip.begin() + at + 30 + u16(at + 26)) == entry)
+            put(at + 22);
+        if (sig == 0x02014b50 && std::string(zip.begin() + at + 46, zip.begin() + at + 46 + u16(at + 28)) == entry)
+            put(at + 24);
+    }
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Zips whose headers claim more than they hold: the claim is checked against the bundle's own
+// size and the entry cap before anything is allocated, and costs that entry only.
+TEST_F(ResourcesTest, EntrySizesAreCheckedBeforeAnythingIsAllocated)
+{
+    struct Case {
+        const char* what;
+        const char* entry;
+        uint32_t claim;
+        bool bundleLoads;
+    };
+    const Case cases[] = {
+        {"scene.json claims 2 GB", "scene.json", 0x80000000u, false},
+        {"a picture claims 2 GB", "cup.png", 0x80000000u, true},
+        {"a picture claims 1 MB, more than its small bundle can expand to", "cup.png", 1u << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteBundle("crimescenes/claims", kScene);
+        std::vector<uint8_t> zip = ReadAll(path);
+        ASSERT_LT(zip.size(), 1024u) << "a small fixture";
+        ClaimSize(zip, c.entry, c.claim);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(zip.data()),
+                                                                      static_cast<std::streamsize>(zip.size()));
+        eng::LogCapture log(true);
+        std::string error;
+        auto bundle = eng::AssetBundle::LoadFromFile(path, &error);
+        EXPECT_EQ(bundle != nullptr, c.bundleLoads) << error;
+        int reads = 1;
+        if (bundle) {
+            EXPECT_FALSE(bundle->ReadFile("cup.png"));
+            eng::GameObject* scene = bundle->LoadAsset("Kitchen");
+            ASSERT_NE(scene, nullptr) << "the damaged picture costs that picture, not the scene";
+            EXPECT_EQ(scene->Find("Items/Cup")->GetComponent<Picture>()->texture, nullptr);
+            reads = 2;
+        }
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, std::string("entry ") + c.entry + " refused: declares"), reads);
+    }
+    using eng::AssetBundle;
+    EXPECT_TRUE(AssetBundle::EntrySizeAllowed(1000, false, 1000));
+    EXPECT_FALSE(AssetBundle::EntrySizeAllowed(1001, false, 1000)) << "a stored entry is no larger than its bundle";
+    EXPECT_TRUE(AssetBundle::EntrySizeAllowed(1000 * AssetBundle::MaxExpansion, true, 1000));
+    EXPECT_FALSE(AssetBundle::EntrySizeAllowed(1000 * AssetBundle::MaxExpansion + 1, true, 1000));
+    EXPECT_FALSE(AssetBundle::EntrySizeAllowed(AssetBundle::MaxEntryBytes + 1, true, AssetBundle::MaxBundleBytes));
+}
+
+// Outside files are read only up to a stated size: a document, an image or a bundle that is
+// really an endless device is refused with a log line instead of filling memory.
+TEST_F(ResourcesTest, AnEndlessFileIsRefusedWhereverItIsRead)
+{
+    fs::create_directories(content + "/resources/platforms");
+    fs::create_symlink("/dev/zero", content + "/resources/platforms/Endless.json");
+    fs::create_directories(content + "/bundles/crimescenes");
+    fs::create_symlink("/dev/zero", content + "/bundles/crimescenes/endless");
+    WriteText("ui/Card.json", R"({ "name": "Card", "components": [ { "type": "Picture", "fields": { "sprite": "zero.png" } } ] })");
+    fs::create_symlink("/dev/zero", content + "/resources/zero.png");
+
+    eng::LogCapture log(true);
+    EXPECT_FALSE(eng::Resources::LoadText("platforms/Endless"));
+    EXPECT_EQ(eng::AssetBundle::LoadFromFile(content + "/bundles/crimescenes/endless"), nullptr);
+    eng::GameObject* card = eng::Resources::LoadTemplate("ui/Card");
+    ASSERT_NE(card, nullptr) << "the picture is lost, not the template";
+    EXPECT_EQ(card->GetComponent<Picture>()->texture, nullptr);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 3);
+}
+
 TEST_F(ResourcesTest, TemplateFaultsAreLoggedAndSkipped)
 {
     WriteText("ui/FakeAdView.json", R"({

@@ -274,6 +274,65 @@ TEST_F(TaskTest, AnExceptionEndsTheTaskWithALogLine)
     EXPECT_EQ(eng::TaskScheduler::runningCount(), 0u);
 }
 
+// A fault inside an awaited task reaches the awaiting one, which may catch it and go on along
+// its failure path; one that leaves the outermost task ends it with one log line and one call of
+// its fault handler (a handler that throws in turn is contained as well).
+TEST_F(TaskTest, AFaultReachesTheAwaitingTaskAndThenTheFaultHandler)
+{
+    struct Case {
+        const char* what;
+        bool catchInParent;
+        bool handlerThrows;
+    };
+    for (const Case c : {Case{"caught by the parent", true, false}, Case{"left the outermost task", false, false},
+                         Case{"the handler throws too", false, true}}) {
+        SCOPED_TRACE(c.what);
+        eng::LogCapture log(true);
+        int alive = 0;
+        bool after = false;
+        std::string caught;
+        auto outer = [](bool catchIt, bool* after, std::string* caught, int* alive) -> eng::Task {
+            Sentinel held(alive);
+            try {
+                co_await Throws(after);
+            } catch (const std::runtime_error& e) {
+                if (!catchIt)
+                    throw;
+                *caught = e.what();
+            }
+            co_await eng::NextFrame();
+            *after = true;
+        };
+        int faults = 0;
+        std::string faultWhat;
+        host->StartTask(outer(c.catchInParent, &after, &caught, &alive), [&, c](std::exception_ptr fault) {
+            ++faults;
+            try {
+                std::rethrow_exception(fault);
+            } catch (const std::exception& e) {
+                faultWhat = e.what();
+            }
+            if (c.handlerThrows)
+                throw std::logic_error("handler fault");
+        });
+        engine.RunFrames(4);
+        EXPECT_EQ(alive, 0) << "the frames are freed either way";
+        EXPECT_EQ(eng::TaskScheduler::runningCount(), 0u);
+        if (c.catchInParent) {
+            EXPECT_EQ(caught, "bad data");
+            EXPECT_TRUE(after) << "the parent goes on after catching";
+            EXPECT_EQ(faults, 0);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "bad data"), 0);
+        } else {
+            EXPECT_FALSE(after);
+            EXPECT_EQ(faults, 1);
+            EXPECT_EQ(faultWhat, "bad data");
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "[Task] stopped by an exception: bad data"), 1);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "handler fault"), c.handlerThrows ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(TaskTest, InactiveHostsRefuseTasks)
 {
     eng::LogCapture log(true);

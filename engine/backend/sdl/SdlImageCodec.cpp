@@ -158,12 +158,27 @@ bool SdlImageCodec::Decode(std::span<const std::uint8_t> encoded, PixelBuffer& o
         error = "empty data";
         return false;
     }
+    // A PNG states its size in its header (IHDR, right after the signature): checked before
+    // either decoder below allocates anything.
+    if (encoded.size() >= 24 && png_sig_cmp(encoded.data(), 0, 8) == 0) {
+        auto be32 = [&](size_t at) {
+            return std::int64_t(encoded[at]) << 24 | std::int64_t(encoded[at + 1]) << 16 |
+                   std::int64_t(encoded[at + 2]) << 8 | std::int64_t(encoded[at + 3]);
+        };
+        if (!ImageCodec::DimensionsAllowed(be32(16), be32(20), &error))
+            return false;
+    }
     if (DecodePlainPng(encoded, out))
         return true;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
         error = IMG_GetError();
+        return false;
+    }
+    // Other formats are sized only once SDL_image has read them; not copied when too large.
+    if (!ImageCodec::DimensionsAllowed(loaded->w, loaded->h, &error)) {
+        SDL_FreeSurface(loaded);
         return false;
     }
     const bool ok = ToRgba(loaded, out, error);

@@ -139,3 +139,38 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode,
                                            PngCase{"grey8", PNG_COLOR_TYPE_GRAY, 8, false},
                                            PngCase{"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A small file whose header claims a huge picture is refused before any pixel is allocated,
+// whichever decoder would have read it; a picture at the limit is not refused for its size.
+TEST(PngDecodeLimits, DeclaredSizesAboveTheLimitAreRefusedUnread)
+{
+    struct Case {
+        const char* what;
+        PngCase layout;
+        std::uint32_t width, height;
+        bool refused;
+    };
+    const PngCase rgba{"rgba8", PNG_COLOR_TYPE_RGBA, 8, false};
+    const PngCase grey{"grey8", PNG_COLOR_TYPE_GRAY, 8, false};
+    const Case cases[] = {
+        {"wide plain picture", rgba, 100000, 5, true},
+        {"tall picture for SDL_image", grey, 7, 0x7FFFFFFF, true},
+        {"each side allowed, too many pixels", rgba, 8192, 8192, true},
+        {"at the limit of a side", rgba, 8192, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> encoded = Encode(c.layout, 7, 5);
+        ASSERT_GE(encoded.size(), 24u);
+        for (int i = 0; i < 4; ++i) {
+            encoded[16 + i] = static_cast<std::uint8_t>(c.width >> (24 - 8 * i));
+            encoded[20 + i] = static_cast<std::uint8_t>(c.height >> (24 - 8 * i));
+        }
+        SdlImageCodec codec;
+        PixelBuffer pixels;
+        std::string error;
+        EXPECT_FALSE(codec.Decode(encoded, pixels, error)); // the data no longer matches its header either way
+        EXPECT_TRUE(pixels.Empty());
+        EXPECT_EQ(error.find("is refused") != std::string::npos, c.refused) << error;
+    }
+}

@@ -16,7 +16,7 @@ void LoadErrorScreen::Awake()
 {
     BaseScreen::Awake();
     if (eng::Button* ok = okBtn.Get())
-        ok->onClick().Add(this, [this] { close(nullptr); });
+        ok->onClick().Add(this, [this] { close(); });
 }
 
 void LoadErrorScreen::OnDestroy()
@@ -46,21 +46,19 @@ void LoadErrorScreen::Show(std::function<void()> onClosed)
     showScreen(nullptr, mBackFadeValue);
 }
 
-void LoadErrorScreen::DoHide(Callback complete)
+eng::Button* LoadErrorScreen::backButton() const
 {
-    close(std::move(complete));
+    return okBtn.Get();
 }
 
-void LoadErrorScreen::close(Callback complete)
+void LoadErrorScreen::close()
 {
     if (eng::Button* ok = okBtn.Get())
         ok->interactable = false;
     auto closed = std::move(mOnClosed);
     mOnClosed = nullptr;
-    hideScreen([closed = std::move(closed), complete = std::move(complete)] {
+    hideScreen([closed = std::move(closed)] {
         if (closed)
             closed();
-        if (complete)
-            complete();
     });
 }

@@ -30,20 +30,20 @@ public:
     // onClosed once, when the player has closed the screen.
     void Show(std::function<void()> onClosed);
     bool Waiting() const { return static_cast<bool>(mOnClosed); }
-    // Back closes it the way OK does.
-    void DoHide(Callback complete) override;
 
     // The text of a key, or the English text when the strings table lacks it (the same damage that
     // stops the level may have taken the strings).
     static std::string TextOr(const std::string& key, const std::string& english);
 
 protected:
+    // Back closes it the way OK does.
+    eng::Button* backButton() const override;
     void Awake() override;
     void OnDestroy() override;
     void setScreenType() override;
 
 private:
-    void close(Callback complete);
+    void close();
 
     std::function<void()> mOnClosed;
 };

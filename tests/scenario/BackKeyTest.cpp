@@ -15,6 +15,7 @@
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/LifeRefillScreen.h"
+#include "ui/LoadErrorScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
@@ -230,6 +231,12 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
              CheckInternetWarningScreen* lock = t.ui()->checkInternetWarningScreenUI.Get();
              return t.callbacks == 0 && Opened(lock, lock->okBtn.Get()) && lock->Waiting();
          }},
+        {"load error: as OK, back to what was under it", 2,
+         [](T& t) {
+             LoadErrorScreen* error = t.ui()->loadErrorScreenUI.Get();
+             t.Open(error, error->okBtn.Get(), [&] { UIManager::ShowLoadErrorScreen([&t] { ++t.callbacks; }); });
+         },
+         [](T& t) { return t.callbacks == 1 && t.Closed(t.ui()->loadErrorScreenUI.Get()) && MenuLive(); }},
         // temporary until ShopScreen and GiftsScreen exist: their stand-ins have no button and close by themselves
         {"shop stand-in", 2,
          [](T& t) {

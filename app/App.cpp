@@ -12,6 +12,7 @@
 #include "DemoScene.h"
 #include "LevelScene.h"
 #include "Autoplay.h"
+#include "RemindersCommand.h"
 #include "MainSceneBuilder.h"
 #include "screens/ScreenshotWatcher.h"
 #include "engine/Engine.h"
@@ -28,6 +29,8 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/sdk/notifications/LocalNotifications.h"
 
 namespace {
 
@@ -65,6 +68,15 @@ int App::Run(const AppOptions& options)
     if (options.seedSet) eng::Random::InitState(options.seed);
     eng::Application::SetVersion(SEEKCOZY_VERSION);
 
+    if (options.reminders) {
+        // Only the data folder is needed: no window, no engine.
+        std::string dataDir = options.dataDir;
+        if (dataDir.empty()) dataDir = eng::SdlPlatform::UserDataDir();
+        if (!dataDir.empty()) eng::Paths::SetDataDir(dataDir);
+        return RemindersCommand::Print(stdout);
+    }
+    if (!options.openedPush.empty()) eng::LocalNotifications::SetLaunchIntentData(options.openedPush);
+
     eng::HeadlessInputScript* script = nullptr;
     std::unique_ptr<eng::Platform> platform = MakePlatform(options, &script);
     if (!platform) {
@@ -85,6 +97,14 @@ int App::Run(const AppOptions& options)
     AppComponentTypes::Register();
     if (options.cohortGroup != 0)
         GlobalGameData::SetCohortOverride(static_cast<ParamGroupTypes>(options.cohortGroup), options.cohortType);
+    if (!options.headless) {
+        // Reminders that fall due while the window is in the background go to the desktop; a click
+        // on one brings the window back.
+        eng::LocalNotifications::SetPresenter(std::make_shared<eng::DesktopNotificationPresenter>(
+            "seekcozy", eng::Paths::Join(eng::Paths::ContentDir(), "ui/icon_gift.png")));
+        eng::Platform* window = platform.get();
+        eng::LocalNotifications::OnOpened().Add(window, [window](const std::string&) { window->RaiseWindow(); });
+    }
 
     eng::Engine::Config config;
     config.fixedStep = options.headless;

@@ -58,7 +58,7 @@ const char* AppOptions::Usage()
     return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
            "                [--level N] [--cohort GROUP:TYPE] [--ads-fill R] [--ads-latency S] [--ads-load-fail R]\n"
-           "                [--ads-show-fail R] [--platform KEY=VALUE]\n"
+           "                [--ads-show-fail R] [--platform KEY=VALUE] [--reminders] [--opened-push ID]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
            "  --content DIR         the content folder (default: <exe dir>/content)\n"
@@ -73,6 +73,8 @@ const char* AppOptions::Usage()
            "  --level N             start at level N and play it (the developer's jump to a level)\n"
            "  --cohort GROUP:TYPE   play as cohort A, B or C of a configuration group, e.g.\n"
            "                        FinishScreenWithMultiply_group:B (the finish screen with the multiplier)\n"
+           "  --reminders           print the scheduled reminders (local time, id, title, text) and exit\n"
+           "  --opened-push ID      start as if the player had tapped the reminder ID\n"
            "local ad network (over <content>/resources/platform.json and <data dir>/platform.json):\n"
            "  --ads-fill R          chance 0..1 that a load finds an ad (rewarded, interstitial and banner)\n"
            "  --ads-latency S       seconds a load takes\n"
@@ -150,6 +152,15 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
                         "or C), got " + std::string(v);
                 return false;
             }
+        } else if (arg == "--reminders") {
+            o.reminders = true;
+        } else if (arg == "--opened-push") {
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 256) {
+                error = "--opened-push wants the id of a reminder, got \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.openedPush = v;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             if (!ParseInt(v, 1, 100000000, n)) {

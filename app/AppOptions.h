@@ -21,6 +21,8 @@ struct AppOptions {
     std::string screenshotDir;
     bool offline = false;
     bool demo = false;
+    bool reminders = false;      // --reminders: print the reminder schedule and exit
+    std::string openedPush;      // --opened-push ID: the reminder that "opened" the game
     bool help = false;
     bool version = false;
 

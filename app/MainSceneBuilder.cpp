@@ -19,6 +19,10 @@
 #include "game/HOGamePlayController.h"
 #include "localization/LocalizationManager.h"
 #include "purchases/ShopManager.h"
+#include "retention/DailyHintManager.h"
+#include "retention/DailyRewardsManager.h"
+#include "retention/GiftsScreen.h"
+#include "retention/PushNotifyManager.h"
 #include "tools/FPSCounterLight.h"
 #include "tools/ReporterManager.h"
 #include "ui/AdsBoosterScreen.h"
@@ -106,6 +110,9 @@ GameObject* MainSceneBuilder::BuildMainScene()
     auto* fps = GameObject::Create("FPSCounter", managers)->AddComponent<FPSCounterLight>();
     fps->needCountAverage = true;
     GameObject::Create("Reporter", managers)->AddComponent<ReporterManager>();
+    GameObject::Create("PushNotify", managers)->AddComponent<PushNotifyManager>();
+    GameObject::Create("DailyHint", managers)->AddComponent<DailyHintManager>();
+    GameObject::Create("DailyRewards", managers)->AddComponent<DailyRewardsManager>();
 
     const SceneCameras cameras = SceneCameras::Build(root);
     Camera* mainCam = cameras.main;
@@ -139,7 +146,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     CheckInternetWarningScreen* internet = BuildCheckInternetWarningScreen(screens);
     LoadErrorScreen* loadError = BuildLoadErrorScreen(screens);
     BaseScreen* shop = BuildPlaceholderScreen(screens, "ShopScreen", "key_shop_title");
-    BaseScreen* gifts = BuildPlaceholderScreen(screens, "GiftsScreen", "key_gifts_title");
+    GiftsScreen* gifts = BuildGiftsScreen(screens, startPause->startContinueBtn->gameObject());
     FinishScreen* finish = BuildFinishScreen(screens, nullptr);
     FinishScreenV2* finishV2 = BuildFinishScreenV2(screens, nullptr);
     RateGameScreen* rate = BuildRateGameScreen(screens);

@@ -9,7 +9,7 @@ using namespace eng;
 using namespace screenkit;
 
 namespace {
-// temporary until ShopScreen and GiftsScreen exist: a popup with nothing in it.
+// temporary until ShopScreen exists: a popup with nothing in it.
 class PlaceholderScreen : public BaseScreen
 {
 public:

@@ -16,6 +16,7 @@ class CoinsPanel;
 class DailyHintScreen;
 class FinishScreen;
 class FinishScreenV2;
+class GiftsScreen;
 class GamePrestartScreen;
 class HelpScreen;
 class LifeLoseScreen;
@@ -42,7 +43,9 @@ AdsBoosterScreen* BuildAdsBoosterScreen(eng::Transform* parent);
 DailyHintScreen* BuildDailyHintScreen(eng::Transform* parent);
 CheckInternetWarningScreen* BuildCheckInternetWarningScreen(eng::Transform* parent);
 LoadErrorScreen* BuildLoadErrorScreen(eng::Transform* parent);
-// The shop and the gifts screen are not built yet: an empty popup that closes.
+// The gift boxes; a won hint flies to hintFlightTarget.
+GiftsScreen* BuildGiftsScreen(eng::Transform* parent, eng::GameObject* hintFlightTarget);
+// The shop is not built yet: an empty popup that closes.
 BaseScreen* BuildPlaceholderScreen(eng::Transform* parent, const char* name, const char* titleKey);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
 // The no-internet strip at the top of the screen, handed to the internet watch.

@@ -19,6 +19,7 @@
 #include "ui/PreloaderScreen.h"
 #include "ui/StartPauseScreen.h"
 #include "ui/UIManager.h"
+#include "retention/GiftsScreen.h"
 
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
@@ -36,10 +37,10 @@ ScreenshotWatcher* ScreenshotWatcher::Attach(std::function<void(const std::strin
     return watcher;
 }
 
-void ScreenshotWatcher::shoot(const std::string& name)
+void ScreenshotWatcher::shoot(const std::string& name, int maxShots)
 {
     int& count = mCounts[name];
-    if (count >= maxShotsPerScreen || !requestScreenshot)
+    if (count >= (maxShots > 0 ? maxShots : maxShotsPerScreen) || !requestScreenshot)
         return;
     requestScreenshot(name + "_" + std::to_string(++count));
 }
@@ -73,8 +74,9 @@ void ScreenshotWatcher::collect()
     watch("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
     watch("load_error_screen", ui->loadErrorScreenUI.Get());
     watch("shop_placeholder", ui->shopScreen.Get());
-    watch("gifts_placeholder", ui->giftsScreenUI.Get());
     watch("rate_screen", ui->rateGameScreenUI.Get());
+    if (GiftsScreen* gifts = ui->giftsScreenUI.Get())
+        gifts->OnChangedEvent.Add(this, [this] { shoot("gifts_screen", 8); });
 }
 
 // A full-screen ad a second into its show, and the no-internet strip once it has slid in.
@@ -109,6 +111,8 @@ void ScreenshotWatcher::OnDestroy()
     for (auto& [screen, name] : mWatched)
         if (UIManager::instance && screen)
             screen->UnsubscribeOnShowDone(this);
+    if (UIManager::instance && UIManager::instance->giftsScreenUI)
+        UIManager::instance->giftsScreenUI->OnChangedEvent.Remove(this);
 }
 
 void ScreenshotWatcher::Update()

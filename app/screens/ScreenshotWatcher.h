@@ -26,7 +26,8 @@ protected:
 private:
     void collect();
     void watch(const char* name, BaseScreen* screen);
-    void shoot(const std::string& name);
+    // maxShots 0: maxShotsPerScreen.
+    void shoot(const std::string& name, int maxShots = 0);
     void watchOverlays();
 
     std::map<std::string, int> mCounts;

@@ -1,6 +1,8 @@
 #include "ScreenBuilders.h"
 #include "ScreenKit.h"
 
+#include "retention/StartPauseScreenGiftsBtn.h"
+
 #include "ui/StartPauseScreen.h"
 
 #include "engine/objects/GameObject.h"
@@ -62,6 +64,14 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
     Center(help->GetComponent<RectTransform>(), {-110, -640}, {170, 170});
     Button* gift = IconButton("GiftBtn", content, "button_dark.png", "icon_gift.png", 170, 110);
     Center(gift->GetComponent<RectTransform>(), {110, -640}, {170, 170});
+    TextLabel* giftCountdown = Text("Countdown", gift->GetComponent<RectTransform>(), 34, kInk);
+    Place(giftCountdown->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -6}, {240, 50});
+    Image* giftAttention = Img("Attention", gift->GetComponent<RectTransform>(), "icon_star.png");
+    Place(giftAttention->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70});
+    auto* giftClock = gift->gameObject()->AddComponent<StartPauseScreenGiftsBtn>();
+    giftClock->countdownText = giftCountdown;
+    giftClock->btn = gift;
+    giftClock->attentionIcon = giftAttention->gameObject();
     Button* noAds = IconButton("NoAdsBtn", content, "button_dark.png", "icon_noads.png", 170, 110);
     Center(noAds->GetComponent<RectTransform>(), {330, -640}, {170, 170});
 

@@ -32,6 +32,8 @@ public:
     virtual void SetTextInputActive(bool active) = 0;
     // The per-user folder the OS suggests for saved data.
     virtual std::string DefaultDataDir() = 0;
+    // Brings the game's window to front (a clicked notification); nothing where there is none.
+    virtual void RaiseWindow() {}
 
     static Platform* Current();
     static void SetCurrent(Platform* platform);

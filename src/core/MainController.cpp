@@ -11,6 +11,7 @@
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
 #include "localization/LocalizationManager.h"
+#include "retention/DailyHintManager.h"
 #include "tools/FPSCounterLight.h"
 #include "tools/ZephTools.h"
 #include "ui/BackCurtainAnimation.h"
@@ -61,9 +62,6 @@ void showRatePrompt(std::function<void()> onHide)
     else
         onHide();
 }
-
-// temporary until DailyHintManager exists: the daily free hint is not handed out.
-void initDailyHint() {}
 
 void sendLevelCompletedMilestone(int level)
 {
@@ -250,7 +248,7 @@ eng::Task MainController::mainTask()
 
     // 7.
     bool needShowBanner = true;
-    initDailyHint();
+    DailyHintManager::Init();
     bool needSendStartLevelEvent = true;
 
     while (true) {

@@ -23,6 +23,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
+#include "retention/GiftsScreen.h"
 
 #include "ads/AdsManager.h"
 
@@ -62,7 +63,7 @@ void coinsShow(bool buttons)
     }
 }
 
-// temporary until ShopScreen and GiftsScreen exist: an empty placeholder that closes at once.
+// temporary until ShopScreen exists: an empty placeholder that closes at once.
 void showPlaceholderScreen(BaseScreen* screen, const char* what, std::function<void()> onHide)
 {
     eng::Log::Info(std::string("[UIManager] ") + what + " is not available yet");
@@ -253,7 +254,8 @@ void UIManager::ShowLoadErrorScreen(std::function<void()> onClosed)
 
 void UIManager::ShowGiftsScreen()
 {
-    showPlaceholderScreen(instance ? instance->giftsScreenUI.Get() : nullptr, "the gifts screen", nullptr);
+    if (GiftsScreen* screen = instance ? instance->giftsScreenUI.Get() : nullptr)
+        screen->Show();
 }
 
 void UIManager::AdsBoostersScreenShow(std::function<void()> complete)
@@ -443,6 +445,11 @@ void UIManager::OnBackPressed()
     // Back during a full-screen ad is left to the ad: the popup under it must not close behind it.
     if (AdsManager::NowShow())
         return;
+    // The gifts screen sits above every popup it can be opened over.
+    if (GiftsScreen::IsShowing()) {
+        GiftsScreen::instance->PressBack();
+        return;
+    }
     if (!BaseScreen::s_ActivePopups.empty()) {
         BaseScreen::s_ActivePopups.back()->PressBack();
         return;

@@ -30,6 +30,7 @@ class LoadErrorScreen;
 class CoinsPanel;
 class DailyHintScreen;
 class FinishScreenV2;
+class GiftsScreen;
 class HelpScreen;
 class ItemsContainer;
 class LifeLoseScreen;
@@ -65,7 +66,7 @@ public:
     eng::Ref<BaseScreen> shopScreen;              // the shop, when the scene has one
     eng::Ref<FinishScreen> finishScreenUI;
     eng::Ref<FinishScreenV2> finishScreenV2UI;
-    eng::Ref<BaseScreen> giftsScreenUI;
+    eng::Ref<GiftsScreen> giftsScreenUI;
     eng::Ref<CheckInternetWarningScreen> checkInternetWarningScreenUI;
     eng::Ref<LoadErrorScreen> loadErrorScreenUI;
     eng::Ref<DailyHintScreen> dailyHintScreen;

@@ -151,7 +151,18 @@ void SdlPlatform::SetTextInputActive(bool active)
     else SDL_StopTextInput();
 }
 
-std::string SdlPlatform::DefaultDataDir()
+std::string SdlPlatform::DefaultDataDir() { return UserDataDir(); }
+
+void SdlPlatform::RaiseWindow()
+{
+    if (!mWindow)
+        return;
+    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
+}
+
+std::string SdlPlatform::UserDataDir()
 {
     char* path = SDL_GetPrefPath("quillmoss", "seekcozy");
     if (!path) return {};

@@ -41,6 +41,10 @@ public:
     LocaleInfo PreferredLocale() override;
     void SetTextInputActive(bool active) override;
     std::string DefaultDataDir() override;
+    void RaiseWindow() override;
+
+    // The per-user data folder, without opening a window.
+    static std::string UserDataDir();
 
 private:
     void RefreshSizes();

@@ -10,7 +10,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 
 #include <memory>
 
@@ -73,7 +73,9 @@ eng::Task DailyHintManager::GiveHintProcess()
     mNowGiveProcess = true;
     auto closed = std::make_shared<bool>(false);
     UIManager::ShowDailyHintScreen([closed] { *closed = true; });
-    co_await eng::WaitUntil([closed] { return *closed; });
+    // Polled with a plain wait: a capturing lambda inside a co_await is destroyed twice by GCC 12.
+    while (!*closed)
+        co_await eng::NextFrame();
     GiveFreeHint();
     mNowGiveProcess = false;
 }

@@ -14,7 +14,7 @@
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -90,7 +90,9 @@ eng::Task PushNotifyManager::initTask(std::function<void()> complete)
 {
     auto report = std::make_shared<std::optional<bool>>();
     curNotifyCenter->Init([report](bool ok) { *report = ok; });
-    co_await eng::WaitUntil([report] { return report->has_value(); });
+    // Polled with a plain wait: a capturing lambda inside a co_await is destroyed twice by GCC 12.
+    while (!report->has_value())
+        co_await eng::NextFrame();
     mNotifyCenterInited = **report;
     if (mNotifyCenterInited)
         curNotifyCenter->CancelAllNotify();

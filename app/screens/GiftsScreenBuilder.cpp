@@ -20,45 +20,52 @@ constexpr int kBoxes = 3;
 constexpr Vector2 kBoxSize{250, 330};
 
 // One box: a closed look (the gift, with an ad badge for the paid ones), an opened look (the
-// reward on a glow with its count) and a collected look (the gift dimmed with a tick-like star).
+// reward on a glow with its count) and a collected look (the gift dimmed under a star).
 GiftsScreenGiftBtn* BuildBox(Transform* parent, int index)
 {
     Button* button = IconButton("GiftBox", parent, "button_dark.png", "icon_gift.png", kBoxSize.x, 10);
     RectTransform* rt = button->GetComponent<RectTransform>();
     rt->SetSizeDelta(kBoxSize);
-    Center(rt, {(index - (kBoxes - 1) * 0.5f) * 290.0f, 40}, kBoxSize);
+    Center(rt, {(index - (kBoxes - 1) * 0.5f) * 290.0f, 20}, kBoxSize);
     rt->Find("Icon")->gameObject()->SetActive(false);
 
     RectTransform* closed = Ui("Closed", rt);
     Stretch(closed);
     Image* gift = Img("Gift", closed, "icon_gift.png");
-    Center(gift->rectTransform(), {0, 10}, {200, 200});
-    Image* ad = Img("AdBadge", closed, "icon_ad.png");
-    Place(ad->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-34, -34}, {96, 96});
+    Center(gift->rectTransform(), {0, 35}, {190, 190});
+    TextLabel* free = LocText("FreeTag", closed, "key_free_btn", 44, kGold);
+    Place(free->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
+    RectTransform* adTag = Ui("AdTag", closed);
+    Place(adTag, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
+    Image* ad = Img("AdIcon", adTag, "icon_ad.png");
+    Place(ad->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {64, 64});
+    TextLabel* watch = LocText("Watch", adTag, "key_watch_btn", 40, kInk);
+    Place(watch->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-76, 0});
 
     RectTransform* opened = Ui("Opened", rt);
     Stretch(opened);
     Image* glow = Img("Glow", opened, "particle_glow.png");
-    Center(glow->rectTransform(), {0, 30}, {260, 260});
+    Center(glow->rectTransform(), {0, 35}, {260, 260});
     glow->color = Color(1.0f, 0.85f, 0.45f, 0.8f);
     Image* reward = Img("RewardIcon", opened, "icon_coin.png");
-    Center(reward->rectTransform(), {0, 30}, {150, 150});
+    Center(reward->rectTransform(), {0, 35}, {150, 150});
     TextLabel* count = Text("RewardCount", opened, 60, kGold);
     Place(count->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 18}, {230, 80});
 
     RectTransform* disabled = Ui("Collected", rt);
     Stretch(disabled);
     Image* dim = Img("Gift", disabled, "icon_gift.png");
-    Center(dim->rectTransform(), {0, 10}, {180, 180});
+    Center(dim->rectTransform(), {0, 35}, {180, 180});
     dim->color = Color(0.55f, 0.55f, 0.6f, 0.45f);
     Image* star = Img("Done", disabled, "icon_star.png");
-    Center(star->rectTransform(), {0, 10}, {110, 110});
+    Center(star->rectTransform(), {0, 35}, {110, 110});
 
     auto* box = rt->gameObject()->AddComponent<GiftsScreenGiftBtn>();
     box->closedGO = closed->gameObject();
     box->openedGO = opened->gameObject();
     box->disabledGO = disabled->gameObject();
-    box->adIconGO = ad->gameObject();
+    box->adIconGO = adTag->gameObject();
+    box->freeTagGO = free->gameObject();
     box->rewardIcon = reward;
     box->rewardCountText = count;
     box->btn = button;
@@ -73,11 +80,11 @@ GiftsScreenGiftBtn* BuildBox(Transform* parent, int index)
 
 GiftsScreen* BuildGiftsScreen(Transform* parent, GameObject* hintFlightTarget)
 {
-    Frame f = MakeFrame("GiftsScreen", parent, {960, 900}, "key_gifts_title");
+    Frame f = MakeFrame("GiftsScreen", parent, {960, 800}, "key_gifts_title");
     auto* group = f.root->AddComponent<CanvasGroup>();
 
     TextLabel* descr = LocText("Descr", f.window, "key_gifts_descr", 46);
-    Center(descr->rectTransform(), {0, 290}, {820, 110});
+    Center(descr->rectTransform(), {0, 250}, {820, 100});
 
     RectTransform* row = Ui("Boxes", f.window);
     Stretch(row);
@@ -85,8 +92,8 @@ GiftsScreen* BuildGiftsScreen(Transform* parent, GameObject* hintFlightTarget)
     for (int i = 0; i < kBoxes; ++i)
         boxes.emplace_back(BuildBox(row, i));
 
-    Button* collect = TextButton("CollectBtn", f.window, "button_gold.png", "key_collect_btn", {480, 140});
-    Place(collect->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {480, 140});
+    Button* collect = TextButton("CollectBtn", f.window, "button_gold.png", "key_collect_btn", {480, 130});
+    Place(collect->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 45}, {480, 130});
     collect->gameObject()->SetActive(false);
 
     Button* close = IconButton("CloseBtn", f.window, "button_dark.png", "icon_close.png", 110, 64);

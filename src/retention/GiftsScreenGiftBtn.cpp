@@ -16,7 +16,7 @@ void setActive(const eng::Ref<eng::GameObject>& go, bool active)
 
 GiftsScreenGiftBtn::GiftsScreenGiftBtn(const GiftsScreenGiftBtn& other)
     : eng::Component(other), closedGO(other.closedGO), openedGO(other.openedGO), disabledGO(other.disabledGO),
-      adIconGO(other.adIconGO), rewardIcon(other.rewardIcon), rewardCountText(other.rewardCountText), btn(other.btn),
+      adIconGO(other.adIconGO), freeTagGO(other.freeTagGO), rewardIcon(other.rewardIcon), rewardCountText(other.rewardCountText), btn(other.btn),
       hintSprite(other.hintSprite), lifeSprite(other.lifeSprite), coinsSprite(other.coinsSprite),
       mCurState(other.mCurState)
 {
@@ -42,6 +42,7 @@ void GiftsScreenGiftBtn::UpdateState(GiftsScreenBtnStates state)
     const bool closed = state == GiftsScreenBtnStates::ClosedDefault || state == GiftsScreenBtnStates::ClosedAds;
     setActive(closedGO, closed);
     setActive(adIconGO, state == GiftsScreenBtnStates::ClosedAds);
+    setActive(freeTagGO, state == GiftsScreenBtnStates::ClosedDefault);
     setActive(openedGO, state == GiftsScreenBtnStates::Opened);
     setActive(disabledGO, state == GiftsScreenBtnStates::Disabled);
     ActivateBtn(closed);

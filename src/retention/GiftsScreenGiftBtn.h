@@ -26,6 +26,7 @@ public:
     eng::Ref<eng::GameObject> openedGO;
     eng::Ref<eng::GameObject> disabledGO;
     eng::Ref<eng::GameObject> adIconGO;
+    eng::Ref<eng::GameObject> freeTagGO; // "Free" under a box that opens for free
     eng::Ref<eng::Image> rewardIcon;
     eng::Ref<eng::TextLabel> rewardCountText;
     eng::Ref<eng::Button> btn;

@@ -212,3 +212,35 @@ TEST_F(GiftsScreenTest, TheGiftButtonCountsDownToTheNextFreeGift)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GiftsScreenTest, InArabicTheGiftsScreenAndTheDailyHintPopupShowTheArabicTexts)
+{
+    LaunchToMenu({"ar", "EG", ""});
+    ASSERT_TRUE(LocalizationManager::IsArabic());
+    OpenGifts();
+    const std::string descr = Gifts()->descrText->text();
+    EXPECT_EQ(descr, LocalizationManager::GetLocaByKey("key_gifts_descr"));
+    ASSERT_FALSE(descr.empty());
+    EXPECT_GE(static_cast<unsigned char>(descr[0]), 0xD8) << "an Arabic letter: " << descr;
+    Save("gifts_ar_1_free");
+    ASSERT_TRUE(Tap(Box(0)->btn.Get()));
+    Seconds(0.3f);
+    Save("gifts_ar_2_free_opened");
+    ASSERT_TRUE(Tap(Gifts()->backBtn.Get()));
+    Seconds(1.0f);
+    EXPECT_EQ(Gifts()->descrText->text().find("key_not_found"), std::string::npos);
+    Save("gifts_ar_3_ad_boxes");
+    ASSERT_TRUE(Tap(Gifts()->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Gifts()->gameObject()->activeSelf(); }, 1.0f));
+
+    DailyHintScreen* popup = UIManager::instance->dailyHintScreen.Get();
+    UIManager::ShowDailyHintScreen(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Opened(popup, popup->GetBtn.Get()); }, 3.0f));
+    Save("daily_hint_popup_ar");
+    UIManager::OnBackPressed();
+    EXPECT_TRUE(RunUntil([&] { return !popup->gameObject()->activeSelf(); }, 2.0f)) << "Back closes it as its button does";
+}
+
+} // namespace

@@ -42,10 +42,15 @@ protected:
     }
 
     // A returning player at level 2 on the start screen, with the focus interstitial out of the way.
-    void LaunchToMenu()
+    void LaunchToMenu(const eng::LocaleInfo& device = {"en", "US", ""})
     {
         SavedAtLevel(2);
-        Launch();
+        // as GameWorld::Launch, with the device's language
+        session = std::make_unique<eng::HeadlessSession>();
+        session->platform().SetLocale(device);
+        root = MainSceneBuilder::BuildMainScene();
+        if (GameEventsAnalyticsManager::instance)
+            GameEventsAnalyticsManager::instance->SetupDI({&events});
         ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
         ASSERT_TRUE(RunUntil([] { return PushNotifyManager::s_instance && PushNotifyManager::s_instance->mNotifyCenterInited; }));
         if (GlobalGameData::cfg)

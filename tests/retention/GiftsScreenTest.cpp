@@ -125,7 +125,7 @@ TEST_F(GiftsScreenTest, TheFreeBoxOpensFirstThenEachOtherBoxForAnAdAndEveryGiftR
 
 TEST_F(GiftsScreenTest, AGiftThatIsNotCompletedOpensNothingAndCreditsNothing)
 {
-    enum class Way { AdClosedEarly, NoAdToShow, ScreenClosedUncollected };
+    enum class Way { AdClosedEarly, NoAdToShow, ScreenClosedUncollected, BackWithTheBoxOpen };
     struct Case {
         const char* name;
         Way way;
@@ -134,6 +134,7 @@ TEST_F(GiftsScreenTest, AGiftThatIsNotCompletedOpensNothingAndCreditsNothing)
         {"the ad is closed before its reward", Way::AdClosedEarly},
         {"no ad is ready", Way::NoAdToShow},
         {"the screen is closed with the free box open", Way::ScreenClosedUncollected},
+        {"Back with the free box open closes it the same way", Way::BackWithTheBoxOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,16 +143,20 @@ TEST_F(GiftsScreenTest, AGiftThatIsNotCompletedOpensNothingAndCreditsNothing)
         eng::PlatformSettings::MutableAds().rewardedCountdown = 3.0;
         if (c.way == Way::NoAdToShow)
             eng::PlatformSettings::MutableAds().rewarded.fillRate = 0.0;
-        if (c.way != Way::ScreenClosedUncollected) // the free gift was taken an hour ago
+        const bool freeDue = c.way == Way::ScreenClosedUncollected || c.way == Way::BackWithTheBoxOpen;
+        if (!freeDue) // the free gift was taken an hour ago
             eng::PlayerPrefs::SetString(DailyRewardsManager::SAVEDATA_FREE_GIFT_NEXT_DATE,
                                         eng::Clock::UtcNow().AddHours(3).ToTicksString());
         LaunchToMenu();
         const std::vector<int> before = Wallet();
         OpenGifts();
-        if (c.way == Way::ScreenClosedUncollected) {
+        if (freeDue) {
             ASSERT_TRUE(Tap(Box(2)->btn.Get()));
             ASSERT_EQ(Box(2)->CurrentState(), S::Opened);
-            ASSERT_TRUE(Tap(Gifts()->closeBtn.Get()));
+            if (c.way == Way::BackWithTheBoxOpen)
+                UIManager::OnBackPressed();
+            else
+                ASSERT_TRUE(Tap(Gifts()->closeBtn.Get()));
             ASSERT_TRUE(RunUntil([] { return !Gifts()->gameObject()->activeSelf(); }, 1.0f));
             OpenGifts();
             EXPECT_EQ(Box(2)->CurrentState(), S::ClosedDefault) << "the uncollected box can be opened again";

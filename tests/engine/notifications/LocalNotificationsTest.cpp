@@ -167,3 +167,37 @@ TEST_F(LocalNotificationsTest, ADueNotificationGoesToTheDesktopInTheBackgroundAn
 }
 
 } // namespace
+
+#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Without a session bus (a server, CI, a console login) the desktop presenter declines at once and
+// the module logs the notification instead; it never tries to start a bus of its own.
+TEST_F(LocalNotificationsTest, WithoutASessionBusADueNotificationIsLoggedInsteadOfShown)
+{
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedBus = bus ? bus : "", savedRuntime = runtime ? runtime : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", eng::Paths::DataDir().c_str(), 1); // a folder with no bus in it
+
+    EXPECT_FALSE(eng::DesktopNotificationPresenter::SessionBusAvailable());
+    LocalNotifications::SetPresenter(std::make_shared<eng::DesktopNotificationPresenter>("seekcozy-test", ""));
+    LocalNotifications::Send(Make("while_away", t0.AddMinutes(1)));
+    LocalNotifications::Poll(t0.AddMinutes(2), true);
+    EXPECT_TRUE(log.Contains("no session bus"));
+    EXPECT_TRUE(log.Contains("[LocalNotifications] due (no notification service to show it): while_away"));
+    EXPECT_TRUE(LocalNotifications::Scheduled().empty());
+
+    if (bus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    if (runtime)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace

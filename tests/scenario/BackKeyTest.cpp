@@ -19,6 +19,8 @@
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
+#include "retention/GiftsScreen.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
 
@@ -237,7 +239,7 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
              t.Open(error, error->okBtn.Get(), [&] { UIManager::ShowLoadErrorScreen([&t] { ++t.callbacks; }); });
          },
          [](T& t) { return t.callbacks == 1 && t.Closed(t.ui()->loadErrorScreenUI.Get()) && MenuLive(); }},
-        // temporary until ShopScreen and GiftsScreen exist: their stand-ins have no button and close by themselves
+        // temporary until ShopScreen exists: its stand-in has no button and closes by itself
         {"shop stand-in", 2,
          [](T& t) {
              UIManager::ShopScreenShow();
@@ -246,13 +248,17 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
          [](T& t) {
              return t.Closed(t.ui()->shopScreen.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty();
          }},
-        {"gifts stand-in", 2,
+        {"gifts screen: closes as its close button does", 2,
          [](T& t) {
              t.Tap(StartPauseScreen::instance->giftBtn.Get());
-             ASSERT_TRUE(t.RunUntil([&] { return t.ui()->giftsScreenUI->gameObject()->activeSelf(); }));
+             ASSERT_TRUE(t.RunUntil([&] {
+                 GiftsScreen* gifts = t.ui()->giftsScreenUI.Get();
+                 return gifts->gameObject()->activeSelf() && gifts->fadeGroup->alpha > 0.999f;
+             }));
          },
          [](T& t) {
-             return t.Closed(t.ui()->giftsScreenUI.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty();
+             return !t.ui()->giftsScreenUI->gameObject()->activeSelf() && MenuLive() &&
+                    BaseScreen::s_ActivePopups.empty();
          }},
         {"start screen: there is nothing to go back to", 2, [](T&) {},
          [](T& t) { return MenuLive() && t.levelsStarted == 0 && BaseScreen::s_ActivePopups.empty(); }},

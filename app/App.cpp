@@ -149,6 +149,9 @@ int App::Run(const AppOptions& options)
         eng::RenderPipeline::RenderFrame();
         saveShots();
     }
+    // The desktop's notification service and the window are let go before the platform goes.
+    eng::LocalNotifications::OnOpened().Remove(platform.get());
+    eng::LocalNotifications::SetPresenter(nullptr);
     eng::Log::CloseFile();
     return options.autoplay > 0 ? Autoplay::exitCode : 0;
 }

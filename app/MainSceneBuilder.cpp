@@ -23,6 +23,7 @@
 #include "retention/DailyRewardsManager.h"
 #include "retention/GiftsScreen.h"
 #include "retention/PushNotifyManager.h"
+#include "purchases/StorePurchaser.h"
 #include "tools/FPSCounterLight.h"
 #include "tools/ReporterManager.h"
 #include "ui/AdsBoosterScreen.h"
@@ -43,6 +44,8 @@
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
+#include "ui/RestorePurchasesScreen.h"
+#include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/input/Input.h"
@@ -106,6 +109,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     GameObject::Create("Ads", managers)->AddComponent<AdsManager>();
     auto* internetChecker = GameObject::Create("InternetChecker", managers)->AddComponent<InternetChecker>();
     GameObject::Create("Shop", managers)->AddComponent<ShopManager>();
+    GameObject::Create("StorePurchaser", managers)->AddComponent<StorePurchaser>();
     GameObject::Create("LifeLose", managers)->AddComponent<LifeLoseOnFailManager>();
     auto* fps = GameObject::Create("FPSCounter", managers)->AddComponent<FPSCounterLight>();
     fps->needCountAverage = true;
@@ -145,7 +149,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
     DailyHintScreen* dailyHint = BuildDailyHintScreen(screens);
     CheckInternetWarningScreen* internet = BuildCheckInternetWarningScreen(screens);
     LoadErrorScreen* loadError = BuildLoadErrorScreen(screens);
-    BaseScreen* shop = BuildPlaceholderScreen(screens, "ShopScreen", "key_shop_title");
+    ShopScreen* shop = BuildShopScreen(screens);
+    RestorePurchasesScreen* restorePurchases = BuildRestorePurchasesScreen(screens);
     GiftsScreen* gifts = BuildGiftsScreen(screens, startPause->startContinueBtn->gameObject());
     FinishScreen* finish = BuildFinishScreen(screens, nullptr);
     FinishScreenV2* finishV2 = BuildFinishScreenV2(screens, nullptr);
@@ -175,6 +180,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->lifeLoseScreenUI = lifeLose;
     ui->lifeRefillScreenUI = refill;
     ui->shopScreen = shop;
+    ui->restorePurchasesSceenUI = restorePurchases;
     ui->finishScreenUI = finish;
     ui->finishScreenV2UI = finishV2;
     ui->rateGameScreenUI = rate;

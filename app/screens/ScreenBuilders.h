@@ -28,6 +28,8 @@ class RateGameScreen;
 class StartPauseScreen;
 class AddTimeScreen;
 class InternetChecker;
+class RestorePurchasesScreen;
+class ShopScreen;
 
 StartPauseScreen* BuildStartPauseScreen(eng::Transform* parent);
 OptionsScreen* BuildOptionsScreen(eng::Transform* parent);
@@ -45,8 +47,9 @@ CheckInternetWarningScreen* BuildCheckInternetWarningScreen(eng::Transform* pare
 LoadErrorScreen* BuildLoadErrorScreen(eng::Transform* parent);
 // The gift boxes; a won hint flies to hintFlightTarget.
 GiftsScreen* BuildGiftsScreen(eng::Transform* parent, eng::GameObject* hintFlightTarget);
-// The shop is not built yet: an empty popup that closes.
-BaseScreen* BuildPlaceholderScreen(eng::Transform* parent, const char* name, const char* titleKey);
+// The coin shop, laid out from the content's "shop/shop_layout".
+ShopScreen* BuildShopScreen(eng::Transform* parent);
+RestorePurchasesScreen* BuildRestorePurchasesScreen(eng::Transform* parent);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
 // The no-internet strip at the top of the screen, handed to the internet watch.
 void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker);

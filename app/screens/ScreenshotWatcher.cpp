@@ -18,6 +18,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/StartPauseScreen.h"
+#include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 #include "retention/GiftsScreen.h"
 
@@ -73,7 +74,7 @@ void ScreenshotWatcher::collect()
     watch("daily_hint_screen", ui->dailyHintScreen.Get());
     watch("check_internet_screen", ui->checkInternetWarningScreenUI.Get());
     watch("load_error_screen", ui->loadErrorScreenUI.Get());
-    watch("shop_placeholder", ui->shopScreen.Get());
+    watch("restore_purchases_screen", ui->restorePurchasesSceenUI.Get());
     watch("rate_screen", ui->rateGameScreenUI.Get());
     if (GiftsScreen* gifts = ui->giftsScreenUI.Get())
         gifts->OnChangedEvent.Add(this, [this] { shoot("gifts_screen", 8); });

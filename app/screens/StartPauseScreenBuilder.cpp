@@ -2,7 +2,7 @@
 #include "ScreenKit.h"
 
 #include "retention/StartPauseScreenGiftsBtn.h"
-
+#include "ui/NoAdsBtnController.h"
 #include "ui/StartPauseScreen.h"
 
 #include "engine/objects/GameObject.h"
@@ -74,6 +74,7 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
     giftClock->attentionIcon = giftAttention->gameObject();
     Button* noAds = IconButton("NoAdsBtn", content, "button_dark.png", "icon_noads.png", 170, 110);
     Center(noAds->GetComponent<RectTransform>(), {330, -640}, {170, 170});
+    noAds->gameObject()->AddComponent<NoAdsBtnController>();
 
     RectTransform* confetti = Ui("Confetti", root);
     Stretch(confetti);

@@ -385,6 +385,13 @@ bool PlatformSettings::GetBool(std::string_view key, bool fallback)
     return fallback;
 }
 
+std::string PlatformSettings::GetJson(std::string_view key)
+{
+    ensureLoaded();
+    const json* v = find(store().raw, key);
+    return v ? v->dump() : std::string();
+}
+
 bool PlatformSettings::IsValidAppKey(std::string_view key)
 {
     return key.size() == 8 &&

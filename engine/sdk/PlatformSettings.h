@@ -88,6 +88,9 @@ public:
     static std::string GetString(std::string_view key, std::string fallback);
     static double GetNumber(std::string_view key, double fallback);
     static bool GetBool(std::string_view key, bool fallback);
+    // A whole sub-tree (object or list) as JSON text, for sections with a shape of their own (the local
+    // store's catalogue); empty when absent.
+    static std::string GetJson(std::string_view key);
 
     static bool IsValidAppKey(std::string_view key);
 

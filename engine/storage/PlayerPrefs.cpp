@@ -5,6 +5,7 @@
 #include "engine/core/LogExcerpt.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -260,21 +261,6 @@ bool DropLargestString()
     return true;
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue)
@@ -348,33 +334,10 @@ bool PlayerPrefs::Save()
         return false;
     }
 
-    const std::string& path = s_prefs.path;
-    Paths::EnsureDir(std::filesystem::path(path).parent_path().string());
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("[PlayerPrefs::Save] cannot write " + tmp + ": " + std::strerror(errno));
+    std::string error;
+    if (!AtomicFile::Write(s_prefs.path, text, &error)) {
+        Log::Error("[PlayerPrefs::Save] " + error);
         return false;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) {
-        Log::Error("[PlayerPrefs::Save] cannot write " + tmp + ": " + std::strerror(writeErrno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("[PlayerPrefs::Save] cannot replace " + path + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

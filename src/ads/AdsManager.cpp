@@ -39,10 +39,9 @@ bool noAdsOwned()
     return StorePurchaser::ProductIsPurchased("no_ads");
 }
 
-// temporary until StorePurchaser exists with its payment flag (mProcessing): no payment is ever in progress.
 bool paymentInProgress()
 {
-    return false;
+    return StorePurchaser::PaymentInProgress();
 }
 
 void logViewsMilestone(int count)

@@ -2,12 +2,21 @@
 
 #include "core/GlobalGameData.h"
 #include "purchases/IPurchaseItemLocal.h"
+#include "purchases/IPurchaseItemStore.h"
+#include "purchases/StorePurchaser.h"
 #include "ui/UIManager.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
+#include "engine/tasks/WaitUntil.h"
 
 ShopManager* ShopManager::instance = nullptr;
+
+namespace {
+constexpr double kBeforeRewardMaxSeconds = 5.0;
+}
 
 namespace {
 const bool kResetRegistered = [] {
@@ -45,4 +54,44 @@ bool ShopManager::BuyLocalItem(const IPurchaseItemLocal& item)
     else
         GlobalGameData::IncreaseBoosterHint(item.Amount());
     return true;
+}
+
+void ShopManager::BuyStoreItem(std::shared_ptr<IPurchaseItemStore> item, BeforeReward beforeRewardAction,
+                               std::function<void(bool)> completion)
+{
+    if (!instance || !item || !StorePurchaser::Instance) {
+        eng::Log::Warning("[ShopManager::BuyStoreItem] nothing to buy with");
+        if (completion)
+            completion(false);
+        return;
+    }
+    instance->StartTask(instance->buyStoreItemTask(std::move(item), std::move(beforeRewardAction), std::move(completion)));
+}
+
+eng::Task ShopManager::buyStoreItemTask(std::shared_ptr<IPurchaseItemStore> item, BeforeReward beforeRewardAction,
+                                        std::function<void(bool)> completion)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto bought = std::make_shared<bool>(false);
+    StorePurchaser::Instance->buyItem(item->StoreID(), [answered, bought](bool ok) {
+        *bought = ok;
+        *answered = true;
+    });
+    co_await eng::WaitUntil([answered] { return *answered; });
+    if (!*bought) {
+        if (completion)
+            completion(false);
+        co_return;
+    }
+    if (beforeRewardAction) {
+        auto animated = std::make_shared<bool>(false);
+        beforeRewardAction([animated] { *animated = true; });
+        // The coins are paid for: an animation cut short (its screen closed) must not keep them back.
+        const double giveUpAt = eng::Time::realtimeSinceStartupAsDouble() + kBeforeRewardMaxSeconds;
+        co_await eng::WaitUntil(
+            [animated, giveUpAt] { return *animated || eng::Time::realtimeSinceStartupAsDouble() >= giveUpAt; });
+    }
+    GlobalGameData::IncreaseCoins(item->RewardCoins(), "inapp_purchase");
+    if (completion)
+        completion(true);
 }

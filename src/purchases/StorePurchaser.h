@@ -1,20 +1,103 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/objects/Component.h"
+#include "engine/sdk/store/IStoreListener.h"
+#include "engine/tasks/TaskHandle.h"
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
-// The game's wrapper around the store. For now it answers ownership from the saved flags, which is
-// what the game relies on while the store is not initialised.
-class StorePurchaser
+class IPurchaseAttribution;
+
+// The game's wrapper around the store: initialises it (five attempts, then one retry each time the
+// internet comes back), buys one product at a time, checks every receipt before granting anything,
+// and answers who owns what — from the saved flags until the store is initialised, from the store's
+// receipts after.
+class StorePurchaser : public eng::Component, public eng::IStoreListener
 {
 public:
     enum class PurchaseStates { None = 0, InProcess = 1 };
+    using Completion = std::function<void(bool)>;
 
+    static StorePurchaser* Instance;
     static eng::Event<std::string> OnProductPurchasedEvent;
+    static eng::Event<PurchaseStates> OnPurchaseStateChangedEvent;
 
-    // Owned when "seekcozy_purchased_" + id is 1 (store not initialised).
+    PurchaseStates currentState = PurchaseStates::None;
+
+    StorePurchaser() = default;
+    StorePurchaser(const StorePurchaser& other) : eng::Component(other) {}
+    ~StorePurchaser() override;
+
+    // The products registered with the store: six consumables, then "no_ads".
+    static const std::vector<eng::StoreProductDefinition>& ProductDefinitions();
+
+    void Init(Completion completion);
+    // Starts a purchase; the completion answers false at once when the store is not initialised, a
+    // purchase is already running, or the product is unknown or not for sale.
+    void buyItem(const std::string& productId, Completion completion);
+    void BuyBundleItem(const std::string& productId, Completion completion) { buyItem(productId, std::move(completion)); }
+    void RestoreTransactions(Completion completion);
+
     static bool ProductIsPurchased(const std::string& id);
-    // Whether the store module is initialised; false until the store is wired.
     static bool IsInitialized();
+    // A purchase started by this run is between its request and the store's answer.
+    static bool PaymentInProgress();
+    static std::string GetProductMetadataForBundlePriceString(const std::string& productId);
+    // Back while the store's payment sheet is up answers the sheet (Cancel, or OK under a message);
+    // true when there was a sheet.
+    static bool CancelStoreSheet();
+
+    bool mProcessing() const { return mProcessingPayment; }
+    void SetProcessing(bool processing);
+
+    // "1000 Coins (seekcozy)" -> "1000 Coins": the store's title without its app suffix, trimmed.
+    static std::string ProductNameFromTitle(const std::string& title);
+    // Where purchases started in this run are reported for attribution (nullptr: nowhere).
+    static void SetAttribution(IPurchaseAttribution* attribution);
+
+    // --- the store's listener ---
+    void OnInitialized() override;
+    void OnInitializeFailed(eng::StoreInitFailureReason reason) override;
+    void ProcessPurchase(const eng::StoreProduct& product) override;
+    void OnPurchaseFailed(const eng::StoreProduct& product, eng::StorePurchaseFailureReason reason) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    struct PurchaseInfo
+    {
+        std::string name;
+        std::string currency;
+        float price = 0;
+        double decimalPrice = 0;
+        std::string screen;
+    };
+    static PurchaseInfo infoFor(const eng::StoreProduct& product);
+
+    eng::Task initTask();
+    eng::Task retryTask();
+    eng::Task creditEarlierPurchase(std::string productId, int coins);
+    void onInternetAvailable();
+    void finishPurchase(const std::string& productId, bool success);
+    bool receiptValid(const eng::StoreProduct& product) const;
+
+    bool mProcessingPayment = false;
+    std::map<std::string, Completion> purchaseCallbacks;
+    Completion onInitCompleteCallback;
+    bool initCompleted = false;
+    bool initSuccess = false;
+    bool mTryInitProcess = false;
+    bool nowRestoreProcess = false;
+    bool mStoreReady = false;
+    bool mInitStarted = false;
+    eng::TaskHandle mInitTask;
+    // receipt -> whether it verified, so ownership checks do not verify the same receipt every frame
+    mutable std::map<std::string, bool> mReceiptChecks;
 };

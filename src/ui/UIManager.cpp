@@ -24,6 +24,8 @@
 #include "ui/PreloaderScreen.h"
 #include "ui/RateGameScreen.h"
 #include "retention/GiftsScreen.h"
+#include "ui/ShopScreen.h"
+#include "purchases/StorePurchaser.h"
 
 #include "ads/AdsManager.h"
 
@@ -63,15 +65,6 @@ void coinsShow(bool buttons)
     }
 }
 
-// temporary until ShopScreen exists: an empty placeholder that closes at once.
-void showPlaceholderScreen(BaseScreen* screen, const char* what, std::function<void()> onHide)
-{
-    eng::Log::Info(std::string("[UIManager] ") + what + " is not available yet");
-    if (screen)
-        screen->DoShow([screen, onHide = std::move(onHide)] { screen->DoHide(onHide); });
-    else if (onHide)
-        onHide();
-}
 } // namespace
 
 UIManager::UIManager()
@@ -173,7 +166,7 @@ void UIManager::ShopScreenShow()
     const bool lifeButtons = life && life->InteractionEnabled();
     lifeShow(false);
     coinsShow(false);
-    showPlaceholderScreen(instance ? instance->shopScreen.Get() : nullptr, "the shop", [lifeButtons] {
+    auto onHide = [lifeButtons] {
         if (LifePanel* p = lifePanelOf()) {
             p->Hide(false);
             p->EnableBtns(lifeButtons);
@@ -182,7 +175,11 @@ void UIManager::ShopScreenShow()
             p->Hide(false);
             p->EnableBtns(true);
         }
-    });
+    };
+    if (ShopScreen* shop = instance ? instance->shopScreen.Get() : nullptr)
+        shop->Show(std::move(onHide));
+    else
+        onHide();
 }
 
 void UIManager::ShowDailyHintScreen(std::function<void()> complete)
@@ -442,6 +439,9 @@ void UIManager::hideStageUI()
 
 void UIManager::OnBackPressed()
 {
+    // the store's payment sheet lies over everything: Back cancels it and goes no further
+    if (StorePurchaser::CancelStoreSheet())
+        return;
     // Back during a full-screen ad is left to the ad: the popup under it must not close behind it.
     if (AdsManager::NowShow())
         return;

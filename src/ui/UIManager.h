@@ -39,6 +39,7 @@ class LifeRefillScreen;
 class OptionsScreen;
 class PreloaderScreen;
 class RateGameScreen;
+class ShopScreen;
 
 // The way between the session flow, the level and the screens: every screen of the main scene
 // is reached through these static operations, which also show and hide the life and coins panels
@@ -63,7 +64,7 @@ public:
     eng::Ref<PreloaderScreen> preloaderScreenUI;
     eng::Ref<LifeLoseScreen> lifeLoseScreenUI;
     eng::Ref<LifeRefillScreen> lifeRefillScreenUI;
-    eng::Ref<BaseScreen> shopScreen;              // the shop, when the scene has one
+    eng::Ref<ShopScreen> shopScreen;
     eng::Ref<FinishScreen> finishScreenUI;
     eng::Ref<FinishScreenV2> finishScreenV2UI;
     eng::Ref<GiftsScreen> giftsScreenUI;

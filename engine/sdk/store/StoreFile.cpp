@@ -1,0 +1,98 @@
+#include "engine/sdk/store/StoreFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/storage/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kFormat = "seekcozy-store";
+
+void moveAside(const std::string& path, const std::string& why)
+{
+    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Log::Error("[StoreFile::Load] damaged " + path + " (" + why + ")" +
+               (ec ? "; could not move it aside: " + ec.message() : "; moved aside to " + aside));
+}
+
+std::string text(const nlohmann::json& j, const char* key)
+{
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::string StoreFile::Path()
+{
+    return Paths::Join(Paths::DataDir(), kFileName);
+}
+
+StoreFile StoreFile::Load()
+{
+    StoreFile out;
+    const std::string path = Path();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return out;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBytes) {
+        moveAside(path, ec ? ec.message() : "larger than " + std::to_string(kMaxBytes) + " bytes");
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || text(doc, "format") != kFormat) {
+        moveAside(path, "not a store file");
+        return out;
+    }
+    if (auto it = doc.find("owned"); it != doc.end() && it->is_object()) {
+        for (auto o = it->begin(); o != it->end(); ++o) {
+            if (o.value().is_string() && !o.key().empty())
+                out.owned[o.key()] = o.value().get<std::string>();
+            else
+                Log::Warning("[StoreFile::Load] skipped a damaged owned entry");
+        }
+    }
+    if (auto it = doc.find("pending"); it != doc.end() && it->is_array()) {
+        for (const auto& p : *it) {
+            if (!p.is_object() || text(p, "product").empty()) {
+                Log::Warning("[StoreFile::Load] skipped a damaged pending entry");
+                continue;
+            }
+            out.pending.push_back({text(p, "product"), text(p, "transaction"), text(p, "receipt")});
+        }
+    }
+    return out;
+}
+
+bool StoreFile::Save() const
+{
+    nlohmann::json doc = {{"format", kFormat}, {"version", 1}, {"owned", nlohmann::json::object()},
+                          {"pending", nlohmann::json::array()}};
+    for (const auto& [id, receipt] : owned)
+        doc["owned"][id] = receipt;
+    for (const Pending& p : pending)
+        doc["pending"].push_back({{"product", p.productId}, {"transaction", p.transactionId}, {"receipt", p.receipt}});
+    std::string error;
+    if (!AtomicFile::Write(Path(), doc.dump(1) + "\n", &error)) {
+        Log::Error("[StoreFile::Save] " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,137 @@
+#include "engine/sdk/store/StoreView.h"
+
+#include <string>
+
+#include "engine/objects/GameObject.h"
+#include "engine/sdk/store/StoreAgent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace eng {
+
+namespace {
+
+const Color kSheet(0.97f, 0.97f, 0.98f, 1.0f);
+const Color kInk(0.13f, 0.14f, 0.17f, 1.0f);
+const Color kMuted(0.42f, 0.44f, 0.50f, 1.0f);
+const Color kGreen(0.05f, 0.52f, 0.33f, 1.0f);
+
+RectTransform* rect(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
+                    Vector2 offsetMax)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetOffsetMin(offsetMin);
+    rt->SetOffsetMax(offsetMax);
+    return rt;
+}
+
+Image* fill(RectTransform* rt, Color color)
+{
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+// A label along the sheet's width, `top` canvas units below its upper edge.
+TextLabel* line(GameObject* sheet, const char* name, float top, float height, int size, Color color, bool bold)
+{
+    RectTransform* rt = rect(sheet, name, {0, 1}, {1, 1}, {60, -top - height}, {-60, -top});
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    label->fontSize = size;
+    label->color = color;
+    label->fontFamily = bold ? "bold" : "default";
+    label->horizontalAlign = HorizontalAlign::Center;
+    label->verticalAlign = VerticalAlign::Middle;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* button(GameObject* sheet, const char* name, const char* text, float bottom, float height, Color back,
+               Color ink)
+{
+    RectTransform* rt = rect(sheet, name, {0, 0}, {1, 0}, {80, bottom}, {-80, bottom + height});
+    Image* image = fill(rt, back);
+    auto* b = rt->gameObject()->AddComponent<Button>();
+    b->targetGraphic = image;
+    RectTransform* labelRt = rect(rt->gameObject(), "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* label = labelRt->gameObject()->AddComponent<TextLabel>();
+    label->SetText(text);
+    label->fontSize = 48;
+    label->fontFamily = "bold";
+    label->color = ink;
+    label->horizontalAlign = HorizontalAlign::Center;
+    label->verticalAlign = VerticalAlign::Middle;
+    label->raycastTarget = false;
+    return b;
+}
+
+void show(GameObject* go, bool on)
+{
+    if (go && go->activeSelf() != on)
+        go->SetActive(on);
+}
+
+}  // namespace
+
+StoreView* StoreView::Build(GameObject* host)
+{
+    RectTransform* root = rect(host, "StoreCanvas", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* canvasObject = root->gameObject();
+    canvasObject->AddComponent<CanvasScaler>();
+    canvasObject->AddComponent<Canvas>()->sortOrder = kSortOrder;
+    auto* view = canvasObject->AddComponent<StoreView>();
+
+    // The dimmed app behind the sheet takes every press, so nothing under it can be touched.
+    RectTransform* holder = rect(canvasObject, "PurchaseSheet", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    fill(holder, Color(0, 0, 0, 0.55f));
+    GameObject* sheetRoot = holder->gameObject();
+    RectTransform* panel = rect(sheetRoot, "Sheet", {0, 0}, {1, 0}, {0, 0}, {0, 760});
+    fill(panel, kSheet);
+    GameObject* p = panel->gameObject();
+    fill(rect(p, "Handle", {0.5f, 1}, {0.5f, 1}, {-60, -34}, {60, -24}), Color(0.78f, 0.79f, 0.82f, 1));
+    TextLabel* header = line(p, "Header", 60, 50, 32, kMuted, false);
+    header->SetText("Local test store");
+    fill(rect(p, "Rule", {0, 1}, {1, 1}, {60, -122}, {-60, -120}), Color(0.86f, 0.87f, 0.89f, 1));
+    view->title = line(p, "Title", 150, 80, 50, kInk, true);
+    view->price = line(p, "Price", 240, 80, 60, kGreen, true);
+    TextLabel* note = line(p, "Note", 325, 50, 30, kMuted, false);
+    note->SetText("Test card \u2022\u2022\u2022\u2022 4242 \u00b7 no real money is charged");
+    view->status = line(p, "Status", 400, 120, 40, kInk, false);
+    view->buyBtn = button(p, "BuyBtn", "Buy", 190, 130, kGreen, Color::white());
+    view->cancelBtn = button(p, "CancelBtn", "Cancel", 50, 120, Color(0.88f, 0.89f, 0.91f, 1), kInk);
+    view->okBtn = button(p, "OkBtn", "OK", 120, 130, kGreen, Color::white());
+    view->buyBtn->onClick().Add(view, [] { StoreAgent::UserBuy(); });
+    view->cancelBtn->onClick().Add(view, [] { StoreAgent::UserCancel(); });
+    view->okBtn->onClick().Add(view, [] { StoreAgent::UserDismiss(); });
+    view->sheet = sheetRoot;
+    view->Sync();
+    return view;
+}
+
+void StoreView::Sync()
+{
+    const StoreAgent::SheetState s = StoreAgent::Sheet();
+    const bool open = s.phase != StoreAgent::SheetPhase::Closed;
+    show(sheet.Get(), open);
+    if (!open)
+        return;
+    if (title && title->text() != s.title)
+        title->SetText(s.title);
+    if (price && price->text() != s.priceText)
+        price->SetText(s.priceText);
+    const char* statusText = s.phase == StoreAgent::SheetPhase::Processing ? "Processing\u2026" : "";
+    const std::string wanted = s.phase == StoreAgent::SheetPhase::Message ? s.message : statusText;
+    if (status && status->text() != wanted)
+        status->SetText(wanted);
+    show(buyBtn ? buyBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Choose);
+    show(cancelBtn ? cancelBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Choose);
+    show(okBtn ? okBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Message);
+}
+
+}  // namespace eng

@@ -1,0 +1,206 @@
+#include "ui/ShopScreen.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "core/GlobalGameData.h"
+#include "purchases/IPurchaseItemStore.h"
+#include "purchases/ShopManager.h"
+#include "ui/ShopScreenItemAbstract.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <memory>
+
+using Analytics = GameEventsAnalyticsManager;
+
+namespace {
+eng::Tween fadeGroup(eng::Ref<eng::CanvasGroup> group, float to, float duration, const eng::Component* link)
+{
+    return eng::Tweens::To([group] { return group ? group->alpha : 0.0f; },
+                           [group](float v) {
+                               if (group)
+                                   group->alpha = v;
+                           },
+                           to, duration)
+        .SetEase(eng::Ease::Linear)
+        .SetLink(link);
+}
+} // namespace
+
+ShopScreen::ShopScreen(const ShopScreen& other)
+    : BaseScreen(other), closeBtn(other.closeBtn), items(other.items), mCg(other.mCg)
+{
+}
+
+void ShopScreen::Awake()
+{
+    BaseScreen::Awake();
+    if (!mCg)
+        mCg = gameObject()->GetComponentInChildren<eng::CanvasGroup>(true);
+    if (closeBtn) {
+        closeBtn->onClick().Clear();
+        closeBtn->onClick().Add(this, [this] { OnCloseClick(); });
+    }
+}
+
+void ShopScreen::OnDisable()
+{
+    mSeq.Kill();
+    // closing stops a running purchase or ad step: nothing owed is lost and nothing stays locked
+    creditOwedAdCoins();
+    if (mBusy) {
+        mBusy = false;
+        enableItems(true);
+    }
+}
+
+void ShopScreen::OnDestroy()
+{
+    mSeq.Kill();
+    for (auto& item : items)
+        if (item)
+            item->OnBuyBtnClickEvent.Remove(this);
+    BaseScreen::OnDestroy();
+}
+
+void ShopScreen::Show(std::function<void()> onHideCallback)
+{
+    mSeq.Kill();
+    gameObject()->SetActive(true);
+    mOnHideCallback = std::move(onHideCallback);
+    if (mCg)
+        mCg->alpha = 0.0f;
+    for (auto& item : items)
+        if (item && item->gameObject()->activeSelf())
+            item->RefreshPrice();
+    Analytics::SendEvent__shop_open();
+    StartTask(showTask());
+}
+
+eng::Task ShopScreen::showTask()
+{
+    auto opened = std::make_shared<bool>(false);
+    showScreen([opened] { *opened = true; }, mBackFadeValue);
+    co_await eng::WaitUntil([opened] { return *opened; });
+    for (auto& item : items) {
+        if (!item)
+            continue;
+        item->OnBuyBtnClickEvent.Remove(this);
+        item->OnBuyBtnClickEvent.Add(this, [this](ShopScreenItemAbstract* clicked) { OnItemBtnClick(clicked); });
+    }
+    mSeq = fadeGroup(mCg, 1.0f, 0.35f, this);
+}
+
+void ShopScreen::OnCloseClick()
+{
+    Analytics::SendEvent__shop_close();
+    Hide();
+}
+
+void ShopScreen::DoHide(Callback complete)
+{
+    if (complete) {
+        auto previous = std::move(mOnHideCallback);
+        mOnHideCallback = [previous = std::move(previous), complete = std::move(complete)] {
+            if (previous)
+                previous();
+            complete();
+        };
+    }
+    OnCloseClick();
+}
+
+void ShopScreen::Hide()
+{
+    mSeq.Kill();
+    mSeq = fadeGroup(mCg, 0.0f, 0.2f, this).OnComplete([this] {
+        auto callback = std::move(mOnHideCallback);
+        mOnHideCallback = nullptr;
+        hideScreen(nullptr);
+        if (callback)
+            callback();
+    });
+}
+
+void ShopScreen::enableItems(bool enable)
+{
+    for (auto& item : items)
+        if (item)
+            item->EnableItem(enable);
+}
+
+void ShopScreen::OnItemBtnClick(ShopScreenItemAbstract* item)
+{
+    if (mBusy || !item || !item->ItemData())
+        return;
+    // locked at once, so a second tap in the same frame finds every button off
+    mBusy = true;
+    enableItems(false);
+    StartTask(buyTask(item));
+}
+
+eng::Task ShopScreen::buyTask(ShopScreenItemAbstract* item)
+{
+    eng::Ref<ShopScreenItemAbstract> ref = item;
+    if (item->ItemData()->Type() == PurchaseStoreProductTypes::Ad)
+        co_await adStep(item);
+    else
+        co_await purchaseStep(item);
+    (void)ref;
+    enableItems(true);
+    mBusy = false;
+}
+
+eng::Task ShopScreen::purchaseStep(ShopScreenItemAbstract* item)
+{
+    auto done = std::make_shared<bool>(false);
+    eng::Ref<ShopScreenItemAbstract> ref = item;
+    ShopManager::BuyStoreItem(
+        item->ItemData(),
+        [ref](std::function<void()> continuation) {
+            if (ShopScreenItemAbstract* live = ref.Get(); live && live->gameObject()->activeInHierarchy())
+                live->StartAfterBuyAnim(std::move(continuation));
+            else
+                continuation();
+        },
+        [done](bool) { *done = true; });
+    co_await eng::WaitUntil([done] { return *done; });
+}
+
+eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
+{
+    if (!AdsManager::AdIsReady(PlacementId::add_coins))
+        co_return;
+    const int coins = item->ItemData()->RewardCoins();
+    auto done = std::make_shared<bool>(false);
+    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
+    AdsManager::ShowAd(PlacementId::add_coins,
+                       [done, result](AdShowResTypes r) {
+                           *result = r;
+                           *done = true;
+                       },
+                       coins);
+    co_await eng::WaitUntil([done] { return *done; });
+    if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked)
+        co_return;
+    // watched coins are owed from here on: if the shop closes during the flight they are credited then
+    mOwedAdCoins = coins;
+    if (item->gameObject()->activeInHierarchy()) {
+        auto landed = std::make_shared<bool>(false);
+        item->StartAfterBuyAnim([landed] { *landed = true; });
+        co_await eng::WaitUntil([landed] { return *landed; });
+    }
+    creditOwedAdCoins();
+}
+
+void ShopScreen::creditOwedAdCoins()
+{
+    const int coins = mOwedAdCoins;
+    mOwedAdCoins = 0;
+    if (coins > 0)
+        GlobalGameData::IncreaseCoins(coins, "ad_coins");
+}

@@ -1,0 +1,82 @@
+#include "ui/ShopScreenItemAbstract.h"
+
+#include "core/GlobalGameData.h"
+#include "purchases/IPurchaseItemStore.h"
+#include "purchases/IPurchaseItemsConfig.h"
+#include "purchases/StorePurchaser.h"
+#include "ui/CoinsPanel.h"
+#include "ui/RewardCoinImg.h"
+#include "ui/UIManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/objects/GameObject.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+ShopScreenItemAbstract::ShopScreenItemAbstract(const ShopScreenItemAbstract& other)
+    : eng::Component(other), id(other.id), amountText(other.amountText), priceText(other.priceText), btn(other.btn),
+      coinIcon(other.coinIcon)
+{
+}
+
+void ShopScreenItemAbstract::Init()
+{
+    if (mInited)
+        return;
+    mInited = true;
+    if (auto cfg = GlobalGameData::PurchaseItemsCfg())
+        for (const auto& item : cfg->GetStoreItems())
+            if (item && item->ID() == id) {
+                mItem = item;
+                break;
+            }
+    if (!mItem) {
+        eng::Log::Warning("[ShopScreenItemAbstract::Init] no store item with id " + std::to_string(id) + "; hidden");
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (amountText)
+        amountText->SetText(std::to_string(mItem->RewardCoins()));
+    if (priceText)
+        priceText->SetText(StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID()));
+    if (coinIcon)
+        coinIcon->ResetCoin();
+    if (btn) {
+        btn->onClick().Clear();
+        btn->onClick().Add(this, [this] { OnBtnClick(); });
+    }
+}
+
+void ShopScreenItemAbstract::RefreshPrice()
+{
+    if (mItem && priceText && priceText->text() == "[error]")
+        priceText->SetText(StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID()));
+}
+
+void ShopScreenItemAbstract::OnBtnClick()
+{
+    OnBuyBtnClickEvent.Invoke(this);
+}
+
+void ShopScreenItemAbstract::EnableItem(bool enable)
+{
+    if (btn)
+        btn->interactable = enable;
+}
+
+eng::Task ShopScreenItemAbstract::flyCoinTask(std::function<void()> complete)
+{
+    CoinsPanel* panel = UIManager::GetCoinsPanel();
+    RewardCoinImg* coin = coinIcon.Get();
+    if (coin && panel && panel->IconGO()) {
+        auto landed = std::make_shared<bool>(false);
+        coin->StartFlyAnim(true, panel->transform(), panel->IconGO()->transform()->position(),
+                           [landed] { *landed = true; });
+        co_await eng::WaitUntil([landed] { return *landed; });
+    }
+    if (complete)
+        complete();
+}

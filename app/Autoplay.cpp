@@ -23,6 +23,9 @@
 #include "ui/FinishScreenV2.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeHintsShopElement.h"
+#include "ui/ShopScreen.h"
+#include "ui/ShopScreenItemAbstract.h"
+#include "ui/CoinsPanel.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
 #include "ui/LoadErrorScreen.h"
@@ -43,6 +46,8 @@
 #include "engine/render/Screen.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/store/StoreAutoBuyer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -117,6 +122,7 @@ void Autoplay::Start()
 {
     mRng.seed(seed);
     AdNetworkAutoViewer::Attach(seed ? seed : 1);
+    StoreAutoBuyer::Attach(seed ? seed : 1, 0.25);
     MainController::OnLevelStartedEvent.Add(this, [this] { onLevelStarted(); });
     MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { onLevelFinished(r); });
 }
@@ -255,6 +261,9 @@ void Autoplay::think()
     // a full-screen ad is answered by the network's own viewer
     if (AdNetworkAgent::CurrentShow().active || AdsManager::NowShow())
         return;
+    // so is the store's payment sheet
+    if (StoreAgent::SheetOpen())
+        return;
     if (answerScreens())
         return;
     if (answerTutorial())
@@ -389,12 +398,42 @@ bool Autoplay::answerScreens()
         press(internet->okBtn.Get());
         return true;
     }
+    if (auto* shop = shownScreen(ui->shopScreen)) {
+        if (shop->Busy())
+            return true;
+        if (!mOfferAccepted) {
+            mOfferAccepted = true;
+            // the offer when it is on show, else one of the packs
+            std::vector<ShopScreenItemAbstract*> live;
+            for (auto& item : shop->items)
+                if (item && usable(item->btn.Get()))
+                    live.push_back(item.Get());
+            if (!live.empty()) {
+                ShopScreenItemAbstract* pick = live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(mRng)];
+                press(pick->btn.Get());
+                return true;
+            }
+        }
+        press(shop->closeBtn.Get());
+        return true;
+    }
     if (top)
         return true; // a placeholder popup closes by itself
 
     if (StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr) {
         if (!usable(menu->startContinueBtn.Get()))
             return true;
+        // now and then a look into the shop, and once a try at the ad removal
+        if (!mShopVisited && played >= 1 && chance(0.5) && ui->coinsPanel) {
+            mShopVisited = true;
+            press(ui->coinsPanel->btn.Get());
+            return true;
+        }
+        if (!mNoAdsTried && played >= 2 && usable(menu->noAdsBtn.Get()) && chance(0.5)) {
+            mNoAdsTried = true;
+            press(menu->noAdsBtn.Get());
+            return true;
+        }
         if (!mOptionsVisited && chance(0.15)) {
             mOptionsVisited = true;
             press(chance(0.5) ? menu->optionsBtn.Get() : menu->helpBtn.Get());

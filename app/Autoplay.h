@@ -90,5 +90,7 @@ private:
     bool mOfferAccepted = false;
     bool mPausedOnce = false;
     bool mOptionsVisited = false;
+    bool mShopVisited = false;
+    bool mNoAdsTried = false;
     float mQuitDeadline = -1.0f;
 };

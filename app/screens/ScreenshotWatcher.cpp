@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/store/StoreAgent.h"
 #include "engine/ui/Button.h"
 
 using namespace eng;
@@ -93,6 +94,19 @@ void ScreenshotWatcher::watchOverlays()
     } else if (!mAdShot && now - mAdSince >= 1.0) {
         mAdShot = true;
         shoot(show.unit == AdNetworkUnit::RewardedVideo ? "ad_rewarded" : "ad_interstitial");
+    }
+
+    // the store's payment sheet once it asks, and once it answers with a message
+    const int phase = static_cast<int>(StoreAgent::Sheet().phase);
+    if (phase != mSheetPhase) {
+        mSheetPhase = phase;
+        mSheetSince = now;
+    } else if (now - mSheetSince >= 0.5 && mSheetShotPhase != phase) {
+        mSheetShotPhase = phase;  // a later sheet of the same phase is shot again after another phase
+        if (phase == static_cast<int>(StoreAgent::SheetPhase::Choose))
+            shoot("store_sheet");
+        else if (phase == static_cast<int>(StoreAgent::SheetPhase::Message))
+            shoot("store_sheet_message");
     }
 
     const bool bannerUp = InternetChecker::instance && InternetChecker::instance->PanelVisible();

@@ -44,4 +44,7 @@ private:
     bool mAdShot = false;
     double mBannerSince = -1.0;
     bool mBannerShot = false;
+    int mSheetPhase = 0;      // StoreAgent::SheetPhase
+    int mSheetShotPhase = 0;
+    double mSheetSince = -1.0;
 };

@@ -84,7 +84,7 @@ TextLabel* labelOf(Button* button)
 ShopScreenItemAbstract* offerCard(Transform* window, int id, float top)
 {
     RectTransform* row = Ui("Offer", window);
-    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, top}, {-70, 380});
+    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, top}, {-70, 350});
     Image* plate = card("Plate", row, Color(0.46f, 0.22f, 0.12f, 0.95f));
     Stretch(plate->rectTransform());
     Image* glow = Img("Glow", row, "particle_glow.png");
@@ -95,15 +95,17 @@ ShopScreenItemAbstract* offerCard(Transform* window, int id, float top)
     item->coinIcon = flyingCoin(coinHolder, {0, 0}, 190);
     TextLabel* title = LocText("Title", row, "key_shop_offer_title", 50, kGold);
     title->horizontalAlign = HorizontalAlign::Left;
-    Place(title->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {330, -30}, {-350, 70});
+    Place(title->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {320, -18}, {-340, 60});
     TextLabel* amount = Text("Amount", row, 76, kInk);
     amount->horizontalAlign = HorizontalAlign::Left;
-    Place(amount->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {330, -100}, {-350, 100});
+    Place(amount->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {320, -74}, {-340, 84});
+    Image* clock = Img("TimerIcon", row, "icon_timer.png");
+    Place(clock->rectTransform(), {0, 1}, {0, 1}, {0, 1}, {320, -162}, {46, 46});
     TextLabel* timer = Text("Timer", row, 38, kInk, false);
     timer->horizontalAlign = HorizontalAlign::Left;
-    Place(timer->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {330, -200}, {-350, 60});
-    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {340, 120});
-    Place(buy->GetComponent<RectTransform>(), {1, 0}, {1, 0}, {1, 0}, {-36, 34}, {340, 120});
+    Place(timer->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {378, -156}, {-398, 58});
+    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {340, 104});
+    Place(buy->GetComponent<RectTransform>(), {1, 0}, {1, 0}, {1, 0}, {-30, 18}, {340, 104});
     item->id = id;
     item->amountText = amount;
     item->timerText = timer;
@@ -117,18 +119,18 @@ ShopScreenItemAbstract* packCard(Transform* grid, int id, bool ad, int slot)
     const std::string name = (ad ? "Ad" : "Pack") + std::to_string(id);
     RectTransform* cell = Ui(name.c_str(), grid);
     const float x = (slot % 2 == 0) ? -215.0f : 215.0f;
-    const float y = -150.0f - 300.0f * static_cast<float>(slot / 2);
-    Place(cell, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {410, 280});
+    const float y = -125.0f - 262.0f * static_cast<float>(slot / 2);
+    Place(cell, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {410, 244});
     Image* plate = card("Plate", cell, ad ? Color(0.10f, 0.22f, 0.30f, 0.9f) : Color(0.12f, 0.08f, 0.10f, 0.8f));
     Stretch(plate->rectTransform());
     ShopScreenItemAbstract* item = ad ? static_cast<ShopScreenItemAbstract*>(cell->gameObject()->AddComponent<ShopScreenItemAd>())
                                       : cell->gameObject()->AddComponent<ShopScreenItemStandard>();
-    item->coinIcon = flyingCoin(cell, {-120, 50}, 100);
+    item->coinIcon = flyingCoin(cell, {-120, 44}, 96);
     TextLabel* amount = Text("Amount", cell, 64, kGold);
     amount->horizontalAlign = HorizontalAlign::Left;
-    Place(amount->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-50, 50}, {240, 90});
-    Button* buy = ad ? buyButton(cell, "key_free_btn", "icon_ad.png", {330, 110}, 24)
-                     : buyButton(cell, "", "", {330, 110}, 24);
+    Place(amount->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-50, 44}, {240, 90});
+    Button* buy = ad ? buyButton(cell, "key_free_btn", "icon_ad.png", {330, 104}, 22)
+                     : buyButton(cell, "", "", {330, 104}, 22);
     if (ad)
         NeedsInternet(buy);
     item->id = id;
@@ -147,7 +149,7 @@ ShopScreen* BuildShopScreen(Transform* parent)
     auto* screen = f.root->AddComponent<ShopScreen>();
 
     RectTransform* grid = Ui("Packs", f.window);
-    Place(grid, {0, 1}, {1, 1}, {0.5f, 1}, {0, -500}, {0, 900});
+    Place(grid, {0, 1}, {1, 1}, {0.5f, 1}, {0, -455}, {0, 800});
     int slot = 0;
     for (const LayoutElement& e : readLayout()) {
         ShopScreenItemAbstract* item = nullptr;

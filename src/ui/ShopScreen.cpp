@@ -17,19 +17,19 @@
 
 using Analytics = GameEventsAnalyticsManager;
 
-namespace {
-eng::Tween fadeGroup(eng::Ref<eng::CanvasGroup> group, float to, float duration, const eng::Component* link)
+
+// The content fades through the shop's own canvas group; the tween dies with the shop.
+eng::Tween ShopScreen::fadeContent(float to, float duration)
 {
-    return eng::Tweens::To([group] { return group ? group->alpha : 0.0f; },
-                           [group](float v) {
-                               if (group)
-                                   group->alpha = v;
+    return eng::Tweens::To([this] { return mCg ? mCg->alpha : 0.0f; },
+                           [this](float v) {
+                               if (mCg)
+                                   mCg->alpha = v;
                            },
                            to, duration)
         .SetEase(eng::Ease::Linear)
-        .SetLink(link);
+        .SetLink(this);
 }
-} // namespace
 
 ShopScreen::ShopScreen(const ShopScreen& other)
     : BaseScreen(other), closeBtn(other.closeBtn), items(other.items), mCg(other.mCg)
@@ -92,7 +92,7 @@ eng::Task ShopScreen::showTask()
         item->OnBuyBtnClickEvent.Remove(this);
         item->OnBuyBtnClickEvent.Add(this, [this](ShopScreenItemAbstract* clicked) { OnItemBtnClick(clicked); });
     }
-    mSeq = fadeGroup(mCg, 1.0f, 0.35f, this);
+    mSeq = fadeContent(1.0f, 0.35f);
 }
 
 void ShopScreen::OnCloseClick()
@@ -117,7 +117,7 @@ void ShopScreen::DoHide(Callback complete)
 void ShopScreen::Hide()
 {
     mSeq.Kill();
-    mSeq = fadeGroup(mCg, 0.0f, 0.2f, this).OnComplete([this] {
+    mSeq = fadeContent(0.0f, 0.2f).OnComplete([this] {
         auto callback = std::move(mOnHideCallback);
         mOnHideCallback = nullptr;
         hideScreen(nullptr);

@@ -40,6 +40,7 @@ protected:
     void setScreenType() override {}
 
 private:
+    eng::Tween fadeContent(float to, float duration);
     eng::Task showTask();
     eng::Task buyTask(ShopScreenItemAbstract* item);
     eng::Task purchaseStep(ShopScreenItemAbstract* item);

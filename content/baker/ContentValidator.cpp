@@ -382,6 +382,7 @@ void ContentValidator::CheckShop() {
     const std::string file = "shop/purchase_items";
     json doc;
     if (!Load(file, &doc)) return;
+    const std::set<std::string> storeCatalogue = StoreCatalogue();
     std::set<int> ids;
     for (const json& item : doc.value("LocalItems", json::array())) {
         const int id = IntField(item, "id", 0);
@@ -392,12 +393,13 @@ void ContentValidator::CheckShop() {
         if (IntField(item, "amount", 0) <= 0 || IntField(item, "price", 0) <= 0) Error(where, "amount and price must be positive");
     }
     ids.clear();
-    bool offer = false;
+    std::map<int, std::string> storeTypes;  // store item id -> type
     for (const json& item : doc.value("StoreItems", json::array())) {
         const int id = IntField(item, "id", 0);
         const std::string where = file + " StoreItems id " + std::to_string(id);
         if (!ids.insert(id).second) Error(where, "duplicate id");
         const std::string type = StringField(item, "type");
+        storeTypes[id] = type;
         if (type != "standard" && type != "offer" && type != "ad") Error(where, "type must be standard, offer or ad");
         if (IntField(item, "reward_coins", 500) <= 0) Error(where, "reward_coins must be positive");
         if (type == "ad") continue;  // paid with an ad, never sent to the store
@@ -405,14 +407,68 @@ void ContentValidator::CheckShop() {
         const auto& products = StoreProducts();
         if (std::find(products.begin(), products.end(), store) == products.end())
             Error(where, "android_store_id \"" + store + "\" is not one of the store's products");
+        else if (!storeCatalogue.count(store))
+            Error(where, "android_store_id \"" + store + "\" is missing from the store's catalogue (platform store.products)");
         if (type == "offer") {
-            offer = true;
             if (IntField(item, "length_hours", 0) <= 0) Error(where, "an offer needs length_hours > 0");
             if (store != "item_offer") Error(where, "the offer is sold as \"item_offer\"");
         }
     }
     if (ids.empty()) Error(file, "StoreItems is empty");
-    (void)offer;
+    // the ad removal is sold by its own button, outside the catalogue
+    if (!storeCatalogue.empty() && !storeCatalogue.count("no_ads"))
+        Error("platform", "store.products has no \"no_ads\", which the no-ads button sells");
+    CheckShopLayout(storeTypes);
+}
+
+std::set<std::string> ContentValidator::StoreCatalogue() {
+    const std::string file = "platform";
+    json doc;
+    if (!Load(file, &doc)) return {};
+    std::set<std::string> out;
+    const json products = doc.contains("store") && doc["store"].is_object() ? doc["store"].value("products", json()) : json();
+    if (!products.is_object()) {
+        Error(file, "store.products (the local store's catalogue) is missing");
+        return out;
+    }
+    for (auto it = products.begin(); it != products.end(); ++it) {
+        const std::string where = file + " store.products." + it.key();
+        const json& p = it.value();
+        if (!p.is_object() || !p.contains("price") || !p["price"].is_number() || p["price"].get<double>() <= 0) {
+            Error(where, "needs a positive price");
+            continue;
+        }
+        const std::string currency = StringField(p, "currency");
+        if (currency.size() != 3 || !std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            Error(where, "currency must be an ISO code such as \"USD\"");
+        if (StringField(p, "title").empty()) Error(where, "needs a title");
+        out.insert(it.key());
+    }
+    return out;
+}
+
+void ContentValidator::CheckShopLayout(const std::map<int, std::string>& storeTypes) {
+    const std::string file = "shop/shop_layout";
+    json doc;
+    if (!Load(file, &doc)) return;
+    const json elements = doc.value("Elements", json());
+    if (!elements.is_array() || elements.empty()) {
+        Error(file, "Elements must list the shop's items");
+        return;
+    }
+    std::set<int> seen;
+    for (const json& e : elements) {
+        const int id = IntField(e, "id", 0);
+        const std::string kind = StringField(e, "kind");
+        const std::string where = file + " element id " + std::to_string(id);
+        if (!seen.insert(id).second) Error(where, "appears twice");
+        auto it = storeTypes.find(id);
+        if (it == storeTypes.end()) {
+            Error(where, "has no store item in shop/purchase_items");
+            continue;
+        }
+        if (kind != it->second) Error(where, "is laid out as \"" + kind + "\" but the catalogue item is \"" + it->second + "\"");
+    }
 }
 
 void ContentValidator::CheckGifts() {

@@ -43,6 +43,9 @@ private:
     void CheckLevels(const SceneMap& scenes);
     void CheckBase(const SceneMap& scenes);
     void CheckShop();
+    // The local store's catalogue in platform.json (product ids); each broken product is reported.
+    std::set<std::string> StoreCatalogue();
+    void CheckShopLayout(const std::map<int, std::string>& storeTypes);
     void CheckGifts();
     void CheckPush(std::set<std::string>& pushKeys, std::set<std::string>& levelKeys);
     void CheckStrings(const std::vector<GameStringKeys::Key>& required, const std::set<std::string>& pushKeys,

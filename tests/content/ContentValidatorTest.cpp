@@ -20,7 +20,7 @@ namespace {
 // The smallest content that passes: one scene "Tiny" with five objects, 300 levels on it, a shop, gifts, one
 // reminder, English and Russian strings. Each case below breaks one thing and names the error it expects.
 struct Fixture {
-    json config, base, shop, gifts, push, langs, en, ru;
+    json config, base, shop, layout, platform, gifts, push, langs, en, ru;
     std::vector<json> blocks;  // six files of 50 levels
     ContentValidator::SceneMap scenes;
 
@@ -46,6 +46,12 @@ struct Fixture {
                  {{{"id", 1}, {"android_store_id", "item_offer"}, {"type", "offer"}, {"length_hours", 48}, {"reward_coins", 900}},
                   {{"id", 2}, {"android_store_id", "item_3"}, {"type", "standard"}, {"reward_coins", 500}},
                   {{"id", 3}, {"android_store_id", ""}, {"type", "ad"}, {"reward_coins", 20}}}}};
+        layout = {{"Elements", {{{"id", 1}, {"kind", "offer"}}, {{"id", 2}, {"kind", "standard"}}, {{"id", 3}, {"kind", "ad"}}}}};
+        platform = {{"store",
+                     {{"products",
+                       {{"item_offer", {{"title", "Offer (t)"}, {"price", 1.99}, {"currency", "USD"}}},
+                        {"item_3", {{"title", "Coins (t)"}, {"price", 0.99}, {"currency", "USD"}}},
+                        {"no_ads", {{"title", "No ads (t)"}, {"price", 2.99}, {"currency", "USD"}}}}}}}};
         gifts = {{"FreeGiftReward", {{{"type_id", 2}, {"name", "c"}, {"weight", 1}, {"rewardcount", 10}}}},
                  {"AdsGiftReward", {{{"type_id", 0}, {"name", "h"}, {"weight", 1}, {"rewardcount", 1}}}}};
         push = {{"MinMinutesToPushNotify", 10}};
@@ -92,6 +98,8 @@ struct Fixture {
         for (int b = 0; b < 6; ++b)
             put("platforms/android/diffs/LevelSettings_" + std::to_string(b * 50 + 1) + "_" + std::to_string(b * 50 + 50), blocks[b]);
         put("shop/purchase_items", shop);
+        put("shop/shop_layout", layout);
+        put("platform", platform);
         put("rewards/gifts_rewards", gifts);
         put("pushNotifiesSets", push);
         put("loca/lang_ids", langs);
@@ -192,6 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "no Diffs pair has silhouette = 1"},
         BrokenCase{"UnknownStoreProduct", [](Fixture& f) { f.shop["StoreItems"][1]["android_store_id"] = "item_9"; },
                    "android_store_id \"item_9\" is not one of the store's products"},
+        BrokenCase{"CatalogueProductMissingFromTheStore",
+                   [](Fixture& f) { f.platform["store"]["products"].erase("item_3"); },
+                   "StoreItems id 2: android_store_id \"item_3\" is missing from the store's catalogue"},
+        BrokenCase{"StoreWithoutTheAdRemoval", [](Fixture& f) { f.platform["store"]["products"].erase("no_ads"); },
+                   "store.products has no \"no_ads\""},
+        BrokenCase{"StoreProductWithoutPrice", [](Fixture& f) { f.platform["store"]["products"]["item_3"].erase("price"); },
+                   "platform store.products.item_3: needs a positive price"},
+        BrokenCase{"ShopElementWithoutCatalogueItem", [](Fixture& f) { f.layout["Elements"].push_back({{"id", 9}, {"kind", "standard"}}); },
+                   "shop/shop_layout element id 9: has no store item in shop/purchase_items"},
+        BrokenCase{"ShopElementOfTheWrongKind", [](Fixture& f) { f.layout["Elements"][2]["kind"] = "standard"; },
+                   "element id 3: is laid out as \"standard\" but the catalogue item is \"ad\""},
+        BrokenCase{"ShopLayoutMissing", [](Fixture& f) { f.layout = json::array(); }, "shop/shop_layout: is not a JSON object"},
         BrokenCase{"OfferWithoutLength", [](Fixture& f) { f.shop["StoreItems"][0]["length_hours"] = 0; }, "an offer needs length_hours > 0"},
         BrokenCase{"GiftTableWithoutWeight", [](Fixture& f) { f.gifts["AdsGiftReward"][0]["weight"] = 0; }, "AdsGiftReward has no weight"},
         BrokenCase{"ReminderKeyMissingInStrings", [](Fixture& f) { f.push["DayList3"].push_back({{"ID", "x"}, {"TitleText", "key_push_nope"}, {"DescriptionText", "key_push_d"}}); },

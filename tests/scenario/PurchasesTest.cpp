@@ -2,33 +2,80 @@
 
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
+#include "core/InternetChecker.h"
+#include "purchases/IPurchaseItemStore.h"
 #include "purchases/StorePurchaser.h"
 #include "ui/CoinsPanel.h"
+#include "ui/LifeHintsShopElement.h"
+#include "ui/LifePanel.h"
+#include "ui/LifeRefillScreen.h"
+#include "ui/NoAdsBtnController.h"
 #include "ui/ShopScreen.h"
 #include "ui/ShopScreenItemAbstract.h"
+#include "ui/ShopScreenItemOffer.h"
 #include "ui/UIManager.h"
-#include "purchases/IPurchaseItemStore.h"
+#include "purchases/IPurchaseItemLocal.h"
 
+#include "engine/core/Clock.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreHost.h"
 #include "engine/sdk/store/StoreView.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/web/LocalHttpServer.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 using namespace scenario;
+using eng::StoreAgent;
 
 namespace {
 
+int InitiatedPurchases()
+{
+    int n = 0;
+    for (const auto& call : StoreAgent::Calls())
+        n += call.rfind("InitiatePurchase", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+// The whole game with the shipped store settings (a store that answers in a fifth of a second) and a
+// connection: the internet watch probes a server on this machine.
 class PurchasesTest : public GameWorld {
 protected:
     void SetUp() override
     {
         GameWorld::SetUp();
+        ApplyStoreSettings();
+    }
+
+    void ApplyStoreSettings()
+    {
+        // (a settings change derives the ads settings again, so the test's own come last)
         eng::PlatformSettings::LoadFile(std::string(SEEKCOZY_CONTENT_DIR) + "/resources/platform.json");
-        PrepareSettings();
         eng::PlatformSettings::ApplyOverride("store.latency", "0.2");
+        PrepareSettings();
+        eng::PlatformSettings::MutableInternet().probeUrl = server.Url("/");
+    }
+
+    // The app closed and opened again on the same data folder.
+    void Relaunch(bool offline)
+    {
+        session.reset();
+        eng::StaticState::ResetAll();
+        eng::Paths::SetDataDir(dataDir);
+        eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        ApplyStoreSettings();
+        if (offline)
+            eng::PlatformSettings::SetOffline(true);
+        eng::PlayerPrefs::Reload();
+        events.names.clear();
+        levelsStarted = 0;
+        Launch();
     }
 
     void Save(const std::string& name)
@@ -41,41 +88,262 @@ protected:
     {
         return eng::StoreHost::instance ? eng::StoreHost::instance->GetComponentInChildren<eng::StoreView>(true) : nullptr;
     }
+    static bool SheetAsks() { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Choose && Sheet(); }
 
-    ShopScreen* OpenShop()
+    static ShopScreen* Shop() { return UIManager::instance->shopScreen.Get(); }
+    static bool ShopOpen()
     {
-        ShopScreen* shop = UIManager::instance->shopScreen.Get();
-        EXPECT_TRUE(Tap(UIManager::GetCoinsPanel()->btn.Get()));
-        EXPECT_TRUE(RunUntil([&] { return Opened(shop, shop->closeBtn.Get()) && shop->mCg->alpha > 0.99f; }));
-        return shop;
+        ShopScreen* shop = Shop();
+        return Opened(shop, shop->closeBtn.Get()) && shop->mCg->alpha > 0.99f;
     }
 
-    ShopScreenItemAbstract* ItemFor(ShopScreen* shop, const std::string& storeId)
+    void LaunchToMenu()
     {
-        for (auto& item : shop->items)
-            if (item && item->ItemData() && item->ItemData()->StoreID() == storeId)
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    }
+
+    void OpenShop()
+    {
+        ASSERT_TRUE(Tap(UIManager::GetCoinsPanel()->btn.Get()));
+        ASSERT_TRUE(RunUntil([] { return ShopOpen(); }));
+    }
+
+    static ShopScreenItemAbstract* ItemOfType(PurchaseStoreProductTypes type, int nth = 0)
+    {
+        for (auto& item : Shop()->items)
+            if (item && item->ItemData() && item->ItemData()->Type() == type && nth-- == 0)
                 return item.Get();
         return nullptr;
     }
+
+    // The internet probe answers on a worker thread: frames with a little real time between them.
+    bool RunUntilOnline()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (InternetChecker::InternetAvailable() && eng::AdNetworkAgent::IsRewardedVideoAvailable())
+                return true;
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return false;
+    }
+
+    testsupport::LocalHttpServer server{200};
 };
 
-TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheStoreSheetStopBannerAndInterstitials)
+TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheSheetStopTheBannerAndTheInterstitials)
 {
     SavedAtLevel(8);
-    Launch();
-    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
-    ShopScreen* shop = OpenShop();
+    LaunchToMenu();
+    OpenShop();
     Save("shop");
-    ShopScreenItemAbstract* pack = ItemFor(shop, "item_2");
+    ShopScreenItemAbstract* pack = ItemOfType(PurchaseStoreProductTypes::Standard, 1);
     ASSERT_NE(pack, nullptr);
-    const int coinsBefore = GlobalGameData::CoinsCount();
+    EXPECT_EQ(pack->priceText->text(), "$1.99");
+    const int coins = GlobalGameData::CoinsCount();
     ASSERT_TRUE(Tap(pack->btn.Get()));
-    ASSERT_TRUE(RunUntil([] { return eng::StoreAgent::Sheet().phase == eng::StoreAgent::SheetPhase::Choose; }));
+    ASSERT_TRUE(RunUntil(SheetAsks));
     Frames(10);
     Save("store_sheet");
+    EXPECT_EQ(Sheet()->title->text(), "1200 Coins (seekcozy)");
+    EXPECT_EQ(Sheet()->price->text(), "$1.99");
     ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
-    ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coinsBefore + pack->ItemData()->RewardCoins(); }, 10));
+    // paid: the coins fly to the panel first and are credited when they land
+    ASSERT_TRUE(RunUntil([] { return StorePurchaser::ProductIsPurchased("item_2") || !StoreAgent::SheetOpen(); }, 5));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+    ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coins + 1200; }, 10));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
     EXPECT_EQ(events.Count("inapp_purchase_completed"), 1);
+    EXPECT_EQ(events.Count("app_revenue"), 1);
+
+    ASSERT_TRUE(Tap(Shop()->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->gameObject()->activeSelf() && MenuLive(); }));
+    EXPECT_EQ(events.Count("shop_close"), 1);
+
+    eng::Button* noAds = StartPauseScreen::instance->noAdsBtn.Get();
+    ASSERT_TRUE(Live(noAds));
+    ASSERT_TRUE(Tap(noAds));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    EXPECT_EQ(Sheet()->title->text(), "Remove Ads (seekcozy)");
+    ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
+    ASSERT_TRUE(RunUntil([noAds] { return !noAds->gameObject()->activeSelf(); }, 5));
+    EXPECT_TRUE(StorePurchaser::ProductIsPurchased("no_ads"));
+
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+    Seconds(3);
+    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    for (PlacementId p : {PlacementId::game_next_level, PlacementId::game_restart, PlacementId::pause_resume})
+        EXPECT_FALSE(AdsManager::AdIsReady(p)) << PlacementIdName(p);
+
+    // also after a relaunch without a connection: the saved flag holds until a store says otherwise
+    Relaunch(true);
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    EXPECT_FALSE(StorePurchaser::IsInitialized());
+    EXPECT_TRUE(GlobalGameData::NoAdsIsPurchased());
+    EXPECT_FALSE(StartPauseScreen::instance->noAdsBtn->gameObject()->activeSelf());
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
+    Seconds(3);
+    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_next_level));
+}
+
+TEST_F(PurchasesTest, ACancelledPackChargesNothingAndTwoQuickTapsStartOnePurchase)
+{
+    SavedAtLevel(3);
+    LaunchToMenu();
+    OpenShop();
+    const int coins = GlobalGameData::CoinsCount();
+    ShopScreenItemAbstract* first = ItemOfType(PurchaseStoreProductTypes::Standard, 0);
+    ShopScreenItemAbstract* second = ItemOfType(PurchaseStoreProductTypes::Standard, 3);
+    ASSERT_TRUE(first && second);
+    // the second tap comes before the first one's press has played out
+    ASSERT_TRUE(Tap(first->btn.Get()));
+    ASSERT_TRUE(Tap(second->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    Frames(30);
+    EXPECT_EQ(InitiatedPurchases(), 1);
+    EXPECT_EQ(StoreAgent::Sheet().productId, "item_1");
+    for (auto& item : Shop()->items)
+        if (item && item->gameObject()->activeInHierarchy())
+            EXPECT_FALSE(item->btn->interactable) << item->id;
+
+    ASSERT_TRUE(Tap(Sheet()->cancelBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
+    Frames(30);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+    EXPECT_EQ(events.Count("inapp_purchase_cancelled"), 1);
+    EXPECT_EQ(events.Count("inapp_purchase_failed"), 0);
+    EXPECT_TRUE(second->btn->interactable);
+    EXPECT_TRUE(ShopOpen());
+}
+
+TEST_F(PurchasesTest, BackCancelsTheSheetFirstAndThenClosesTheShopLikeItsCloseButton)
+{
+    SavedAtLevel(3);
+    LaunchToMenu();
+    OpenShop();
+    ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Standard, 0)->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    eng::Input::FeedBack();
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
+    EXPECT_FALSE(StoreAgent::SheetOpen());
+    EXPECT_TRUE(Shop()->gameObject()->activeSelf());
+    EXPECT_EQ(events.Count("inapp_purchase_cancelled"), 1);
+
+    eng::Input::FeedBack();
+    ASSERT_TRUE(RunUntil([] { return !Shop()->gameObject()->activeSelf() && MenuLive(); }));
+    EXPECT_EQ(events.Count("shop_close"), 1);
+    EXPECT_TRUE(UIManager::GetCoinsPanel()->btn->interactable);
+}
+
+struct OfferCase {
+    const char* name;
+    std::function<void()> before;
+    bool shown;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class ShopOffer : public PurchasesTest, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(ShopOffer, AnExpiredOrOwnedOfferIsNotShownARunningOneCountsDownItsWholeTime)
+{
+    SavedAtLevel(3);
+    GetParam().before();
+    eng::PlayerPrefs::Save();
+    LaunchToMenu();
+    OpenShop();
+    ShopScreenItemAbstract* offer = nullptr;
+    for (auto& item : Shop()->items)
+        if (dynamic_cast<ShopScreenItemOffer*>(item.Get()))
+            offer = item.Get();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->gameObject()->activeSelf(), GetParam().shown);
+    if (GetParam().shown) {
+        Save(std::string("shop_offer_") + GetParam().name);
+        const std::string timer = static_cast<ShopScreenItemOffer*>(offer)->timerText->text();
+        EXPECT_EQ(timer.rfind("Ends in ", 0), 0u) << timer;
+        EXPECT_GE(std::stoi(timer.substr(8)), 24) << timer;  // days are not dropped
+    }
+    EXPECT_TRUE(ItemOfType(PurchaseStoreProductTypes::Standard)->gameObject()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ShopOffer,
+    testing::Values(OfferCase{"Running", [] {}, true},
+                    OfferCase{"ThirtyHoursLeft",
+                              [] {
+                                  eng::PlayerPrefs::SetString("savedata_offer_end_date",
+                                                              eng::Clock::UtcNow().AddHours(30).ToTicksString());
+                              },
+                              true},
+                    OfferCase{"Expired",
+                              [] {
+                                  eng::PlayerPrefs::SetString("savedata_offer_end_date",
+                                                              eng::Clock::UtcNow().AddHours(-1).ToTicksString());
+                              },
+                              false},
+                    OfferCase{"Owned", [] { eng::PlayerPrefs::SetInt("seekcozy_purchased_item_offer", 1); }, false}),
+    [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchasesTest, TheAdItemCreditsAClickedViewAndNothingForAClosedOne)
+{
+    eng::PlatformSettings::MutableAds().rewardedCountdown = 5.0;
+    SavedAtLevel(3);
+    LaunchToMenu();
+    ASSERT_TRUE(RunUntilOnline());
+    OpenShop();
+    ShopScreenItemAbstract* ad = ItemOfType(PurchaseStoreProductTypes::Ad);
+    ASSERT_NE(ad, nullptr);
+    const int reward = ad->ItemData()->RewardCoins();
+    const int coins = GlobalGameData::CoinsCount();
+
+    // closed before its reward: nothing
+    ASSERT_TRUE(Tap(ad->btn.Get()));
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    Seconds(1);
+    eng::AdNetworkAgent::UserClose();
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
+    Seconds(2);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+
+    // "learn more", then closed early: reported as Clicked, which pays
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+    ASSERT_TRUE(Tap(ad->btn.Get()));
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    Seconds(1);
+    eng::AdNetworkAgent::UserLearnMore();
+    Frames(5);
+    eng::AdNetworkAgent::UserClose();
+    ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coins + reward; }, 10));
+}
+
+TEST_F(PurchasesTest, ACoinPurchaseWithoutTheCoinsOpensTheShopAndReportsNoShopBuy)
+{
+    SavedAtLevel(3);
+    LaunchToMenu();
+    GlobalGameData::SetCoinsCount(0);
+    ASSERT_TRUE(Tap(UIManager::GetLifePanel()->plusBtn.Get()));
+    LifeRefillScreen* refill = UIManager::instance->lifeRefillScreenUI.Get();
+    LifeHintsShopElement* element = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto& e : refill->elements)
+            if (e && e->gameObject()->activeInHierarchy() && Live(e->buyBtn.Get()))
+                element = e.Get();
+        return element && Opened(refill, element->buyBtn.Get());
+    }));
+    ASSERT_TRUE(Tap(element->buyBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return ShopOpen(); }));
+    EXPECT_EQ(events.Count("shop_open"), 1);
+    EXPECT_EQ(events.Count("shop_buy"), 0);
+    // closing the shop brings the refill screen back
+    ASSERT_TRUE(Tap(Shop()->closeBtn.Get()));
+    ASSERT_TRUE(RunUntil([&] { return refill->gameObject()->activeSelf() && !Shop()->gameObject()->activeSelf(); }));
 }
 
 } // namespace

@@ -346,4 +346,36 @@ TEST_F(PurchasesTest, ACoinPurchaseWithoutTheCoinsOpensTheShopAndReportsNoShopBu
     ASSERT_TRUE(RunUntil([&] { return refill->gameObject()->activeSelf() && !Shop()->gameObject()->activeSelf(); }));
 }
 
+TEST_F(PurchasesTest, APackPaidWhileThePaymentWasPendingIsCreditedAtTheNextLaunchWithoutRevenue)
+{
+    eng::PlatformSettings::ApplyOverride("store.pending", "true");
+    SavedAtLevel(3);
+    LaunchToMenu();
+    OpenShop();
+    const int coins = GlobalGameData::CoinsCount();
+    ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Standard, 0)->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Message; }));
+    Frames(20);
+    Save("store_sheet_pending");
+    ASSERT_TRUE(Tap(Sheet()->okBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+    GlobalGameData::SaveImportant();
+
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coins + 500; }, 5));
+    Frames(10);
+    EXPECT_EQ(events.Count("app_revenue"), 0);
+    EXPECT_EQ(events.Count("inapp_purchase_completed"), 0);
+    // credited once: the store was told, and a third launch brings nothing more
+    GlobalGameData::SaveImportant();
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    Seconds(1);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins + 500);
+}
+
 } // namespace

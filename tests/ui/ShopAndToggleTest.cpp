@@ -4,6 +4,7 @@
 #include "core/GlobalGameData.h"
 #include "purchases/IPurchaseItemLocal.h"
 #include "purchases/ShopManager.h"
+#include "ui/ShopScreenItemOffer.h"
 #include "ui/ToggleBtn.h"
 
 #include "engine/ui/Button.h"
@@ -103,3 +104,17 @@ TEST_F(ToggleBtnTest, ADeactivatedToggleKeepsShowingWhatItShowedAndTakesNoTaps)
 }
 
 } // namespace
+
+TEST(ShopOfferCountdown, ShowsTheWholeTimeLeftDaysIncluded)
+{
+    const std::pair<double, const char*> cases[] = {
+        {30 * 3600.0, "30:00:00"},          // not 06:00:00: a day and six hours
+        {47 * 3600.0 + 59 * 60 + 59.9, "47:59:59"},
+        {100 * 3600.0 + 1, "100:00:01"},
+        {59.0, "00:00:59"},
+        {0.4, "00:00:00"},
+        {-5.0, "00:00:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(ShopScreenItemOffer::FormatTimeLeft(seconds), text) << seconds;
+}

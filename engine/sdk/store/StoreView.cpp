@@ -102,10 +102,10 @@ StoreView* StoreView::Build(GameObject* host)
     view->price = line(p, "Price", 240, 80, 60, kGreen, true);
     TextLabel* note = line(p, "Note", 325, 50, 30, kMuted, false);
     note->SetText("Test card \u2022\u2022\u2022\u2022 4242 \u00b7 no real money is charged");
-    view->status = line(p, "Status", 400, 120, 40, kInk, false);
+    view->status = line(p, "Status", 390, 140, 38, kInk, false);
     view->buyBtn = button(p, "BuyBtn", "Buy", 190, 130, kGreen, Color::white());
     view->cancelBtn = button(p, "CancelBtn", "Cancel", 50, 120, Color(0.88f, 0.89f, 0.91f, 1), kInk);
-    view->okBtn = button(p, "OkBtn", "OK", 120, 130, kGreen, Color::white());
+    view->okBtn = button(p, "OkBtn", "OK", 70, 130, kGreen, Color::white());
     view->buyBtn->onClick().Add(view, [] { StoreAgent::UserBuy(); });
     view->cancelBtn->onClick().Add(view, [] { StoreAgent::UserCancel(); });
     view->okBtn->onClick().Add(view, [] { StoreAgent::UserDismiss(); });

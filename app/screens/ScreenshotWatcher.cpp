@@ -27,6 +27,7 @@
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace eng;
 
@@ -146,6 +147,12 @@ void ScreenshotWatcher::Update()
     mMenuLiveFrames = menuLive ? mMenuLiveFrames + 1 : 0;
     if (mMenuLiveFrames == 6)
         shoot(menu->mCurType == StartPauseScreen::ScreenType::Pause ? "pause_screen" : "start_screen");
+    // the shop once its content has faded in (after the base popup has opened)
+    ShopScreen* shop = ui->shopScreen.Get();
+    const bool shopLive = shop && shop->gameObject()->activeInHierarchy() && shop->mCg && shop->mCg->alpha > 0.99f;
+    if (shopLive && !mShopShot)
+        shoot("shop_screen");
+    mShopShot = shopLive;
     FinishScreen* finish = ui->finishScreenUI.Get();
     const bool finishLive = finish && finish->gameObject()->activeInHierarchy() && finish->ChoicesLive();
     if (finishLive && !mFinishShot)

@@ -38,6 +38,7 @@ private:
     bool mFinishV2Shot = false;
     bool mStarsShot = false;
     int mTutorialFrames = 0;
+    bool mShopShot = false;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;
     double mAdSince = -1.0;

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsTestWorld.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
-#include "analytics/gameevents/GameEventsNames.h"
-#include "analytics/gameevents/IGameEventsAnalytics.h"
 #include "purchases/StorePurchaser.h"
 
 #include "engine/Engine.h"
@@ -25,33 +24,8 @@
 
 namespace purchasestest {
 
-struct DeliveredEvent {
-    std::string name;
-    EventParams params;
-
-    std::string Text(const std::string& key) const
-    {
-        const EventValue* v = params.Find(key);
-        return v ? EventValueToString(*v) : std::string("<none>");
-    }
-};
-
-class RecordingSink : public IGameEventsAnalytics {
-public:
-    void SendEvent(GameEventsNames eventName, const EventParams& parameters, const EventParams&) override
-    {
-        events.push_back({std::string(GameEventsNamesName(eventName)), parameters});
-    }
-    std::vector<DeliveredEvent> Named(const std::string& name) const
-    {
-        std::vector<DeliveredEvent> out;
-        for (const auto& e : events)
-            if (e.name == name)
-                out.push_back(e);
-        return out;
-    }
-    std::vector<DeliveredEvent> events;
-};
+using adstest::DeliveredEvent;
+using adstest::RecordingSink;
 
 inline int CountCalls(const std::string& call)
 {

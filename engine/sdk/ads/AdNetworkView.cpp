@@ -5,6 +5,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/SdkViewKit.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,27 +18,9 @@ namespace eng {
 
 namespace {
 
-RectTransform* addRect(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
-                       Vector2 offsetMax)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
-
-Image* addImage(RectTransform* rt, Color color)
-{
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
-
 TextLabel* addLabel(GameObject* parent, const char* name, const std::string& text, int size, Color color)
 {
-    RectTransform* rt = addRect(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* rt = sdkview::AddRect(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* label = rt->gameObject()->AddComponent<TextLabel>();
     label->SetText(text);
     label->fontSize = size;
@@ -51,8 +34,8 @@ TextLabel* addLabel(GameObject* parent, const char* name, const std::string& tex
 Button* addButton(GameObject* parent, const char* name, const std::string& text, Vector2 anchor, Vector2 size,
                   Color color, TextLabel** labelOut)
 {
-    RectTransform* rt = addRect(parent, name, anchor, anchor, size * -0.5f, size * 0.5f);
-    Image* image = addImage(rt, color);
+    RectTransform* rt = sdkview::AddRect(parent, name, anchor, anchor, size * -0.5f, size * 0.5f);
+    Image* image = sdkview::AddFill(rt, color);
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = image;
     TextLabel* label = addLabel(rt->gameObject(), "Label", text, 44, Color::white());
@@ -65,19 +48,19 @@ Button* addButton(GameObject* parent, const char* name, const std::string& text,
 
 AdNetworkView* AdNetworkView::Build(GameObject* host)
 {
-    RectTransform* root = addRect(host, "AdCanvas", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* root = sdkview::AddRect(host, "AdCanvas", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* canvasObject = root->gameObject();
     canvasObject->AddComponent<CanvasScaler>();
     canvasObject->AddComponent<Canvas>()->sortOrder = kSortOrder;
     auto* view = canvasObject->AddComponent<AdNetworkView>();
 
     // Full-screen ad: the backdrop takes every press so nothing under the ad can be touched.
-    RectTransform* full = addRect(canvasObject, "FullscreenAd", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    addImage(full, Color(0.08f, 0.10f, 0.18f, 1.0f));
+    RectTransform* full = sdkview::AddRect(canvasObject, "FullscreenAd", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    sdkview::AddFill(full, Color(0.08f, 0.10f, 0.18f, 1.0f));
     GameObject* fullObject = full->gameObject();
-    RectTransform* titleRect = addRect(fullObject, "TitleArea", {0, 0.62f}, {1, 0.78f}, {40, 0}, {-40, 0});
+    RectTransform* titleRect = sdkview::AddRect(fullObject, "TitleArea", {0, 0.62f}, {1, 0.78f}, {40, 0}, {-40, 0});
     view->title = addLabel(titleRect->gameObject(), "Title", "Test ad", 72, Color(1, 0.85f, 0.35f, 1));
-    RectTransform* countRect = addRect(fullObject, "CountdownArea", {0, 0.42f}, {1, 0.58f}, {40, 0}, {-40, 0});
+    RectTransform* countRect = sdkview::AddRect(fullObject, "CountdownArea", {0, 0.42f}, {1, 0.58f}, {40, 0}, {-40, 0});
     view->countdown = addLabel(countRect->gameObject(), "Countdown", "", 60, Color::white());
     TextLabel* closeLabel = nullptr;
     view->closeBtn = addButton(fullObject, "CloseBtn", "X", {0.9f, 0.95f}, {120, 120}, Color(0.3f, 0.3f, 0.35f, 1),
@@ -91,8 +74,8 @@ AdNetworkView* AdNetworkView::Build(GameObject* host)
 
     // Banner: a strip along the bottom edge.
     const float height = static_cast<float>(PlatformSettings::Ads().bannerHeight);
-    RectTransform* strip = addRect(canvasObject, "Banner", {0, 0}, {1, 0}, {0, 0}, {0, height});
-    addImage(strip, Color(0.95f, 0.95f, 0.85f, 1));
+    RectTransform* strip = sdkview::AddRect(canvasObject, "Banner", {0, 0}, {1, 0}, {0, 0}, {0, height});
+    sdkview::AddFill(strip, Color(0.95f, 0.95f, 0.85f, 1));
     strip->gameObject()->AddComponent<Button>()->onClick().Add(view, [] { AdNetworkAgent::UserClickBanner(); });
     addLabel(strip->gameObject(), "Label", "Test banner ad", 30, Color(0.2f, 0.2f, 0.2f, 1));
     view->banner = strip->gameObject();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/objects/GameObject.h"
+#include "engine/sdk/SdkViewKit.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,28 +21,10 @@ const Color kInk(0.13f, 0.14f, 0.17f, 1.0f);
 const Color kMuted(0.42f, 0.44f, 0.50f, 1.0f);
 const Color kGreen(0.05f, 0.52f, 0.33f, 1.0f);
 
-RectTransform* rect(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin,
-                    Vector2 offsetMax)
-{
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
-
-Image* fill(RectTransform* rt, Color color)
-{
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
-
 // A label along the sheet's width, `top` canvas units below its upper edge.
 TextLabel* line(GameObject* sheet, const char* name, float top, float height, int size, Color color, bool bold)
 {
-    RectTransform* rt = rect(sheet, name, {0, 1}, {1, 1}, {60, -top - height}, {-60, -top});
+    RectTransform* rt = sdkview::AddRect(sheet, name, {0, 1}, {1, 1}, {60, -top - height}, {-60, -top});
     auto* label = rt->gameObject()->AddComponent<TextLabel>();
     label->fontSize = size;
     label->color = color;
@@ -55,11 +38,11 @@ TextLabel* line(GameObject* sheet, const char* name, float top, float height, in
 Button* button(GameObject* sheet, const char* name, const char* text, float bottom, float height, Color back,
                Color ink)
 {
-    RectTransform* rt = rect(sheet, name, {0, 0}, {1, 0}, {80, bottom}, {-80, bottom + height});
-    Image* image = fill(rt, back);
+    RectTransform* rt = sdkview::AddRect(sheet, name, {0, 0}, {1, 0}, {80, bottom}, {-80, bottom + height});
+    Image* image = sdkview::AddFill(rt, back);
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->targetGraphic = image;
-    RectTransform* labelRt = rect(rt->gameObject(), "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* labelRt = sdkview::AddRect(rt->gameObject(), "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* label = labelRt->gameObject()->AddComponent<TextLabel>();
     label->SetText(text);
     label->fontSize = 48;
@@ -81,23 +64,23 @@ void show(GameObject* go, bool on)
 
 StoreView* StoreView::Build(GameObject* host)
 {
-    RectTransform* root = rect(host, "StoreCanvas", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    RectTransform* root = sdkview::AddRect(host, "StoreCanvas", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     GameObject* canvasObject = root->gameObject();
     canvasObject->AddComponent<CanvasScaler>();
     canvasObject->AddComponent<Canvas>()->sortOrder = kSortOrder;
     auto* view = canvasObject->AddComponent<StoreView>();
 
     // The dimmed app behind the sheet takes every press, so nothing under it can be touched.
-    RectTransform* holder = rect(canvasObject, "PurchaseSheet", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    fill(holder, Color(0, 0, 0, 0.55f));
+    RectTransform* holder = sdkview::AddRect(canvasObject, "PurchaseSheet", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    sdkview::AddFill(holder, Color(0, 0, 0, 0.55f));
     GameObject* sheetRoot = holder->gameObject();
-    RectTransform* panel = rect(sheetRoot, "Sheet", {0, 0}, {1, 0}, {0, 0}, {0, 760});
-    fill(panel, kSheet);
+    RectTransform* panel = sdkview::AddRect(sheetRoot, "Sheet", {0, 0}, {1, 0}, {0, 0}, {0, 760});
+    sdkview::AddFill(panel, kSheet);
     GameObject* p = panel->gameObject();
-    fill(rect(p, "Handle", {0.5f, 1}, {0.5f, 1}, {-60, -34}, {60, -24}), Color(0.78f, 0.79f, 0.82f, 1));
+    sdkview::AddFill(sdkview::AddRect(p, "Handle", {0.5f, 1}, {0.5f, 1}, {-60, -34}, {60, -24}), Color(0.78f, 0.79f, 0.82f, 1));
     TextLabel* header = line(p, "Header", 60, 50, 32, kMuted, false);
     header->SetText("Local test store");
-    fill(rect(p, "Rule", {0, 1}, {1, 1}, {60, -122}, {-60, -120}), Color(0.86f, 0.87f, 0.89f, 1));
+    sdkview::AddFill(sdkview::AddRect(p, "Rule", {0, 1}, {1, 1}, {60, -122}, {-60, -120}), Color(0.86f, 0.87f, 0.89f, 1));
     view->title = line(p, "Title", 150, 80, 50, kInk, true);
     view->price = line(p, "Price", 240, 80, 60, kGreen, true);
     TextLabel* note = line(p, "Note", 325, 50, 30, kMuted, false);

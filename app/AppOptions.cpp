@@ -81,7 +81,9 @@ const char* AppOptions::Usage()
            "  --ads-load-fail R     chance 0..1 that a load fails with an error\n"
            "  --ads-show-fail R     chance 0..1 that showing a loaded ad fails\n"
            "  --platform KEY=VALUE  any platform setting by its dotted key, e.g. ads.rewarded.fill_rate=0\n"
-           "                        or ads.rewarded_countdown=3; --seed also fixes the ad network's dice\n";
+           "                        or ads.rewarded_countdown=3; --seed also fixes the ad network's dice;\n"
+           "                        the local store: store.decline, store.network_error, store.pending,\n"
+           "                        store.init_failures=N, store.forge_receipt=signature|product|bundle\n";
 }
 
 bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::string& error)

@@ -12,6 +12,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
@@ -365,9 +366,11 @@ void StorePurchaser::RestoreTransactions(Completion completion)
         return;
     }
     nowRestoreProcess = true;
-    eng::StoreAgent::RestoreTransactions([this, completion = std::move(completion)](bool ok) {
+    eng::Ref<StorePurchaser> self = this;
+    eng::StoreAgent::RestoreTransactions([self, completion = std::move(completion)](bool ok) {
         eng::Log::Info(std::string("[StorePurchaser::RestoreTransactions] ") + (ok ? "restored" : "restore failed"));
-        nowRestoreProcess = false;
+        if (StorePurchaser* live = self.Get())
+            live->nowRestoreProcess = false;
         if (completion)
             completion(ok);
     });

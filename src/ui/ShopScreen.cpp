@@ -145,12 +145,11 @@ void ShopScreen::OnItemBtnClick(ShopScreenItemAbstract* item)
 
 eng::Task ShopScreen::buyTask(ShopScreenItemAbstract* item)
 {
-    eng::Ref<ShopScreenItemAbstract> ref = item;
+    // the items live and die with the shop, as does this task
     if (item->ItemData()->Type() == PurchaseStoreProductTypes::Ad)
         co_await adStep(item);
     else
         co_await purchaseStep(item);
-    (void)ref;
     enableItems(true);
     mBusy = false;
 }

@@ -24,6 +24,8 @@ public:
     void OnOkClick();
 
 protected:
+    // Back taps OK.
+    eng::Button* backButton() const override { return okBtn.Get(); }
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
 };

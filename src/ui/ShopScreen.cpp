@@ -72,6 +72,7 @@ void ShopScreen::Show(std::function<void()> onHideCallback)
     mSeq.Kill();
     gameObject()->SetActive(true);
     mOnHideCallback = std::move(onHideCallback);
+    mHiding = false;
     if (mCg)
         mCg->alpha = 0.0f;
     for (auto& item : items)
@@ -97,25 +98,16 @@ eng::Task ShopScreen::showTask()
 
 void ShopScreen::OnCloseClick()
 {
+    // a second tap (or Back) while the content fades out closes nothing more
+    if (mHiding)
+        return;
     Analytics::SendEvent__shop_close();
     Hide();
 }
 
-void ShopScreen::DoHide(Callback complete)
-{
-    if (complete) {
-        auto previous = std::move(mOnHideCallback);
-        mOnHideCallback = [previous = std::move(previous), complete = std::move(complete)] {
-            if (previous)
-                previous();
-            complete();
-        };
-    }
-    OnCloseClick();
-}
-
 void ShopScreen::Hide()
 {
+    mHiding = true;
     mSeq.Kill();
     mSeq = fadeContent(0.0f, 0.2f).OnComplete([this] {
         auto callback = std::move(mOnHideCallback);

@@ -30,10 +30,10 @@ public:
     void Hide();
     bool Busy() const { return mBusy; }
 
-    // Back does what the close button does.
-    void DoHide(Callback complete) override;
-
 protected:
+    // Back taps the close button.
+    eng::Button* backButton() const override { return closeBtn.Get(); }
+
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -52,5 +52,6 @@ private:
     std::function<void()> mOnHideCallback;
     eng::Tween mSeq;
     bool mBusy = false;
+    bool mHiding = false;
     int mOwedAdCoins = 0;
 };

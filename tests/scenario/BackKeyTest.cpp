@@ -8,6 +8,7 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/BombScreen.h"
 #include "ui/CheckInternetWarningScreen.h"
+#include "ui/CoinsPanel.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenV2.h"
@@ -18,6 +19,8 @@
 #include "ui/LoadErrorScreen.h"
 #include "ui/OptionsScreen.h"
 #include "ui/RateGameScreen.h"
+#include "ui/RestorePurchasesScreen.h"
+#include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 #include "retention/GiftsScreen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,6 +47,7 @@ public:
         std::function<bool(BackKeyTest&)> live;
     };
 
+    using GameWorld::events;
     using GameWorld::levelsStarted;
     using GameWorld::results;
     using GameWorld::RunUntil;
@@ -239,15 +243,21 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
              t.Open(error, error->okBtn.Get(), [&] { UIManager::ShowLoadErrorScreen([&t] { ++t.callbacks; }); });
          },
          [](T& t) { return t.callbacks == 1 && t.Closed(t.ui()->loadErrorScreenUI.Get()) && MenuLive(); }},
-        // temporary until ShopScreen exists: its stand-in has no button and closes by itself
-        {"shop stand-in", 2,
+        {"shop from the coins panel: Back is its close button, reported once", 2,
          [](T& t) {
-             UIManager::ShopScreenShow();
-             ASSERT_TRUE(t.RunUntil([&] { return t.ui()->shopScreen->gameObject()->activeSelf(); }));
+             ShopScreen* shop = t.ui()->shopScreen.Get();
+             t.Open(shop, shop->closeBtn.Get(), [&] { t.Tap(UIManager::GetCoinsPanel()->btn.Get()); });
          },
          [](T& t) {
-             return t.Closed(t.ui()->shopScreen.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty();
+             return t.Closed(t.ui()->shopScreen.Get()) && MenuLive() && BaseScreen::s_ActivePopups.empty() &&
+                    t.events.Count("shop_close") == 1 && UIManager::GetCoinsPanel()->btn->interactable;
          }},
+        {"restore purchases: Back is its OK", 2,
+         [](T& t) {
+             auto* restore = static_cast<RestorePurchasesScreen*>(UIManager::GetRestorePurchasesScreen());
+             t.Open(restore, restore->okBtn.Get(), [&] { restore->Show(true); });
+         },
+         [](T& t) { return t.Closed(UIManager::GetRestorePurchasesScreen()) && MenuLive() && BaseScreen::s_ActivePopups.empty(); }},
         {"gifts screen: closes as its close button does", 2,
          [](T& t) {
              t.Tap(StartPauseScreen::instance->giftBtn.Get());

@@ -23,6 +23,8 @@
 #include "ui/FinishScreenV2.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeHintsShopElement.h"
+#include "purchases/IPurchaseItemStore.h"
+#include "purchases/StorePurchaser.h"
 #include "ui/ShopScreen.h"
 #include "ui/ShopScreenItemAbstract.h"
 #include "ui/CoinsPanel.h"
@@ -123,6 +125,10 @@ void Autoplay::Start()
     mRng.seed(seed);
     AdNetworkAutoViewer::Attach(seed ? seed : 1);
     StoreAutoBuyer::Attach(seed ? seed : 1, 0.25);
+    StorePurchaser::OnProductPurchasedEvent.Add(this, [this](const std::string& id) {
+        if (id != "no_ads")
+            ++mPacksBought;
+    });
     MainController::OnLevelStartedEvent.Add(this, [this] { onLevelStarted(); });
     MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { onLevelFinished(r); });
 }
@@ -131,6 +137,7 @@ void Autoplay::OnDestroy()
 {
     MainController::OnLevelStartedEvent.Remove(this);
     MainController::OnLevelFinishedEvent.Remove(this);
+    StorePurchaser::OnProductPurchasedEvent.Remove(this);
 }
 
 bool Autoplay::chance(double p)
@@ -403,10 +410,11 @@ bool Autoplay::answerScreens()
             return true;
         if (!mOfferAccepted) {
             mOfferAccepted = true;
-            // the offer when it is on show, else one of the packs
+            // one of the packs, the offer among them while it is on show
             std::vector<ShopScreenItemAbstract*> live;
             for (auto& item : shop->items)
-                if (item && usable(item->btn.Get()))
+                if (item && item->ItemData() && item->ItemData()->Type() != PurchaseStoreProductTypes::Ad &&
+                    usable(item->btn.Get()))
                     live.push_back(item.Get());
             if (!live.empty()) {
                 ShopScreenItemAbstract* pick = live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(mRng)];
@@ -423,13 +431,14 @@ bool Autoplay::answerScreens()
     if (StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr) {
         if (!usable(menu->startContinueBtn.Get()))
             return true;
-        // now and then a look into the shop, and once a try at the ad removal
-        if (!mShopVisited && played >= 1 && chance(0.5) && ui->coinsPanel) {
-            mShopVisited = true;
+        // a player who likes the game buys: coins from the shop after the first level (a second
+        // visit if the first ended without a purchase), and the ad removal once it is offered
+        if (mPacksBought == 0 && mShopVisits < 2 && played >= 1 && ui->coinsPanel) {
+            ++mShopVisits;
             press(ui->coinsPanel->btn.Get());
             return true;
         }
-        if (!mNoAdsTried && played >= 2 && usable(menu->noAdsBtn.Get()) && chance(0.5)) {
+        if (!mNoAdsTried && usable(menu->noAdsBtn.Get())) {
             mNoAdsTried = true;
             press(menu->noAdsBtn.Get());
             return true;

@@ -19,7 +19,8 @@ class HOGameHiddenItem;
 // Plays levels by itself through the real session loop: it only sends touches to the pointer
 // dispatch (and the back key), the way a player's fingers would. It taps items through the
 // gameplay camera, misses now and then, pans to items out of view, uses hints, pauses, and answers
-// every screen, sometimes accepting and sometimes declining offers. One line per finished level,
+// every screen, sometimes accepting and sometimes declining offers; it buys a coin pack in the shop
+// and the ad removal from the menu through the local store's sheet (answered by StoreAutoBuyer). One line per finished level,
 // a summary line at the end, then the engine is asked to quit.
 class Autoplay : public eng::Component
 {
@@ -90,7 +91,8 @@ private:
     bool mOfferAccepted = false;
     bool mPausedOnce = false;
     bool mOptionsVisited = false;
-    bool mShopVisited = false;
+    int mShopVisits = 0;
+    int mPacksBought = 0;
     bool mNoAdsTried = false;
     float mQuitDeadline = -1.0f;
 };

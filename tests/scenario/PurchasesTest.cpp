@@ -1,5 +1,7 @@
 #include "GameWorld.h"
 
+#include "Autoplay.h"
+
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
@@ -20,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/store/StoreAutoBuyer.h"
 #include "engine/sdk/store/StoreHost.h"
 #include "engine/sdk/store/StoreView.h"
 #include "engine/ui/CanvasGroup.h"
@@ -376,6 +379,36 @@ TEST_F(PurchasesTest, APackPaidWhileThePaymentWasPendingIsCreditedAtTheNextLaunc
     ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
     Seconds(1);
     EXPECT_EQ(GlobalGameData::CoinsCount(), coins + 500);
+}
+
+TEST_F(PurchasesTest, TheBotBuysACoinPackAndTheAdRemovalThroughTheSheetAndPlaysOnWithoutAds)
+{
+    SavedAtLevel(8);
+    Launch();
+    Autoplay* bot = Autoplay::Attach(1000, 5);
+    bot->idleChance = 0.0;
+    Frames(2);
+    eng::StoreAutoBuyer::Attach(5, 0.0);  // this player never changes their mind at the sheet
+    int sheets = 0;
+    bool sheetWasUp = false;
+    int interstitialsAfterNoAds = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool up = StoreAgent::SheetOpen();
+            sheets += up && !sheetWasUp;
+            sheetWasUp = up;
+            const eng::AdNetworkAgent::ShowState show = eng::AdNetworkAgent::CurrentShow();
+            if (show.active && show.unit == eng::AdNetworkUnit::Interstitial && StorePurchaser::ProductIsPurchased("no_ads"))
+                ++interstitialsAfterNoAds;
+            return bot->played >= 3;
+        },
+        1800.0f));
+    EXPECT_GE(sheets, 2);
+    EXPECT_TRUE(StorePurchaser::ProductIsPurchased("no_ads"));
+    EXPECT_EQ(events.Count("inapp_purchase_completed"), 2);
+    EXPECT_EQ(interstitialsAfterNoAds, 0);
+    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_next_level));
 }
 
 } // namespace

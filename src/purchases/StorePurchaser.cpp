@@ -21,6 +21,7 @@
 #include "engine/tasks/WaitUntil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 using Analytics = GameEventsAnalyticsManager;

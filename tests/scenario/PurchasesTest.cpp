@@ -156,6 +156,8 @@ TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheSheetStopTheBanner
     // paid: the coins fly to the panel first and are credited when they land
     ASSERT_TRUE(RunUntil([] { return StorePurchaser::ProductIsPurchased("item_2") || !StoreAgent::SheetOpen(); }, 5));
     EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+    Frames(12);
+    Save("shop_coin_flight");
     ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coins + 1200; }, 10));
     ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
     EXPECT_EQ(events.Count("inapp_purchase_completed"), 1);

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 
 ShopManager* ShopManager::instance = nullptr;
 
@@ -77,7 +77,8 @@ eng::Task ShopManager::buyStoreItemTask(std::shared_ptr<IPurchaseItemStore> item
         *bought = ok;
         *answered = true;
     });
-    co_await eng::WaitUntil([answered] { return *answered; });
+    while (!*answered)
+        co_await eng::NextFrame();
     if (!*bought) {
         if (completion)
             completion(false);
@@ -88,8 +89,8 @@ eng::Task ShopManager::buyStoreItemTask(std::shared_ptr<IPurchaseItemStore> item
         beforeRewardAction([animated] { *animated = true; });
         // The coins are paid for: an animation cut short (its screen closed) must not keep them back.
         const double giveUpAt = eng::Time::realtimeSinceStartupAsDouble() + kBeforeRewardMaxSeconds;
-        co_await eng::WaitUntil(
-            [animated, giveUpAt] { return *animated || eng::Time::realtimeSinceStartupAsDouble() >= giveUpAt; });
+        while (!*animated && eng::Time::realtimeSinceStartupAsDouble() < giveUpAt)
+            co_await eng::NextFrame();
     }
     GlobalGameData::IncreaseCoins(item->RewardCoins(), "inapp_purchase");
     if (completion)

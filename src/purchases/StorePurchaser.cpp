@@ -18,7 +18,7 @@
 #include "engine/sdk/store/StoreReceiptValidator.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tasks/WaitRealSeconds.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,7 +154,8 @@ eng::Task StorePurchaser::initTask()
         initCompleted = false;
         initSuccess = false;
         eng::StoreAgent::Initialize(this, ProductDefinitions());
-        co_await eng::WaitUntil([this] { return initCompleted; });
+        while (!initCompleted)
+            co_await eng::NextFrame();
         if (initSuccess || --attemptsLeft <= 0)
             break;
         co_await eng::WaitRealSeconds(1.0f);
@@ -183,7 +184,8 @@ eng::Task StorePurchaser::retryTask()
     initCompleted = false;
     initSuccess = false;
     eng::StoreAgent::Initialize(this, ProductDefinitions());
-    co_await eng::WaitUntil([this] { return initCompleted; });
+    while (!initCompleted)
+        co_await eng::NextFrame();
     mTryInitProcess = false;
     eng::Log::Info(std::string("[StorePurchaser::Init] retry after the internet came back: ") +
                    (initSuccess ? "initialised" : "failed"));
@@ -327,7 +329,8 @@ void StorePurchaser::ProcessPurchase(const eng::StoreProduct& product)
 
 eng::Task StorePurchaser::creditEarlierPurchase(std::string productId, int coins)
 {
-    co_await eng::WaitUntil([] { return GlobalGameData::Inited(); });
+    while (!GlobalGameData::Inited())
+        co_await eng::NextFrame();
     GlobalGameData::IncreaseCoins(coins, "inapp_purchase");
     eng::StoreAgent::ConfirmPendingPurchase(productId);
 }

@@ -8,7 +8,7 @@
 #include "ui/ShopScreenItemAbstract.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -86,7 +86,8 @@ eng::Task ShopScreen::showTask()
 {
     auto opened = std::make_shared<bool>(false);
     showScreen([opened] { *opened = true; }, mBackFadeValue);
-    co_await eng::WaitUntil([opened] { return *opened; });
+    while (!*opened)
+        co_await eng::NextFrame();
     for (auto& item : items) {
         if (!item)
             continue;
@@ -159,7 +160,8 @@ eng::Task ShopScreen::purchaseStep(ShopScreenItemAbstract* item)
                 continuation();
         },
         [done](bool) { *done = true; });
-    co_await eng::WaitUntil([done] { return *done; });
+    while (!*done)
+        co_await eng::NextFrame();
 }
 
 eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
@@ -175,7 +177,8 @@ eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
                            *done = true;
                        },
                        coins);
-    co_await eng::WaitUntil([done] { return *done; });
+    while (!*done)
+        co_await eng::NextFrame();
     if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked)
         co_return;
     // watched coins are owed from here on: if the shop closes during the flight they are credited then
@@ -183,7 +186,8 @@ eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
     if (item->gameObject()->activeInHierarchy()) {
         auto landed = std::make_shared<bool>(false);
         item->StartAfterBuyAnim([landed] { *landed = true; });
-        co_await eng::WaitUntil([landed] { return *landed; });
+        while (!*landed)
+            co_await eng::NextFrame();
     }
     creditOwedAdCoins();
 }

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/objects/GameObject.h"
-#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/NextFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
@@ -75,7 +75,8 @@ eng::Task ShopScreenItemAbstract::flyCoinTask(std::function<void()> complete)
         auto landed = std::make_shared<bool>(false);
         coin->StartFlyAnim(true, panel->transform(), panel->IconGO()->transform()->position(),
                            [landed] { *landed = true; });
-        co_await eng::WaitUntil([landed] { return *landed; });
+        while (!*landed)
+            co_await eng::NextFrame();
     }
     if (complete)
         complete();

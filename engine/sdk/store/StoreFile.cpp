@@ -1,5 +1,6 @@
 #include "engine/sdk/store/StoreFile.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/AtomicFile.h"
@@ -8,8 +9,7 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace eng {
 
@@ -43,18 +43,14 @@ StoreFile StoreFile::Load()
 {
     StoreFile out;
     const std::string path = Path();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return out;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxBytes) {
-        moveAside(path, ec ? ec.message() : "larger than " + std::to_string(kMaxBytes) + " bytes");
+    std::string error;
+    const std::optional<std::string> body = BoundedFile::ReadText(path, kMaxBytes, &error);
+    if (!body) {
+        if (error.rfind("not found", 0) != 0)
+            moveAside(path, error);
         return out;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || text(doc, "format") != kFormat) {
         moveAside(path, "not a store file");
         return out;

@@ -426,7 +426,7 @@ bool Autoplay::answerScreens()
         return true;
     }
     if (top)
-        return true; // a placeholder popup closes by itself
+        return true; // any other popup (the restore screen) is left to its own flow
 
     if (StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr) {
         if (!usable(menu->startContinueBtn.Get()))

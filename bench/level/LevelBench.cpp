@@ -1,5 +1,6 @@
 // One level of the game without rendering: a frame of a busy level, loading a level, and just
-// decoding the pictures of the same scene (the floor a load cannot go below).
+// decoding the pictures of the same scene, packed as shipped (the floor a load cannot go below)
+// and as PNG (the reference the load is held against).
 #include "LevelHudBuilder.h"
 
 #include "game/BoosterHintBtn.h"
@@ -31,6 +32,7 @@
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/AssetBundle.h"
@@ -41,6 +43,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -196,35 +200,95 @@ void BM_LevelLoad(benchmark::State& state)
 }
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
 
+// The scene's pictures as the bundle holds them, by entry name.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> ScenePictures(const std::string& scene)
+{
+    const std::string path =
+        (std::filesystem::path(SEEKCOZY_CONTENT_DIR) / "bundles" / "crimescenes" / scene).string();
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    auto bundle = eng::AssetBundle::LoadFromFile(path);
+    if (!bundle)
+        return out;
+    for (const std::string& name : bundle->FileNames())
+        if (name != eng::AssetBundle::SceneFile)
+            if (auto bytes = bundle->ReadFile(name))
+                out.emplace_back(name, std::move(*bytes));
+    return out;
+}
+
+// Decodes each picture with whichever decoder its bytes call for, as a texture load does.
+int64_t DecodeAll(const std::vector<std::vector<uint8_t>>& files, eng::ImageCodec& png)
+{
+    int64_t pixels = 0;
+    eng::PackedPicture packed;
+    for (const auto& file : files) {
+        eng::PixelBuffer out;
+        std::string error;
+        eng::PictureDecoder& decoder = eng::PackedPicture::Recognizes(file) ? static_cast<eng::PictureDecoder&>(packed) : png;
+        decoder.Decode(file, out, error);
+        pixels += int64_t{out.width} * out.height;
+        benchmark::DoNotOptimize(out.rgba.data());
+    }
+    return pixels;
+}
+
+// The reference the level load is held against: the same pictures as PNG files, written by
+// the backend's codec from the bundle's own pixels.
 void BM_DecodeScenePNGs(benchmark::State& state)
 {
     eng::SdlImageCodec codec;
     const std::string scene = LargestScene();
-    const std::string path =
-        (std::filesystem::path(SEEKCOZY_CONTENT_DIR) / "bundles" / "crimescenes" / scene).string();
-    auto bundle = eng::AssetBundle::LoadFromFile(path);
-    if (!bundle) {
+    std::vector<std::vector<uint8_t>> pngs;
+    size_t pngBytes = 0;
+    const std::string file = (std::filesystem::temp_directory_path() / "seekcozy_bench_picture.png").string();
+    eng::PackedPicture packed;
+    for (auto& [name, bytes] : ScenePictures(scene)) {
+        eng::PixelBuffer pixels;
+        std::string error;
+        eng::PictureDecoder& decoder = eng::PackedPicture::Recognizes(bytes) ? static_cast<eng::PictureDecoder&>(packed) : codec;
+        if (!decoder.Decode(bytes, pixels, error) || !codec.WritePng(file, pixels, error)) {
+            state.SkipWithError((name + ": " + error).c_str());
+            return;
+        }
+        std::ifstream in(file, std::ios::binary);
+        pngs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        pngBytes += pngs.back().size();
+    }
+    std::filesystem::remove(file);
+    if (pngs.empty()) {
         state.SkipWithError("no bundle");
         return;
     }
-    std::vector<std::vector<uint8_t>> pngs;
-    for (const std::string& name : bundle->FileNames())
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".png")
-            if (auto bytes = bundle->ReadFile(name))
-                pngs.push_back(std::move(*bytes));
     int64_t pixels = 0;
-    for (auto _ : state) {
-        for (const auto& png : pngs) {
-            eng::PixelBuffer out;
-            std::string error;
-            codec.Decode(png, out, error);
-            pixels += out.width * out.height;
-            benchmark::DoNotOptimize(out.rgba.data());
-        }
-    }
-    state.counters["pngs"] = static_cast<double>(pngs.size());
+    for (auto _ : state)
+        pixels += DecodeAll(pngs, codec);
+    state.counters["pictures"] = static_cast<double>(pngs.size());
+    state.counters["KiB"] = static_cast<double>(pngBytes) / 1024.0;
     state.SetLabel(scene);
 }
 BENCHMARK(BM_DecodeScenePNGs)->Unit(benchmark::kMillisecond);
+
+// The same pictures as the bundle ships them (packed): the floor of a level load.
+void BM_DecodeScenePictures(benchmark::State& state)
+{
+    eng::SdlImageCodec codec;
+    const std::string scene = LargestScene();
+    std::vector<std::vector<uint8_t>> files;
+    size_t bytes = 0;
+    for (auto& entry : ScenePictures(scene)) {
+        bytes += entry.second.size();
+        files.push_back(std::move(entry.second));
+    }
+    if (files.empty()) {
+        state.SkipWithError("no bundle");
+        return;
+    }
+    for (auto _ : state)
+        DecodeAll(files, codec);
+    state.counters["pictures"] = static_cast<double>(files.size());
+    state.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
+    state.SetLabel(scene);
+}
+BENCHMARK(BM_DecodeScenePictures)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -55,6 +55,38 @@ bool Image::WritePng(const std::string& path) const {
     return std::fclose(file) == 0 && ok;
 }
 
+// The conversion cairo's PNG writer makes, so the packed pictures hold the very bytes the PNGs did.
+eng::PixelBuffer Image::StraightPixels(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    eng::PixelBuffer out = eng::PixelBuffer::Uninitialized(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint8_t* px = out.At(0, y);
+        for (int x = 0; x < w; ++x, px += 4) {
+            const uint32_t p = row[x];
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const uint32_t a = opaque ? 255 : p >> 24;
+            if (a == 0) {
+                px[0] = px[1] = px[2] = px[3] = 0;
+            } else if (opaque) {
+                px[0] = static_cast<uint8_t>(r), px[1] = static_cast<uint8_t>(g), px[2] = static_cast<uint8_t>(b);
+                px[3] = 255;
+            } else {
+                px[0] = static_cast<uint8_t>((r * 255 + a / 2) / a);
+                px[1] = static_cast<uint8_t>((g * 255 + a / 2) / a);
+                px[2] = static_cast<uint8_t>((b * 255 + a / 2) / a);
+                px[3] = static_cast<uint8_t>(a);
+            }
+        }
+    }
+    return out;
+}
+
 Image Image::Scaled(double factor) const {
     Image out(std::max(1, static_cast<int>(std::lround(mWidth * factor))),
               std::max(1, static_cast<int>(std::lround(mHeight * factor))));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelBuffer.h"
+
 namespace baker {
 
 // An owned cairo ARGB32 picture (premultiplied alpha, native-endian 0xAARRGGBB).
@@ -33,6 +35,10 @@ public:
     // PNG bytes (straight alpha), deterministic for the same pixels.
     std::vector<uint8_t> EncodePng() const;
     bool WritePng(const std::string& path) const;
+    // The pixels its PNG decodes to (straight alpha, RGBA bytes), for the packed scene pictures.
+    eng::PixelBuffer StraightPixels() const { return StraightPixels(mSurface); }
+    // Same for any ARGB32 or RGB24 surface (RGB24 comes out opaque).
+    static eng::PixelBuffer StraightPixels(cairo_surface_t* surface);
 
     Image Scaled(double factor) const;
 

@@ -13,6 +13,7 @@
 #include "RoomPainter.h"
 #include "Rng.h"
 #include "ZipWriter.h"
+#include "engine/render/PackedPicture.h"
 
 namespace baker {
 
@@ -230,6 +231,13 @@ std::pair<double, double> SceneRows(const Sprite& s, double top, int height) {
 
 size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img.Height() * 4; }
 
+// Scene pictures ship packed (zstd over raw RGBA): several times faster to load than PNG and a
+// little smaller. Level 19 was measured the best size for the same decode speed.
+constexpr const char* kPictureExt = eng::PackedPicture::Extension;
+constexpr const char* kBackgroundFile = "background.pix";
+constexpr int kPictureLevel = 19;
+std::vector<uint8_t> Packed(const eng::PixelBuffer& pixels) { return eng::PackedPicture::Encode(pixels, kPictureLevel); }
+
 }  // namespace
 
 std::string SceneBaker::BundleName(const std::string& sceneName) { return Lower(sceneName); }
@@ -338,7 +346,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         best.word = word;
         best.difficulty = d + 1;
         best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs);
-        best.file = "items/" + word + ".png";
+        best.file = "items/" + word + kPictureExt;
         best.order = DepthOrder(bestRow);
         hidden.push_back(std::move(best));
     }
@@ -380,7 +388,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         p.left = std::clamp(p.left, 0.0, double(W - p.image.Width()));
         p.top = std::clamp(p.top, 0.0, double(H - p.image.Height()));
         p.name = item.word + "_patch";
-        p.file = "patches/" + item.word + ".png";
+        p.file = "patches/" + item.word + kPictureExt;
         p.order = kPatchOrder + static_cast<int>(patches.size());
         item.patch = static_cast<int>(patches.size());
         patches.push_back(std::move(p));
@@ -424,7 +432,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             char num[16];
             std::snprintf(num, sizeof num, "%02d", i + 1);
             c.objectName = std::string("passive_") + num + "_" + word;
-            c.file = "passive/" + std::string(num) + "_" + word + ".png";
+            c.file = "passive/" + std::string(num) + "_" + word + kPictureExt;
             c.order = DepthOrder(OrderRow(sup, restY));
             passive.push_back(std::move(c));
             break;
@@ -450,7 +458,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         std::snprintf(num, sizeof num, "%02d", ++occluders);
         o.word = "front";
         o.objectName = std::string("front_") + num;
-        o.file = std::string("passive/front_") + num + ".png";
+        o.file = std::string("passive/front_") + num + kPictureExt;
         o.order = DepthOrder(b.top + b.h);
         passive.push_back(std::move(o));
     }
@@ -583,7 +591,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
           {{"name", "Background"},
            {"transform", TransformJson(0, 0)},
            {"components",
-            {SpriteRendererJson("background.png", 0),
+            {SpriteRendererJson(kBackgroundFile, 0),
              {{"type", "PolygonCollider2D"}, {"fields", {{"paths", {{{0, 0}, {W, 0}, {W, H}, {0, H}}}}, {"enabled", true}}}},
              {{"type", "HOGameBackground"}, {"fields", ojson::object()}}}}},
           {{"name", "Passive"}, {"children", passiveNodes}},
@@ -599,36 +607,27 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
     ZipWriter zip;
     zip.Add("scene.json", sceneText);
     {
-        // the picture is opaque: store it without alpha
+        // the picture is opaque: flattened as its PNG used to be, alpha 255 everywhere
         cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
         cairo_t* cr = cairo_create(opaque);
         cairo_set_source_surface(cr, background.Surface(), 0, 0);
         cairo_paint(cr);
         cairo_destroy(cr);
-        std::vector<uint8_t> bytes;
-        cairo_surface_write_to_png_stream(
-            opaque,
-            [](void* closure, const unsigned char* data, unsigned int length) {
-                auto* out = static_cast<std::vector<uint8_t>*>(closure);
-                out->insert(out->end(), data, data + length);
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &bytes);
+        zip.Add(kBackgroundFile, Packed(Image::StraightPixels(opaque)));
         cairo_surface_destroy(opaque);
-        zip.Add("background.png", std::move(bytes));
         result.decodedTextureBytes += Decoded(background);
     }
     for (const Placed& item : hidden) {
-        zip.Add(item.file, item.sprite.image.EncodePng());
+        zip.Add(item.file, Packed(item.sprite.image.StraightPixels()));
         result.decodedTextureBytes += Decoded(item.sprite.image);
     }
     for (const Placed& c : passive) {
-        zip.Add(c.file, c.sprite.image.EncodePng());
+        zip.Add(c.file, Packed(c.sprite.image.StraightPixels()));
         result.decodedTextureBytes += Decoded(c.sprite.image);
     }
     for (const Patch& p : patches) {
         if (p.dropped) continue;
-        zip.Add(p.file, p.image.EncodePng());
+        zip.Add(p.file, Packed(p.image.StraightPixels()));
         result.decodedTextureBytes += Decoded(p.image);
     }
     if (!zip.Write(bundlePath, result.error)) return result;

@@ -46,7 +46,8 @@ bool ZipWriter::Write(const std::string& path, std::string& error) const {
             zip_discard(archive);
             return false;
         }
-        const bool stored = EndsWith(e.name, ".png");
+        // pictures are compressed already: deflate would only cost load time
+        const bool stored = EndsWith(e.name, ".png") || EndsWith(e.name, ".pix");
         zip_set_file_compression(archive, index, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, stored ? 0 : 9);
         zip_file_set_mtime(archive, index, mtime, 0);
         zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, 0100644u << 16);

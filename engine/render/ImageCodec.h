@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/PixelBuffer.h"
 
 namespace eng {
@@ -12,12 +13,12 @@ namespace eng {
 // A backend installs one at start; without one, loading a texture fails with a logged error.
 // Every decoder checks the dimensions a picture declares with DimensionsAllowed before it
 // allocates its pixels, so a small file that claims a huge picture costs nothing.
-class ImageCodec {
+class ImageCodec : public PictureDecoder {
 public:
     // The largest picture decoded: 8192 pixels a side and 16 Mpx (64 MiB of RGBA) in all; the
     // game's biggest, a scene background, is 2048 x 1536.
-    static constexpr int MaxDimension = 8192;
-    static constexpr std::int64_t MaxPixels = 16ll * 1024 * 1024;
+    static constexpr int MaxDimension = PictureLimits{}.maxSide;
+    static constexpr std::int64_t MaxPixels = static_cast<std::int64_t>(PictureLimits{}.maxBytes / 4);
     static bool DimensionsAllowed(std::int64_t width, std::int64_t height, std::string* why = nullptr)
     {
         if (width > 0 && height > 0 && width <= MaxDimension && height <= MaxDimension && width * height <= MaxPixels)
@@ -30,7 +31,6 @@ public:
 
     virtual ~ImageCodec() = default;
 
-    virtual bool Decode(std::span<const std::uint8_t> encoded, PixelBuffer& out, std::string& error) = 0;
     virtual bool WritePng(const std::string& path, const PixelBuffer& pixels, std::string& error) = 0;
 
     static ImageCodec* Current();

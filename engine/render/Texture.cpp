@@ -6,6 +6,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/PackedPicture.h"
 
 namespace eng {
 
@@ -47,14 +48,17 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path)
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name)
 {
-    ImageCodec* codec = ImageCodec::Current();
-    if (!codec) {
+    // Scene pictures come packed; everything else is left to the backend's codec.
+    PackedPicture packed;
+    PictureDecoder* decoder = PackedPicture::Recognizes(encoded) ? static_cast<PictureDecoder*>(&packed)
+                                                                 : ImageCodec::Current();
+    if (!decoder) {
         Log::Error("[Texture::LoadFromMemory] no image codec installed, cannot decode " + name);
         return nullptr;
     }
     PixelBuffer pixels;
     std::string error;
-    if (!codec->Decode(encoded, pixels, error) || pixels.Empty()) {
+    if (!decoder->Decode(encoded, pixels, error) || pixels.Empty()) {
         Log::Error("[Texture::LoadFromMemory] cannot decode " + name + ": " + error);
         return nullptr;
     }

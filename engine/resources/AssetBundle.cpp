@@ -259,10 +259,24 @@ void AssetBundle::Complete(AssetBundleRequest& request)
         return;
     }
     AssetBundle* self = this;
-    TemplateContext ctx(mName, [self](std::string_view path) { return self->ReadFile(path); });
+    int damagedEntries = 0;
+    TemplateContext ctx(mName, [self, &damagedEntries](std::string_view path) {
+        auto bytes = self->ReadFile(path);
+        if (!bytes && zip_name_locate(self->mZip, std::string(path).c_str(), 0) >= 0)
+            ++damagedEntries;
+        return bytes;
+    });
     GameObject* root = TemplateBuilder::BuildFromJson(mScene.get(), ctx);
     if (!root)
         return;
+    // A picture that is there but unreadable would leave a level with objects nobody can see:
+    // the asset is refused so the caller falls back as for a missing bundle.
+    if (const int broken = damagedEntries + ctx.brokenImages(); broken > 0) {
+        Log::Error("[AssetBundle] " + mName + ": asset " + request.mAssetName + " refused, "
+                   + std::to_string(broken) + " of its pictures are damaged");
+        Object::DestroyImmediate(root);
+        return;
+    }
     mLoaded.emplace_back(root);
     request.mAssets.emplace_back(root);
 }

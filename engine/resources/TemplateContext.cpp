@@ -34,6 +34,7 @@ std::shared_ptr<Texture> TemplateContext::LoadTexture(std::string_view path)
             Log::Warning("[TemplateBuilder] " + mSourceName + ":" + mCurrentPath + ": image cannot be decoded: "
                          + std::string(path));
             ++mWarnings;
+            ++mBrokenImages;
         }
     }
     mTextures.emplace(std::string(path), texture);

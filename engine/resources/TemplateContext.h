@@ -35,6 +35,8 @@ public:
     void ResolveRefs(GameObject* root);
 
     int warnings() const { return mWarnings; }
+    // Pictures that were there but could not be read or decoded (a missing one is only a warning).
+    int brokenImages() const { return mBrokenImages; }
     void CountWarning() { ++mWarnings; }
 
 private:
@@ -49,6 +51,7 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> mTextures;
     std::vector<PendingRef> mRefs;
     int mWarnings = 0;
+    int mBrokenImages = 0;
 };
 
 } // namespace eng

@@ -13,6 +13,9 @@
 #include "EmojiLibrary.h"
 #include "SceneBaker.h"
 #include "SceneTheme.h"
+#include "Image.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/PackedPicture.h"
 
 using json = nlohmann::json;
 namespace fs = std::filesystem;
@@ -50,23 +53,16 @@ std::map<std::string, std::string> Unzip(const fs::path& p) {
     return files;
 }
 
-std::pair<int, int> PngSize(const std::string& bytes) {
-    struct Reader {
-        const std::string* data;
-        size_t pos = 0;
-    } reader{&bytes};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* out, unsigned int length) {
-            auto* r = static_cast<Reader*>(closure);
-            if (r->pos + length > r->data->size()) return CAIRO_STATUS_READ_ERROR;
-            std::memcpy(out, r->data->data() + r->pos, length);
-            r->pos += length;
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
-    const std::pair<int, int> size{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
-    cairo_surface_destroy(s);
-    return size;
+// The size of a packed scene picture, (0, 0) when it does not decode.
+std::pair<int, int> PictureSize(const std::string& bytes) {
+    eng::PixelBuffer pixels;
+    std::string error;
+    eng::PackedPicture decoder;
+    if (!decoder.Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, pixels, error)) {
+        ADD_FAILURE() << error;
+        return {0, 0};
+    }
+    return {pixels.width, pixels.height};
 }
 
 const json* Find(const json& node, const std::string& path) {
@@ -141,7 +137,7 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->at("transform")["position"][0], 1024);
     EXPECT_EQ(camera->at("transform")["position"][1], 768);
-    EXPECT_EQ(PngSize(files.at("background.png")), std::make_pair(2048, 1536));
+    EXPECT_EQ(PictureSize(files.at("background.pix")), std::make_pair(2048, 1536));
     const json* background = Find(scene, (*manager)["backgroundItem"]["ref"]);
     ASSERT_NE(background, nullptr);
     ASSERT_NE(Component(*background, "HOGameBackground"), nullptr);
@@ -162,7 +158,7 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
         const std::string name = (*hidden)["itemName"];
         EXPECT_EQ(path.find("Items/" + name + "_"), 0u) << "object name starts with its item word";
         ASSERT_TRUE(files.count((*sprite)["sprite"])) << (*sprite)["sprite"];
-        const auto [w, h] = PngSize(files.at((*sprite)["sprite"]));
+        const auto [w, h] = PictureSize(files.at((*sprite)["sprite"]));
         EXPECT_EQ((*sprite)["pivot"], json::array({0, 0}));
         // on the picture, and the outline inside the sprite with at most 40 corners
         const double x = item->at("transform")["position"][0], y = item->at("transform")["position"][1];
@@ -191,7 +187,7 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
             // the cover overlaps its object, drawn above it, without hiding all of it
             const json* patchSprite = Component(*patch, "SpriteRenderer");
             ASSERT_NE(patchSprite, nullptr);
-            const auto [pw, ph] = PngSize(files.at((*patchSprite)["sprite"]));
+            const auto [pw, ph] = PictureSize(files.at((*patchSprite)["sprite"]));
             const double px = patch->at("transform")["position"][0], py = patch->at("transform")["position"][1];
             const double ox = std::max(0.0, std::min(x + w, px + pw) - std::max(x, px));
             const double oy = std::max(0.0, std::min(y + h, py + ph) - std::max(y, py));
@@ -213,5 +209,50 @@ TEST(ShippedBundles, EverySceneIsAConsistentTemplate) {
         const fs::path bundle = dir / baker::SceneBaker::BundleName(theme.name);
         ASSERT_TRUE(fs::exists(bundle)) << bundle;
         CheckBundle(Unzip(bundle), theme.name);
+    }
+}
+
+// The baker writes scene pictures packed from the pixels its PNGs held: a level must look the same
+// whichever format shipped. Every alpha with colours from none to full, and an opaque picture.
+TEST(PackedScenePictures, HoldTheVeryPixelsTheirPngHeld) {
+    eng::SdlImageCodec png;
+    auto check = [&](cairo_surface_t* surface, const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<uint8_t> pngBytes;
+        cairo_surface_write_to_png_stream(
+            surface,
+            [](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<std::vector<uint8_t>*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &pngBytes);
+        eng::PixelBuffer fromPng, fromPacked;
+        std::string error;
+        ASSERT_TRUE(png.Decode(pngBytes, fromPng, error)) << error;
+        eng::PackedPicture packed;
+        ASSERT_TRUE(packed.Decode(eng::PackedPicture::Encode(baker::Image::StraightPixels(surface), 19), fromPacked, error))
+            << error;
+        ASSERT_EQ(fromPacked.width, fromPng.width);
+        ASSERT_EQ(fromPacked.height, fromPng.height);
+        size_t differing = 0;
+        for (size_t i = 0; i < fromPng.rgba.size(); ++i) differing += fromPng.rgba[i] != fromPacked.rgba[i];
+        EXPECT_EQ(differing, 0u);
+    };
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* s = cairo_image_surface_create(format, 256, 48);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : static_cast<uint32_t>(x);
+                // premultiplied: no channel above alpha
+                const uint32_t r = a * y / 47, g = a * (47 - y) / 47, b = (a * ((x * 7 + y * 13) % 256)) / 255;
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        cairo_surface_mark_dirty(s);
+        check(s, format == CAIRO_FORMAT_RGB24 ? "opaque" : "every alpha");
+        cairo_surface_destroy(s);
     }
 }

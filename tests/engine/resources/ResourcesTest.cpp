@@ -4,6 +4,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/render/PackedPicture.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/AssetBundle.h"
@@ -383,6 +384,79 @@ TEST_F(ResourcesTest, AnEndlessFileIsRefusedWhereverItIsRead)
     ASSERT_NE(card, nullptr) << "the picture is lost, not the template";
     EXPECT_EQ(card->GetComponent<Picture>()->texture, nullptr);
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 3);
+}
+
+// A scene whose picture is there but unreadable is refused as a whole (the level then falls
+// back as for a missing bundle); a picture that reads is taken whichever format it is in.
+TEST_F(ResourcesTest, ASceneWithADamagedPictureIsRefused)
+{
+    std::string scene = kScene;
+    scene.replace(scene.find("cup.png"), 7, "cup.pix");
+    eng::PixelBuffer pixels(6, 4);
+    for (size_t i = 0; i < pixels.rgba.size(); ++i)
+        pixels.rgba[i] = static_cast<uint8_t>(i * 13);
+    const std::vector<uint8_t> packed = eng::PackedPicture::Encode(pixels, 19);
+    // Flips one byte in the middle of an entry's data as the zip stores it (CRC-checked on read).
+    auto damageEntry = [](const std::string& path, const std::string& entry) {
+        std::ifstream in(path, std::ios::binary);
+        std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(zip[at]))
+                                           | static_cast<size_t>(static_cast<uint8_t>(zip[at + 1])) << 8; };
+        for (size_t at = zip.find("PK\x03\x04"); at != std::string::npos; at = zip.find("PK\x03\x04", at + 4)) {
+            const size_t nameLength = u16(at + 26), extraLength = u16(at + 28);
+            if (zip.compare(at + 30, nameLength, entry) != 0)
+                continue;
+            const size_t data = at + 30 + nameLength + extraLength;
+            zip[data + 20] = static_cast<char>(zip[data + 20] ^ 0x5A);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << zip;
+            return;
+        }
+        ADD_FAILURE() << "no entry " << entry;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> picture;
+        bool damageZip;
+        bool loads;
+    };
+    std::vector<uint8_t> unknownTag = packed;
+    unknownTag[4] = 2;
+    std::vector<uint8_t> huge = packed;
+    huge[10] = huge[14] = 0xFF;  // 65286 x 65284
+    const Case cases[] = {
+        {"packed", packed, false, true},
+        {"PNG under the packed name", Png(6, 4), false, true},
+        {"damaged in the zip", packed, true, false},
+        {"unknown format tag", unknownTag, false, false},
+        {"claims a huge size", huge, false, false},
+        {"cut short", std::vector<uint8_t>(packed.begin(), packed.end() - 3), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::BundleWriter writer;
+        writer.AddText("scene.json", scene);
+        writer.Add("cup.pix", c.picture);
+        const std::string path = content + "/bundles/crimescenes/kitchen";
+        ASSERT_TRUE(writer.Write(path));
+        if (c.damageZip)
+            damageEntry(path, "cup.pix");
+        auto bundle = eng::AssetBundle::LoadFromFile(path);
+        ASSERT_NE(bundle, nullptr);
+        eng::LogCapture log(true);
+        eng::GameObject* asset = bundle->LoadAsset("Kitchen");
+        if (c.loads) {
+            ASSERT_NE(asset, nullptr);
+            auto texture = asset->Find("Items/Cup")->GetComponent<Picture>()->texture;
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->width(), 6);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, ""), 0);
+        } else {
+            EXPECT_EQ(asset, nullptr);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "asset Kitchen refused, 1 of its pictures are damaged"), 1);
+        }
+        bundle->Unload(true);
+    }
 }
 
 TEST_F(ResourcesTest, TemplateFaultsAreLoggedAndSkipped)

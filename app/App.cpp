@@ -2,6 +2,7 @@
 
 #include "core/GlobalGameData.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 namespace {
+
+// SIGTERM and Ctrl+C end a headless run the way closing the window ends a windowed one: after
+// the frame in progress, with everything buffered written. (SDL turns them into a quit event
+// for the window itself.)
+volatile std::sig_atomic_t gTerminateRequested = 0;
+
+void RequestTerminate(int) { gTerminateRequested = 1; }
 
 std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessInputScript** script)
 {
@@ -139,8 +147,15 @@ int App::Run(const AppOptions& options)
         if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(context.requestScreenshot);
     }
 
-    if (options.frames > 0) engine.RunFrames(options.frames);
-    else engine.Run();
+    if (options.headless) {
+        std::signal(SIGTERM, RequestTerminate);
+        std::signal(SIGINT, RequestTerminate);
+    }
+    if (options.frames > 0) {
+        for (int i = 0; i < options.frames && gTerminateRequested == 0; ++i) engine.RunFrames(1);
+    } else {
+        engine.Run([] { return gTerminateRequested == 0; });
+    }
     // Whatever still sits in a buffer (analytics, saved state) gets its chance to be written.
     eng::World::BroadcastApplicationQuit();
     if (!options.screenshotDir.empty()) {

@@ -70,6 +70,11 @@ std::string prepare(CURL* easy, WebRequestState& state)
 {
     curl_easy_setopt(easy, CURLOPT_URL, state.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A name lookup still running when its request goes (an abort, the game quitting) is left
+    // to finish on its own thread instead of being waited for: offline that wait is seconds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -129,28 +134,56 @@ bool WebWorker::Alive()
 
 WebWorker& WebWorker::Instance()
 {
-    static WebWorker worker;
-    return worker;
+    // Stopped at process exit. A worker that does not stop in time (stuck in a call libcurl
+    // cannot cut short) is left running, and its memory with it, rather than holding up the exit.
+    struct Holder {
+        WebWorker* worker = new WebWorker();
+        ~Holder()
+        {
+            if (worker->Stop(kExitWait))
+                delete worker;
+        }
+    };
+    static Holder holder;
+    return *holder.worker;
 }
 
 WebWorker::WebWorker()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     mMulti = curl_multi_init();
-    mThread = std::thread([this] { run(); });
+    mThread = std::thread([this] {
+        run();
+        std::lock_guard lock(mMutex);
+        mFinished = true;
+        mFinishedChanged.notify_all();
+    });
     gWorkerAlive.store(true);
+}
+
+bool WebWorker::Stop(std::chrono::milliseconds wait)
+{
+    gWorkerAlive.store(false);
+    std::unique_lock lock(mMutex);
+    mStop = true;
+    lock.unlock();
+    Wake();
+    lock.lock();
+    if (!mFinishedChanged.wait_for(lock, wait, [this] { return mFinished; })) {
+        lock.unlock();
+        mThread.detach();
+        return false;
+    }
+    lock.unlock();
+    if (mThread.joinable())
+        mThread.join();
+    return true;
 }
 
 WebWorker::~WebWorker()
 {
-    gWorkerAlive.store(false);
-    {
-        std::lock_guard lock(mMutex);
-        mStop = true;
-    }
-    Wake();
     if (mThread.joinable())
-        mThread.join();
+        Stop(std::chrono::hours(1));
     curl_multi_cleanup(static_cast<CURLM*>(mMulti));
     curl_global_cleanup();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -11,7 +12,8 @@ namespace eng {
 struct WebRequestState;
 
 // The one thread that runs every web request of the process through a libcurl multi handle.
-// Started on first use, stopped (pending requests aborted) at process exit.
+// Started on first use, stopped (pending requests aborted) at process exit, which waits for it
+// at most kExitWait.
 class WebWorker {
 public:
     static WebWorker& Instance();
@@ -21,6 +23,12 @@ public:
     void Submit(std::shared_ptr<WebRequestState> request);
     // Wakes the worker so it notices an abort flag at once.
     void Wake();
+
+    // Aborts everything and waits up to `wait` for the thread to end; false (thread detached,
+    // the worker must then be left alive) when it did not.
+    bool Stop(std::chrono::milliseconds wait);
+
+    static constexpr std::chrono::milliseconds kExitWait{250};
 
     ~WebWorker();
     WebWorker(const WebWorker&) = delete;
@@ -33,6 +41,8 @@ private:
     std::mutex mMutex;
     std::deque<std::shared_ptr<WebRequestState>> mPending;
     bool mStop = false;
+    bool mFinished = false;
+    std::condition_variable mFinishedChanged;
     void* mMulti = nullptr;  // CURLM*, kept out of the header
     std::thread mThread;
 };

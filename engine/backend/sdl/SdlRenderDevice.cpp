@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ public:
     SDL_Texture* normal = nullptr;
     SDL_Texture* white = nullptr;
     bool opaque = false;
+    std::uint64_t id = 0;  // never reused, so a cached draw can never outlive its texture's identity
 
 private:
     std::shared_ptr<bool> mAlive;
@@ -54,12 +56,27 @@ SDL_Texture* CreateFromPixels(SDL_Renderer* renderer, const PixelBuffer& px)
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : mRenderer(renderer), mAlive(std::make_shared<bool>(true))
 {
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    mSoftware = SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0
+                && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
+
+void SdlRenderDevice::SetDrawCacheEnabled(bool enabled)
+{
+    mCacheEnabled = enabled;
+    if (!enabled) {
+        for (auto& [key, entry] : mQuadCache)
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+        mQuadCache.clear();
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice()
 {
     *mAlive = false;
     if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
+    for (auto& [key, entry] : mQuadCache)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     SDL_DestroyRenderer(mRenderer);
 }
 
@@ -79,19 +96,43 @@ int SdlRenderDevice::height() const
 
 void SdlRenderDevice::BeginFrame(const Color& c)
 {
+    ++mFrame;
+    // Cached draws not used in the frame before go: a level's sprites leave with it.
+    for (auto it = mQuadCache.begin(); it != mQuadCache.end();) {
+        if (it->second.lastUsed < mFrame - 1) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = mQuadCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mLayerPixels.clear();
+    mClip.reset();
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
+    CountPixels(static_cast<std::int64_t>(width()) * height());
 }
 
 void SdlRenderDevice::SetClip(const PixelRect* rect)
 {
     if (!rect) {
-        SDL_RenderSetClipRect(mRenderer, nullptr);
-        return;
+        mClip.reset();
+    } else {
+        mClip = SDL_Rect{rect->x, height() - rect->y - rect->h, rect->w, rect->h};
     }
-    SDL_Rect r{rect->x, height() - rect->y - rect->h, rect->w, rect->h};
-    SDL_RenderSetClipRect(mRenderer, &r);
+    RestoreClip();
+}
+
+void SdlRenderDevice::RestoreClip() { SDL_RenderSetClipRect(mRenderer, mClip ? &*mClip : nullptr); }
+
+std::int64_t SdlRenderDevice::ClippedArea(const SDL_Rect& r) const
+{
+    SDL_Rect bounds{0, 0, width(), height()};
+    if (mClip && !SDL_IntersectRect(&bounds, &*mClip, &bounds)) return 0;
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&r, &bounds, &out)) return 0;
+    return static_cast<std::int64_t>(out.w) * out.h;
 }
 
 SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant variant, bool* opaque)
@@ -101,6 +142,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
         auto fresh = std::make_unique<SdlDeviceTexture>(mAlive);
         slot = fresh.get();
         const auto& px = texture.pixels().rgba;
+        slot->id = mNextTextureId++;
         slot->opaque = true;
         for (size_t i = 3; i < px.size(); i += 4)
             if (px[i] != 255) {
@@ -141,9 +183,14 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     const int top = static_cast<int>(std::lround(h - y1)), bottom = static_cast<int>(std::lround(h - y0));
     if (right <= left || bottom <= top) return true;  // covers no pixel centre
     const SDL_Rect dst{left, top, right - left, bottom - top};
+    CountPixels(ClippedArea(dst));
     if (!texture) {
-        SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), ToByte(c.color.a));
+        const Uint8 a = ToByte(c.color.a);
+        SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a);
+        // An opaque fill (a camera's clear) is a plain store; blending it would change nothing.
+        if (a == 255) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(mRenderer, &dst);
+        if (a == 255) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
         return true;
     }
     const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
@@ -171,9 +218,98 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     return true;
 }
 
+bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q)
+{
+    if (!mSoftware || !mCacheEnabled) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(q[i].color == q[0].color)) return false;
+    // Quarter turns go through the fan below (SDL would take them for blits).
+    const bool rectangle = (q[0].x == q[1].x || q[0].y == q[1].y) && (q[1].x == q[2].x || q[1].y == q[2].y) &&
+                           (q[2].x == q[3].x || q[2].y == q[3].y);
+    if (rectangle) return false;
+    const float h = static_cast<float>(height());
+    float minX = q[0].x, maxX = q[0].x, minY = h - q[0].y, maxY = h - q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].x), maxX = std::max(maxX, q[i].x);
+        minY = std::min(minY, h - q[i].y), maxY = std::max(maxY, h - q[i].y);
+    }
+    const int left = static_cast<int>(std::floor(minX)), top = static_cast<int>(std::floor(minY));
+    const int w = static_cast<int>(std::ceil(maxX)) - left, hh = static_cast<int>(std::ceil(maxY)) - top;
+    if (w <= 0 || hh <= 0 || static_cast<std::int64_t>(w) * hh > 2048 * 2048) return false;
+    const SDL_Rect dst{left, top, w, hh};
+    // Only a quad wholly inside the clip: SDL samples a clipped triangle's texels from the clipped
+    // edge, which a blit of the whole quad would not reproduce.
+    if (ClippedArea(dst) != static_cast<std::int64_t>(w) * hh) return false;
+
+    // The same triangles at the same place within whole pixels rasterise to the same pixels, so
+    // the key holds the corners relative to the box, not the box itself.
+    auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
+    const Uint8 rgba[4] = {ToByte(q[0].color.r), ToByte(q[0].color.g), ToByte(q[0].color.b), ToByte(q[0].color.a)};
+    float corners[16];
+    for (int i = 0; i < 4; ++i) {
+        corners[i * 4 + 0] = q[i].x - static_cast<float>(left);
+        corners[i * 4 + 1] = (h - q[i].y) - static_cast<float>(top);
+        corners[i * 4 + 2] = q[i].u;
+        corners[i * 4 + 3] = q[i].v;
+    }
+    std::string key(sizeof(slot->id) + 1 + sizeof rgba + sizeof corners, '\0');
+    char* k = key.data();
+    std::memcpy(k, &slot->id, sizeof(slot->id));
+    k[sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(k + sizeof(slot->id) + 1, rgba, sizeof rgba);
+    std::memcpy(k + sizeof(slot->id) + 1 + sizeof rgba, corners, sizeof corners);
+
+    auto [it, fresh] = mQuadCache.try_emplace(std::move(key));
+    CachedQuad& entry = it->second;
+    const bool seenLastFrame = !fresh && entry.lastUsed == mFrame - 1;
+    const bool seenThisFrame = !fresh && entry.lastUsed == mFrame;
+    entry.lastUsed = mFrame;
+    // A quad on the move (a pan, a tween) is drawn directly: only one that stays is worth a texture.
+    if (!entry.texture && !seenLastFrame && !seenThisFrame) return false;
+
+    if (!entry.texture) {
+        SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, hh);
+        if (!target) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+        if (SDL_SetRenderTarget(mRenderer, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+        SDL_RenderClear(mRenderer);
+        SDL_Vertex local[4];
+        for (int i = 0; i < 4; ++i) {
+            local[i].position = {corners[i * 4 + 0], corners[i * 4 + 1]};
+            local[i].color = {rgba[0], rgba[1], rgba[2], rgba[3]};
+            local[i].tex_coord = {corners[i * 4 + 2], corners[i * 4 + 3]};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(mRenderer, tex, local, 4, indices, 6);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(mRenderer, previous);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+        RestoreClip();
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        entry.texture = target;
+    }
+    CountPixels(ClippedArea(dst));
+    SDL_RenderCopy(mRenderer, entry.texture, nullptr, &dst);
+    return true;
+}
+
 void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
 {
     if (mScratchIndices.empty()) return;
+    double area = 0;
+    for (size_t i = 0; i + 2 < mScratchIndices.size(); i += 3) {
+        const SDL_FPoint& a = mScratch[static_cast<size_t>(mScratchIndices[i])].position;
+        const SDL_FPoint& b = mScratch[static_cast<size_t>(mScratchIndices[i + 1])].position;
+        const SDL_FPoint& c = mScratch[static_cast<size_t>(mScratchIndices[i + 2])].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    CountPixels(static_cast<std::int64_t>(area + 0.5));
     SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
                        static_cast<int>(mScratchIndices.size()));
     mScratch.clear();
@@ -220,6 +356,10 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
                 continue;
             }
             const Vertex* q = vertices + b;
+            if (texture && TryCachedQuad(*texture, variant, tex, q)) {
+                i += 6;
+                continue;
+            }
             const bool rectangle = (q[0].x == q[1].x || q[0].y == q[1].y) && (q[1].x == q[2].x || q[1].y == q[2].y) &&
                                    (q[2].x == q[3].x || q[2].y == q[3].y);
             if (rectangle) {
@@ -269,6 +409,9 @@ PixelBuffer SdlRenderDevice::ReadFrame()
     if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0) {
         Log::Error(std::string("[SdlRenderDevice::ReadFrame] ") + SDL_GetError());
     }
+    RestoreClip();
+    // A screen has no alpha: what was shown is opaque, whatever the blends left in that channel.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return out;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -31,12 +35,31 @@ public:
     // Set when the renderer is the window's; EndFrame then presents.
     void SetPresents(bool presents) { mPresents = presents; }
 
+    // The pixels each draw of the last frame covered (the clear first), for the benchmarks'
+    // floor: what a frame would cost if every layer were one plain alpha blend.
+    const std::vector<std::int64_t>& layerPixels() const { return mLayerPixels; }
+    // Off, every draw takes SDL's plain path (no cached pre-rotated sprites): the reference the
+    // fast paths are checked against.
+    void SetDrawCacheEnabled(bool enabled);
+
 private:
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
     // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
     // the software renderer does many times faster than triangles. False when it is not such a quad.
     bool TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q);
     void FlushGeometry(SDL_Texture* tex);
+    // A turned quad seen in the frame before with the same sub-pixel placement is drawn once into
+    // a texture of its own and blitted from then on: the software renderer's triangles are many
+    // times slower than its blits. False when the quad is drawn as triangles instead.
+    bool TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q);
+    void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
+    std::int64_t ClippedArea(const SDL_Rect& r) const;
+    void RestoreClip();
+
+    struct CachedQuad {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
@@ -46,6 +69,13 @@ private:
     std::shared_ptr<bool> mAlive;
     std::vector<SDL_Vertex> mScratch;
     std::vector<int> mScratchIndices;
+    std::optional<SDL_Rect> mClip;
+    bool mSoftware = false;
+    bool mCacheEnabled = true;
+    long long mFrame = 0;
+    std::uint64_t mNextTextureId = 1;
+    std::unordered_map<std::string, CachedQuad> mQuadCache;
+    std::vector<std::int64_t> mLayerPixels;
 };
 
 }  // namespace eng

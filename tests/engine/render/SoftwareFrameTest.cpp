@@ -1,0 +1,162 @@
+// The software renderer's fast paths (opaque fills stored, turned sprites drawn once into a
+// texture of their own and blitted afterwards) must leave a frame looking as SDL's plain path
+// draws it. Allowed: 4 steps in 255 on a channel where a cached sprite is blended, the rounding
+// difference between SDL's triangle blend (exact) and its blit blend (shifts); nothing else.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kTolerance = 4;
+
+// Noisy colours under a soft-edged disc of alpha, so every blend weight turns up.
+std::shared_ptr<Texture> Art(int w, int h, bool opaque, unsigned seed)
+{
+    PixelBuffer px(w, h);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = px.At(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 255 / w);
+            p[1] = static_cast<std::uint8_t>(rng());
+            p[2] = static_cast<std::uint8_t>(y * 255 / h);
+            const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+            const float d = 1.0f - 4.0f * (dx * dx + dy * dy);
+            p[3] = opaque ? 255 : static_cast<std::uint8_t>(std::clamp(d * 400.0f, 0.0f, 255.0f));
+        }
+    return Texture::FromPixels(std::move(px), "art");
+}
+
+struct Difference {
+    int maxChannel = 0;
+    long long pixels = 0;  // pixels with any channel off
+};
+
+Difference Compare(const PixelBuffer& a, const PixelBuffer& b)
+{
+    Difference d;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+        d.maxChannel = std::max(d.maxChannel, worst);
+        d.pixels += worst > 0;
+    }
+    return d;
+}
+
+}  // namespace
+
+class SoftwareFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { StaticState::ResetAll(); }
+    void TearDown() override { StaticState::ResetAll(); }
+
+    // A level picture under a camera that clips it, turned, mirrored, tinted, half-transparent
+    // and silhouetted sprites, some across the viewport's edge, and an overlay camera on top.
+    void BuildScene()
+    {
+        auto* cam = GameObject::Create("Gameplay Camera")->AddComponent<Camera>();
+        cam->orthographicSize = 400;
+        cam->rect = Rect(0.05f, 0.1f, 0.9f, 0.8f);
+        cam->backgroundColor = Color(0.2f, 0.3f, 0.4f, 1);
+        cam->transform()->SetPosition({500, 400, -10});
+        GameObject* bg = GameObject::Create("Background");
+        bg->transform()->SetPosition({500, 400, 0});
+        bg->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(Art(1000, 800, true, 1));
+        const auto silhouette = Material::CreateSilhouette();
+        for (int i = 0; i < 24; ++i) {
+            GameObject* item = GameObject::Create("Item" + std::to_string(i));
+            item->transform()->SetPosition({40.0f + (i % 6) * 190.3f, 60.0f + (i / 6) * 210.7f, 0});
+            item->transform()->SetLocalEulerAngles({0, 0, i % 4 == 0 ? 0.0f : 13.7f * i});
+            const float s = 0.4f + 0.07f * i;
+            item->transform()->SetLocalScale({(i % 5 == 0 ? -s : s), s, 1});
+            auto* r = item->AddComponent<SpriteRenderer>();
+            r->sprite = Sprite::Create(Art(120 + i * 3, 100 + i * 2, i % 7 == 3, 10 + i));
+            r->sortingOrder = i % 3;
+            if (i % 3 == 1) r->color = Color(1, 0.6f, 0.4f, 0.55f);
+            if (i % 8 == 5) {
+                r->material = silhouette;
+                r->color = Color(0.1f, 0.1f, 0.1f, 1);
+            }
+            items.push_back(item);
+        }
+        auto* overlay = GameObject::Create("Overlay Camera")->AddComponent<Camera>();
+        overlay->depth = 1;
+        overlay->orthographicSize = 200;
+        overlay->rect = Rect(0.6f, 0.7f, 0.3f, 0.2f);
+        overlay->backgroundColor = Color(0, 0, 0, 0.5f);
+        overlay->transform()->SetPosition({500, 400, -10});
+    }
+
+    PixelBuffer Frame(SdlRenderDevice& device, bool cached, int frames)
+    {
+        device.SetDrawCacheEnabled(cached);
+        for (int i = 0; i < frames; ++i) RenderPipeline::RenderFrame();
+        return device.ReadFrame();
+    }
+
+    std::vector<GameObject*> items;
+};
+
+TEST_F(SoftwareFrameTest, FastPathsDrawWhatThePlainPathDraws)
+{
+    HeadlessPlatform platform(HeadlessPlatform::Options{720, 900});
+    auto& device = static_cast<SdlRenderDevice&>(platform.renderDevice());
+    BuildScene();
+
+    const PixelBuffer plain = Frame(device, false, 1);
+    // The first frame draws directly, the second fills the cache, the third draws from it.
+    for (int frames : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames with the cache");
+        const PixelBuffer fast = Frame(device, true, frames);
+        const Difference d = Compare(plain, fast);
+        EXPECT_LE(d.maxChannel, kTolerance) << d.pixels << " pixels differ";
+        // Only where sprites lie over something: most of the frame is untouched by the rounding.
+        EXPECT_LT(d.pixels, static_cast<long long>(plain.rgba.size() / 4 / 8));
+    }
+
+    // Moving sprites (a pan) go back to the plain path and still look the same.
+    for (int step = 0; step < 3; ++step) {
+        for (GameObject* item : items) item->transform()->SetPosition(item->transform()->position() + Vector3(0.37f, -0.21f, 0));
+        device.SetDrawCacheEnabled(true);
+        RenderPipeline::RenderFrame();
+        const PixelBuffer fast = device.ReadFrame();
+        const PixelBuffer reference = Frame(device, false, 1);
+        const Difference d = Compare(reference, fast);
+        EXPECT_LE(d.maxChannel, kTolerance) << "step " << step << ": " << d.pixels << " pixels differ";
+    }
+}
+
+// The counts the benchmark floor is built from: one layer for the clear, one per draw, each the
+// pixels it covers inside the screen and its clip.
+TEST_F(SoftwareFrameTest, LayerPixelsCountWhatEachDrawCovers)
+{
+    HeadlessPlatform platform(HeadlessPlatform::Options{200, 100});
+    auto& device = static_cast<SdlRenderDevice&>(platform.renderDevice());
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 50;
+    cam->rect = Rect(0, 0, 0.5f, 1);  // 100 x 100 pixels, 1 unit a pixel
+    cam->transform()->SetPosition({50, 50, -10});
+    GameObject* quad = GameObject::Create("Quad");
+    quad->transform()->SetPosition({100, 50, 0});  // 40 x 20 centred at x 100: half of it outside the viewport
+    quad->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(Art(40, 20, true, 3));
+    RenderPipeline::RenderFrame();
+    EXPECT_EQ(device.layerPixels(), (std::vector<std::int64_t>{200 * 100, 100 * 100, 20 * 20}));
+}

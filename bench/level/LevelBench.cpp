@@ -39,14 +39,17 @@
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -76,11 +79,22 @@ struct LevelWorld
     HOGamePlayController* controller = nullptr;
     ComboScoreManager* combo = nullptr;
     std::string scene;
+    std::string memoryDir;
 
     LevelWorld()
     {
         eng::StaticState::ResetAll();
         eng::Paths::UseTemporaryDataDir();
+        // A level saves its start state, and that save is flushed to disk; on a machine shared
+        // with builds the flush alone swings by tens of milliseconds and would swamp the picture
+        // work measured here. The player state goes to memory where the system offers it.
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec)) {
+            memoryDir = "/dev/shm/seekcozy_bench_" + std::to_string(::getpid());
+            std::filesystem::create_directories(memoryDir, ec);
+            if (!ec)
+                eng::Paths::SetDataDir(memoryDir);
+        }
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         eng::ImageCodec::SetCurrent(&codec);
         eng::Screen::SetSize(1080, 1920);
@@ -135,6 +149,9 @@ struct LevelWorld
         engine.reset();
         eng::StaticState::ResetAll();
         eng::ImageCodec::SetCurrent(nullptr);
+        std::error_code ec;
+        if (!memoryDir.empty())
+            std::filesystem::remove_all(memoryDir, ec);
     }
 
     bool Load()
@@ -232,29 +249,67 @@ int64_t DecodeAll(const std::vector<std::vector<uint8_t>>& files, eng::ImageCode
     return pixels;
 }
 
-// The reference the level load is held against: the same pictures as PNG files, written by
-// the backend's codec from the bundle's own pixels.
+// A picture as the baker wrote scene PNGs before they were packed: 8-bit RGB when opaque, RGBA
+// otherwise, libpng's default compression and filters.
+std::vector<uint8_t> EncodePng(const eng::PixelBuffer& px)
+{
+    bool opaque = true;
+    for (size_t i = 3; i < px.rgba.size() && opaque; i += 4)
+        opaque = px.rgba[i] == 255;
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(px.width), static_cast<png_uint_32>(px.height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(px.width) * 4);
+    for (int y = 0; y < px.height; ++y) {
+        const uint8_t* src = px.At(0, y);
+        if (opaque) {
+            for (int x = 0; x < px.width; ++x)
+                std::memcpy(row.data() + x * 3, src + x * 4, 3);
+            png_write_row(png, row.data());
+        } else {
+            png_write_row(png, const_cast<png_bytep>(src));
+        }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The reference the level load is held against: the same pictures as the PNGs the bundles used
+// to hold, made from the bundle's own pixels.
 void BM_DecodeScenePNGs(benchmark::State& state)
 {
     eng::SdlImageCodec codec;
     const std::string scene = LargestScene();
     std::vector<std::vector<uint8_t>> pngs;
     size_t pngBytes = 0;
-    const std::string file = (std::filesystem::temp_directory_path() / "seekcozy_bench_picture.png").string();
     eng::PackedPicture packed;
     for (auto& [name, bytes] : ScenePictures(scene)) {
         eng::PixelBuffer pixels;
         std::string error;
         eng::PictureDecoder& decoder = eng::PackedPicture::Recognizes(bytes) ? static_cast<eng::PictureDecoder&>(packed) : codec;
-        if (!decoder.Decode(bytes, pixels, error) || !codec.WritePng(file, pixels, error)) {
+        if (!decoder.Decode(bytes, pixels, error)) {
             state.SkipWithError((name + ": " + error).c_str());
             return;
         }
-        std::ifstream in(file, std::ios::binary);
-        pngs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        pngs.push_back(EncodePng(pixels));
         pngBytes += pngs.back().size();
     }
-    std::filesystem::remove(file);
     if (pngs.empty()) {
         state.SkipWithError("no bundle");
         return;

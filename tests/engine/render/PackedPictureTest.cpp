@@ -132,3 +132,46 @@ TEST(PackedPictureTest, TexturesLoadPackedPicturesWithoutABackendCodec)
     EXPECT_EQ(log.Count(LogLevel::Error, "cannot decode items/cup.pix: unknown packed picture format tag 9"), 1);
     ImageCodec::SetCurrent(before);
 }
+
+// A large picture comes in bands decoded side by side; they must join into the very picture, and
+// a damaged band table is refused like a damaged header.
+TEST(PackedPictureTest, LargePicturesComeInBandsThatJoinExactly)
+{
+    const PixelBuffer source = Picture(800, 701, 4);  // 2.2 MB: banded, the last band shorter
+    const std::vector<std::uint8_t> packed = PackedPicture::Encode(source, 3);
+    ASSERT_EQ(packed[4], PackedPicture::FormatRgba8ZstdBands);
+    PixelBuffer out;
+    std::string error;
+    ASSERT_TRUE(PackedPicture().Decode(packed, out, error)) << error;
+    EXPECT_TRUE(out.rgba == source.rgba);
+
+    auto with = [&](auto change) {
+        std::vector<std::uint8_t> bytes = packed;
+        change(bytes);
+        return bytes;
+    };
+    const size_t firstFrame = PackedPicture::HeaderSize + 4 + 4 * PackedPicture::BandCount;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no band table", std::vector<std::uint8_t>(packed.begin(), packed.begin() + 18), "band table"},
+        {"table cut short", std::vector<std::uint8_t>(packed.begin(), packed.begin() + 24), "band table"},
+        {"no rows a band", with([](auto& b) { PutU32(b, 16, 0); }), "damaged band table"},
+        {"a band per row (too many)", with([](auto& b) { PutU32(b, 16, 1); }), "damaged band table"},
+        {"a band larger than the file", with([](auto& b) { PutU32(b, 20, 0x7FFFFFFF); }), "truncated"},
+        {"bands that do not match the rows", with([](auto& b) { PutU32(b, 16, 200); }), ""},
+        {"bytes after the last band", with([](auto& b) { b.push_back(0); }), "after its last band"},
+        {"a band's data damaged", with([&](auto& b) { b[firstFrame + 1] ^= 0xFF; }), "damaged"},
+        {"cut in the last band", std::vector<std::uint8_t>(packed.begin(), packed.end() - 100), "truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelBuffer kept(2, 2);
+        EXPECT_FALSE(PackedPicture().Decode(c.bytes, kept, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(kept.width, 2);
+    }
+}

@@ -269,14 +269,10 @@ void AssetBundle::Complete(AssetBundleRequest& request)
     GameObject* root = TemplateBuilder::BuildFromJson(mScene.get(), ctx);
     if (!root)
         return;
-    // A picture that is there but unreadable would leave a level with objects nobody can see:
-    // the asset is refused so the caller falls back as for a missing bundle.
-    if (const int broken = damagedEntries + ctx.brokenImages(); broken > 0) {
-        Log::Error("[AssetBundle] " + mName + ": asset " + request.mAssetName + " refused, "
-                   + std::to_string(broken) + " of its pictures are damaged");
-        Object::DestroyImmediate(root);
-        return;
-    }
+    request.mDamagedPictures = damagedEntries + ctx.brokenImages();
+    if (request.mDamagedPictures > 0)
+        Log::Error("[AssetBundle] " + mName + ": asset " + request.mAssetName + " has "
+                   + std::to_string(request.mDamagedPictures) + " damaged pictures");
     mLoaded.emplace_back(root);
     request.mAssets.emplace_back(root);
 }

@@ -16,12 +16,16 @@ public:
     GameObject* asset() const { return mAssets.empty() ? nullptr : mAssets.front().Get(); }
     std::vector<GameObject*> allAssets() const;
     const std::string& assetName() const { return mAssetName; }
+    // Pictures the asset names that were in the bundle but could not be read or decoded; each
+    // costs its own texture only, and the caller decides whether the asset is still of use.
+    int damagedPictures() const { return mDamagedPictures; }
 
 private:
     friend class AssetBundle;
     std::string mAssetName;
     std::vector<Ref<GameObject>> mAssets;
     int mIssuedFrame = 0;
+    int mDamagedPictures = 0;
     bool mDone = false;
 };
 

@@ -107,6 +107,14 @@ eng::Task SourceLoader::LoadAsset(std::shared_ptr<eng::AssetBundle> bundle, std:
     while (request && !request->isDone())
         co_await eng::NextFrame();
     eng::GameObject* asset = request ? request->asset() : nullptr;
+    // A scene with a picture that cannot be shown would hide objects nobody can find: it is not
+    // played, and the level falls back as for a missing bundle.
+    if (asset && request->damagedPictures() > 0) {
+        eng::Log::Error(eng::Format("[SourceLoader] {0}: {1} damaged pictures, the scene is not played", path,
+                                    request->damagedPictures()));
+        eng::Object::DestroyImmediate(asset);
+        asset = nullptr;
+    }
     if (asset)
         asset->SetName(path);
     // The zip goes; the template stays until the next release of unused assets.

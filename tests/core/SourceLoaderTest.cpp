@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/objects/World.h"
+#include "engine/render/PackedPicture.h"
+#include "engine/render/PresentationTypes.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/BundleWriter.h"
 #include "engine/ui/Image.h"
@@ -147,6 +149,33 @@ TEST_F(SourceLoaderTest, ADamagedBundleFileIsAMissingBundle)
     const Result r = Load("crimescenes/broken", "Broken", false);
     EXPECT_EQ(r.calls, 1);
     EXPECT_FALSE(r.asset);
+}
+
+// A scene whose picture is damaged is not handed out: the level falls back as for a missing
+// bundle, with the reason in the log. The same scene with its picture whole loads.
+TEST_F(SourceLoaderTest, ASceneWithADamagedPictureIsNotPlayed)
+{
+    eng::PresentationTypes::Register();
+    eng::PixelBuffer pixels(4, 4);
+    for (size_t i = 0; i < pixels.rgba.size(); ++i)
+        pixels.rgba[i] = static_cast<uint8_t>(i * 5);
+    std::vector<uint8_t> picture = eng::PackedPicture::Encode(pixels, 3);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        if (damaged)
+            picture[4] = 0x7F;  // a format nobody knows
+        eng::BundleWriter writer;
+        writer.AddText("scene.json", R"({"name": "Den", "children": [{"name": "Cup", "components": [
+            {"type": "SpriteRenderer", "fields": {"sprite": "cup.pix"}}]}]})");
+        writer.Add("cup.pix", picture);
+        ASSERT_TRUE(writer.Write(mPackaged + "crimescenes/den"));
+        mLog.Clear();
+        const Result r = Load("crimescenes/den", "Den", false);
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(static_cast<bool>(r.asset), !damaged);
+        EXPECT_EQ(mLog.Count(eng::LogLevel::Error, "crimescenes/den: 1 damaged pictures, the scene is not played"),
+                  damaged ? 1 : 0);
+    }
 }
 
 // A "bundle" that is really an endless device is refused unread and counts as missing: one

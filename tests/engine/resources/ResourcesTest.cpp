@@ -386,9 +386,9 @@ TEST_F(ResourcesTest, AnEndlessFileIsRefusedWhereverItIsRead)
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 3);
 }
 
-// A scene whose picture is there but unreadable is refused as a whole (the level then falls
-// back as for a missing bundle); a picture that reads is taken whichever format it is in.
-TEST_F(ResourcesTest, ASceneWithADamagedPictureIsRefused)
+// A picture that is there but unreadable costs its own texture and is reported with the asset
+// (the game then decides the scene is not played); one that reads is taken whatever its format.
+TEST_F(ResourcesTest, DamagedPicturesAreReportedWithTheirAsset)
 {
     std::string scene = kScene;
     scene.replace(scene.find("cup.png"), 7, "cup.pix");
@@ -444,16 +444,21 @@ TEST_F(ResourcesTest, ASceneWithADamagedPictureIsRefused)
         auto bundle = eng::AssetBundle::LoadFromFile(path);
         ASSERT_NE(bundle, nullptr);
         eng::LogCapture log(true);
-        eng::GameObject* asset = bundle->LoadAsset("Kitchen");
+        auto request = bundle->LoadAssetAsync("Kitchen");
+        engine.Tick();
+        ASSERT_TRUE(request->isDone());
+        eng::GameObject* asset = request->asset();
+        ASSERT_NE(asset, nullptr) << "a damaged picture costs that picture, not the scene";
+        auto texture = asset->Find("Items/Cup")->GetComponent<Picture>()->texture;
         if (c.loads) {
-            ASSERT_NE(asset, nullptr);
-            auto texture = asset->Find("Items/Cup")->GetComponent<Picture>()->texture;
             ASSERT_NE(texture, nullptr);
             EXPECT_EQ(texture->width(), 6);
+            EXPECT_EQ(request->damagedPictures(), 0);
             EXPECT_EQ(log.Count(eng::LogLevel::Error, ""), 0);
         } else {
-            EXPECT_EQ(asset, nullptr);
-            EXPECT_EQ(log.Count(eng::LogLevel::Error, "asset Kitchen refused, 1 of its pictures are damaged"), 1);
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_EQ(request->damagedPictures(), 1);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error, "asset Kitchen has 1 damaged pictures"), 1);
         }
         bundle->Unload(true);
     }

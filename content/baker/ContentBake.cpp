@@ -174,9 +174,10 @@ int ContentBake::Run(const Options& o) {
                 }
                 Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs).Write();
                 std::printf("[baker] scene %-17s %5.2f s  bundle %7.1f KiB  textures %5.1f MiB decoded  hidden %d  patches %d  "
-                            "passive %d  outline <= %d vertices  least visible object %2.0f%%\n",
+                            "passive %d  outline <= %d vertices  least visible object %2.0f%%  plans %d\n",
                             t.name.c_str(), Seconds(t0), r.bundleBytes / 1024.0, r.decodedTextureBytes / 1048576.0, r.hiddenCount,
-                            r.patchCount, r.passiveCount, r.maxOutlineVertices, r.leastVisibleShare * 100);
+                            r.patchCount, r.passiveCount, r.maxOutlineVertices, r.leastVisibleShare * 100, r.attempts);
+                std::printf("[baker]   %-17s %s\n", "", SceneSurvey::Summary(r.survey).c_str());
             }
         };
         std::vector<std::thread> pool;

@@ -62,6 +62,19 @@ const std::map<std::string, char32_t>& EmojiLibrary::Codepoints() {
         {"umbrella", 0x2602}, {"urn", 0x26B1}, {"violin", 0x1F3BB}, {"wallet", 0x1F45B},
         {"wastebasket", 0x1F5D1}, {"watch", 0x231A}, {"watermelon", 0x1F349}, {"wheel", 0x1F6DE},
         {"wineglass", 0x1F377}, {"wrench", 0x1F527}, {"yarn", 0x1F9F6}, {"yoyo", 0x1FA80},
+        // objects of the later scenes
+        {"accordion", 0x1FA97}, {"alembic", 0x2697}, {"bagel", 0x1F96F}, {"baguette", 0x1F956}, {"ball", 0x26BD},
+        {"banjo", 0x1FA95}, {"barberpole", 0x1F488}, {"basketball", 0x1F3C0}, {"bellhop", 0x1F6CE},
+        {"billiard", 0x1F3B1}, {"boomerang", 0x1FA83}, {"bowling", 0x1F3B3}, {"burger", 0x1F354}, {"coat", 0x1F9E5},
+        {"cupcake", 0x1F9C1}, {"cutlery", 0x1F374}, {"dna", 0x1F9EC}, {"dress", 0x1F457}, {"fax", 0x1F4E0},
+        {"fries", 0x1F35F}, {"gamepad", 0x1F3AE}, {"goggles", 0x1F97D}, {"hotdog", 0x1F32D}, {"jeans", 0x1F456},
+        {"joystick", 0x1F579}, {"kimono", 0x1F458}, {"labcoat", 0x1F97C}, {"oldkey", 0x1F5DD}, {"pancakes", 0x1F95E},
+        {"petri", 0x1F9EB}, {"pie", 0x1F967}, {"pinata", 0x1FA85}, {"plate", 0x1F37D}, {"receipt", 0x1F9FE},
+        {"rollerskate", 0x1F6FC}, {"sake", 0x1F376}, {"sandwich", 0x1F96A}, {"saxophone", 0x1F3B7},
+        {"scales", 0x2696}, {"shoppingbags", 0x1F6CD}, {"skis", 0x1F3BF}, {"sled", 0x1F6F7},
+        {"stethoscope", 0x1FA7A}, {"teacup", 0x1F375}, {"tooth", 0x1F9B7}, {"tv", 0x1F4FA},
+        {"videocamera", 0x1F4F9}, {"womanshat", 0x1F452}, {"couch", 0x1F6CB}, {"bathtub", 0x1F6C1},
+        {"moviecamera", 0x1F3A5}, {"satellite", 0x1F4E1}, {"window", 0x1FA9F},
         // used by the UI art
         {"ui_hand", 0x1F446}, {"ui_gift", 0x1F381}, {"ui_bomb", 0x1F4A3}, {"ui_heart", 0x2764},
     };

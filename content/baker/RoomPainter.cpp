@@ -302,6 +302,152 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             Marks(L, rng, 1000, 1320);
             break;
         }
+        case R::Diner: {
+            Geometry(L, rng, 300, 860);
+            const double bb = L.backBottom;
+            // the counter along the back wall, pies on the shelf above, booths in front
+            AddBlock(L, {L.backLeft + 20, bb - 230, 980, 230, 0.06, t.trim, Skin::Painted, 1}, 3.0);
+            AddShelf(L, L.backLeft + 60, bb - 500, 420, H(0xC8C8C8), 0.0, 1.5);
+            AddShelf(L, L.backLeft + 540, bb - 500, 420, H(0xC8C8C8), 0.0, 1.5);
+            L.windows.push_back({L.backRight - 520, L.backTop + 80, 440, 360, true, 3, 2});
+            AddBlock(L, {L.backRight - 500, bb - 140, 420, 140, 0.05, t.fabric, Skin::Fabric, 0}, 1.5);  // booth bench
+            AddBlock(L, {160, 1060, 560, 190, 0.16, wood, Skin::Wood, 0, true}, 3.5);                       // tables
+            AddBlock(L, {1260, 1100, 600, 190, 0.16, wood, Skin::Wood, 0, true}, 3.5);
+            L.lamps.push_back({LampKind::Pendant, 440, L.backTop + 200, 640, t.warm, 0.9});
+            L.lamps.push_back({LampKind::Pendant, 1560, L.backTop + 200, 640, t.warm, 0.8});
+            L.lamps.push_back({LampKind::Neon, L.backRight - 300, L.backTop + 40, 560, t.cold, 0.8});
+            L.caption = "DINER";
+            AddFloor(L, 2.5);
+            Marks(L, rng, 1000, 1330);
+            break;
+        }
+        case R::PawnShop: {
+            Geometry(L, rng, 280, 870);
+            const double bb = L.backBottom;
+            // glass-fronted cases with shelves on the back wall, the counter across the shop
+            for (int i = 0; i < 2; ++i) {
+                const double x = L.backLeft + 30 + i * (L.backRight - L.backLeft - 440);
+                AddBlock(L, {x, L.backTop + 60, 380, bb - L.backTop - 60, 0.0, wood.Scaled(0.8), Skin::Wood, 0}, 0);
+                for (int s = 0; s < 4; ++s) AddShelf(L, x + 16, L.backTop + 190 + s * 150, 348, wood, rng.Range(0.0, 0.25));
+            }
+            L.frames.push_back({(L.backLeft + L.backRight) / 2 - 200, L.backTop + 100, 400, 260, t.trim});
+            AddBlock(L, {(L.backLeft + L.backRight) / 2 - 300, bb - 190, 600, 190, 0.06, wood, Skin::Wood, 2}, 2.5);
+            AddBlock(L, {520, 1050, 1000, 230, 0.15, wood.Scaled(1.1), Skin::Wood, 3}, 4.5);  // counter
+            L.lamps.push_back({LampKind::Bulb, 1020, L.backTop + 180, 760, t.warm, 0.95});
+            L.lamps.push_back({LampKind::Neon, L.backLeft + 220, L.backTop + 30, 480, t.cold, 0.7});
+            L.caption = "PAWN";
+            AddFloor(L, 2.0);
+            Marks(L, rng, 1050, 1340);
+            break;
+        }
+        case R::Laboratory: {
+            Geometry(L, rng, 300, 860);
+            const double bb = L.backBottom;
+            AddBlock(L, {L.backLeft + 20, bb - 230, 700, 230, 0.07, H(0xD8DCDE), Skin::Metal, 2}, 3.0);  // bench
+            AddShelf(L, L.backLeft + 40, bb - 470, 660, H(0xB0B8BC), 0.15, 1.5);
+            AddShelf(L, L.backLeft + 40, bb - 640, 660, H(0xB0B8BC), 0.3, 1.2);
+            AddBlock(L, {L.backRight - 330, L.backTop + 60, 270, bb - L.backTop - 60, 0.03, H(0xE0E4E6), Skin::Metal, 0}, 0);
+            L.windows.push_back({L.backLeft + 790, L.backTop + 80, 420, 300, true, 3, 2});
+            AddBlock(L, {560, 1040, 900, 210, 0.16, H(0xC8CED2), Skin::Metal, 0, true}, 4.5);  // island
+            L.lamps.push_back({LampKind::Neon, 1000, L.backTop + 60, 820, t.cold, 0.9});
+            L.lamps.push_back({LampKind::Desk, 620, 900, 480, t.warm, 0.7});
+            AddFloor(L, 2.5);
+            Marks(L, rng, 1600, 1320);
+            break;
+        }
+        case R::DressingRoom: {
+            Geometry(L, rng, 280, 870);
+            const double bb = L.backBottom;
+            const double cx = (L.backLeft + L.backRight) / 2;
+            AddBlock(L, {cx - 420, bb - 210, 840, 210, 0.07, wood, Skin::Wood, 2}, 3.5);  // vanity table
+            L.frames.push_back({cx - 360, L.backTop + 100, 720, bb - 330 - L.backTop, H(0xD8D0C0)});  // mirror
+            AddShelf(L, L.backLeft + 30, bb - 460, 300, wood, 0.0, 1.3);
+            AddShelf(L, L.backRight - 330, bb - 460, 300, wood, 0.0, 1.3);
+            AddBlock(L, {140, 1040, 420, 260, 0.14, t.fabric, Skin::Fabric, 0}, 2.0);            // chaise
+            AddBlock(L, {1460, 1080, 440, 230, 0.12, wood.Scaled(1.1), Skin::Wood, 2}, 2.5);     // trunk of costumes
+            L.lamps.push_back({LampKind::Sconce, cx - 400, L.backTop + 200, 500, t.warm, 0.9});
+            L.lamps.push_back({LampKind::Sconce, cx + 400, L.backTop + 200, 500, t.warm, 0.9});
+            L.lamps.push_back({LampKind::Spot, 1700, L.backTop + 40, 520, t.cold, 0.5});
+            L.rug = true;
+            L.rugColor = t.fabric.Scaled(0.8);
+            AddFloor(L, 2.5);
+            Marks(L, rng, 1000, 1320);
+            break;
+        }
+        case R::WineCellar: {
+            L.slantedCeiling = true;
+            Geometry(L, rng, 320, 880);
+            const double bb = L.backBottom;
+            // racks along the back wall, barrels on the floor, a tasting table
+            for (int i = 0; i < 2; ++i) {
+                const double x = L.backLeft + 30 + i * (L.backRight - L.backLeft - 480);
+                AddBlock(L, {x, L.backTop + 90, 420, bb - L.backTop - 90, 0.0, wood.Scaled(0.75), Skin::Wood, 0}, 0);
+                for (int s = 0; s < 3; ++s) AddShelf(L, x + 16, L.backTop + 250 + s * 170, 388, wood, 0.0);
+            }
+            AddBlock(L, {(L.backLeft + L.backRight) / 2 - 200, bb - 200, 400, 200, 0.08, H(0x7A5A3A), Skin::Crate, 0}, 2.0);
+            AddBlock(L, {200, 1100, 380, 250, 0.12, H(0x6E4E30), Skin::Crate, 0}, 2.0);  // barrels
+            AddBlock(L, {920, 1040, 560, 190, 0.16, wood, Skin::Wood, 0, true}, 3.5);     // tasting table
+            L.lamps.push_back({LampKind::Bulb, 1160, L.backTop + 200, 700, t.warm, 0.9});
+            L.lamps.push_back({LampKind::Sconce, L.backLeft + 500, L.backTop + 260, 380, t.warm, 0.5});
+            AddFloor(L, 2.5);
+            Marks(L, rng, 1500, 1320);
+            break;
+        }
+        case R::Barbershop: {
+            Geometry(L, rng, 300, 860);
+            const double bb = L.backBottom;
+            AddBlock(L, {L.backLeft + 30, bb - 220, 1100, 220, 0.06, t.trim.Mix(wood, 0.3), Skin::Painted, 2}, 3.5);
+            L.frames.push_back({L.backLeft + 60, L.backTop + 90, 1040, bb - 330 - L.backTop, H(0xC8D0D4)});  // mirror wall
+            AddShelf(L, L.backLeft + 60, bb - 300, 1040, H(0xE0E0E0), 0.0, 1.5);
+            AddBlock(L, {L.backRight - 320, L.backTop + 100, 260, bb - L.backTop - 100, 0.03, wood, Skin::Wood, 0}, 0);
+            AddBlock(L, {360, 1060, 300, 240, 0.14, t.fabric, Skin::Fabric, 0}, 1.5);  // barber chairs
+            AddBlock(L, {1140, 1080, 300, 240, 0.14, t.fabric, Skin::Fabric, 0}, 1.5);
+            AddBlock(L, {1560, 1150, 380, 170, 0.12, wood, Skin::Wood, 0, true}, 2.5);  // waiting table
+            L.lamps.push_back({LampKind::Pendant, 600, L.backTop + 160, 640, t.warm, 0.85});
+            L.lamps.push_back({LampKind::Neon, L.backRight - 200, L.backTop + 40, 480, t.cold, 0.8});
+            L.caption = "BARBER";
+            AddFloor(L, 2.5);
+            Marks(L, rng, 900, 1340);
+            break;
+        }
+        case R::ToyShop: {
+            Geometry(L, rng, 280, 870);
+            const double bb = L.backBottom;
+            for (int i = 0; i < 3; ++i) {
+                const double x = L.backLeft + 30 + i * 460;
+                AddBlock(L, {x, L.backTop + 50, 400, bb - L.backTop - 50, 0.0, wood.Scaled(0.85), Skin::Wood, 0}, 0);
+                for (int s = 0; s < 4; ++s) AddShelf(L, x + 16, L.backTop + 190 + s * 150, 368, wood, 0.0);
+            }
+            AddBlock(L, {260, 1060, 620, 220, 0.15, t.fabric, Skin::Painted, 2}, 3.5);   // counter
+            AddBlock(L, {1260, 1100, 600, 180, 0.16, wood, Skin::Wood, 0, true}, 3.5);  // display table
+            L.lamps.push_back({LampKind::Pendant, 600, L.backTop + 160, 640, t.warm, 0.9});
+            L.lamps.push_back({LampKind::Pendant, 1500, L.backTop + 160, 640, t.warm, 0.85});
+            L.lamps.push_back({LampKind::Spot, L.backRight - 200, L.backTop + 30, 500, t.cold, 0.5});
+            L.caption = "TOYS";
+            AddFloor(L, 2.0);
+            Marks(L, rng, 1050, 1340);
+            break;
+        }
+        case R::HuntingCabin: {
+            L.slantedCeiling = true;
+            Geometry(L, rng, 320, 880);
+            const double bb = L.backBottom;
+            const double cx = (L.backLeft + L.backRight) / 2;
+            AddBlock(L, {cx - 260, bb - 380, 520, 380, 0.05, H(0x6A625A), Skin::Stone, 0}, 2.0);  // fireplace, mantel on top
+            L.windows.push_back({L.backLeft + 60, L.backTop + 110, 300, 300, true, 2, 2});
+            AddShelf(L, L.backRight - 420, bb - 520, 360, wood, 0.3);
+            AddShelf(L, L.backRight - 420, bb - 340, 360, wood, 0.0);
+            AddBlock(L, {L.backLeft + 40, bb - 150, 420, 150, 0.06, wood.Scaled(1.1), Skin::Crate, 0}, 2.0);  // chest
+            AddBlock(L, {300, 1060, 620, 200, 0.16, wood, Skin::Wood, 0, true}, 4.0);                             // table
+            AddBlock(L, {1440, 1100, 460, 200, 0.12, wood.Scaled(0.9), Skin::Wood, 0}, 2.5);                     // bench
+            L.lamps.push_back({LampKind::Floor, cx, bb - 200, 720, t.warm, 1.0});
+            L.lamps.push_back({LampKind::Bulb, L.backLeft + 210, L.backTop + 260, 420, t.cold, 0.5});
+            L.rug = true;
+            L.rugColor = t.fabric;
+            AddFloor(L, 2.5);
+            Marks(L, rng, 1100, 1330);
+            break;
+        }
     }
     return L;
 }

@@ -8,10 +8,12 @@
 
 #include "ContentValidator.h"
 #include "HudBands.h"
+#include "ObjectSizes.h"
 #include "OutlineTracer.h"
 #include "Pen.h"
 #include "RoomPainter.h"
 #include "Rng.h"
+#include "SceneSurvey.h"
 #include "ZipWriter.h"
 #include "engine/render/PackedPicture.h"
 
@@ -44,6 +46,9 @@ struct Placed {
     int order = 0;
     int difficulty = 0;
     int patch = -1;
+    int support = -1;              // the surface it rests on (index into the room's supports)
+    double restX = 0, restY = 0;   // where it touches that surface
+    double size = 0;               // the size it was drawn at
     Rect Bounds() const { return {left + sprite.opaque.x0, top + sprite.opaque.y0, left + sprite.opaque.x1, top + sprite.opaque.y1}; }
 };
 
@@ -195,6 +200,18 @@ constexpr int kDepthOrderBase = 1000;
 constexpr int kPatchOrder = 4000;
 // The share of a hidden object's pixels that must stay uncovered by patches, clutter and furniture fronts.
 constexpr double kMinVisibleShare = 0.4;
+// Pieces of clutter a room gets (distractors included), a little above what the survey asks for: burying clutter
+// may be taken away again.
+constexpr int kClutterTarget = 64;
+
+// Which of a difficulty's ten objects get a patch over them. The harder sets have two or more covered objects in
+// each of their layouts (0-4, 5-9 and 0, 2, 5, 7, 9); clutter in front covers more.
+bool PatchedMember(int difficulty, int member) {
+    static const bool patched[3][10] = {{0, 0, 0, 1, 0, 0, 1, 0, 0, 0},
+                                        {1, 0, 0, 1, 0, 0, 1, 1, 0, 0},
+                                        {0, 1, 0, 1, 1, 1, 0, 1, 0, 1}};
+    return patched[std::clamp(difficulty, 1, 3) - 1][member];
+}
 int DepthOrder(double restY) { return kDepthOrderBase + static_cast<int>(std::lround(restY)); }
 
 // The row that decides what is drawn over what: on the floor the resting row itself; on furniture the floor row
@@ -252,8 +269,21 @@ std::vector<std::string> SceneBaker::WordsFor(const SceneTheme& theme) {
 
 SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
                                     const std::string& bundlePath, const std::string& previewPath) const {
+    // A room whose placement misses the bar (an object without enough clutter around it, one buried too deep) is
+    // planned again from the next stream of the same seed, so the bake stays the same for the same seed.
     Result result;
-    Rng rng(mSeed, theme.name);
+    for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
+        result = BakeAttempt(theme, silhouettePairs, bundlePath, previewPath, attempt);
+        result.attempts = attempt + 1;
+        if (result.ok) break;
+    }
+    return result;
+}
+
+SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
+                                           const std::string& bundlePath, const std::string& previewPath, int attempt) const {
+    Result result;
+    Rng rng(mSeed, attempt == 0 ? theme.name : theme.name + "/" + std::to_string(attempt));
     const RoomLayout layout = RoomPainter::Plan(theme, rng);
     Image background = RoomPainter::Paint(layout, rng);
     const int W = layout.width, H = layout.height;
@@ -263,10 +293,10 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         // objects keep most of their own colour so they stay findable, but take the room's light
         return Color{0.3 + 0.75 * l.r, 0.3 + 0.75 * l.g, 0.3 + 0.75 * l.b, 1};
     };
-    // things further back look smaller
-    auto depthScale = [&](double restY) {
-        if (restY < layout.backBottom) return 0.85;
-        return std::clamp(0.74 + 0.42 * (restY - layout.backBottom) / (H - layout.backBottom), 0.74, 1.16);
+    // Things further back look smaller. What stands on furniture or a shelf is as far away as the floor under it.
+    auto depthScale = [&](const RoomLayout::Support& sup, double restY) {
+        const double row = sup.floor ? restY : sup.depthRow;
+        return std::clamp(0.74 + 0.42 * (row - layout.backBottom) / (H - layout.backBottom), 0.74, 1.16);
     };
 
     double supportTotal = 0;
@@ -294,7 +324,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
             const auto& sup = pickSupport(d == 0);
             const double restY = rng.Range(sup.yBack, sup.yFront);
-            const double size = rng.Range(sizeLo[d], sizeHi[d]) * depthScale(restY);
+            const double size = rng.Range(sizeLo[d], sizeHi[d]) * depthScale(sup, restY);
             double angle = rng.Range(-12, 12) * (d + 1);
             if (d == 2 && rng.Chance(0.25)) angle = rng.Chance(0.5) ? 90 : -90;
             // probe the footprint before paying for the sprite
@@ -324,6 +354,10 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
             const double top = std::round(restY - sprite.restY);
             if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
+            // behind a piece of furniture, most of what the object really is (a lying cigarette is low) must show
+            if (const auto* front = layout.FrontAt(left + probeW / 2, restY);
+                front && restY - front->top > 0.3 * (sprite.opaque.y1 - sprite.opaque.y0))
+                continue;
             const auto [lowRow, highRow] = SceneRows(sprite, top, H);
             if (!hud.Clear(lowRow, highRow)) continue;
             // the real extent of the rotated picture, not the probe, must keep clear of the others
@@ -334,6 +368,10 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
                 if (real.Overlap(o.Bounds()) > 0.06 * std::min(real.Area(), o.Bounds().Area())) overlaps = true;
             if (overlaps) continue;
             best.sprite = std::move(sprite);
+            best.support = static_cast<int>(&sup - layout.supports.data());
+            best.restX = left + probeW / 2;
+            best.restY = restY;
+            best.size = size;
             best.left = std::round(left);
             best.top = top;
             bestRow = OrderRow(sup, restY);
@@ -362,7 +400,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
     std::vector<Patch> patches;
     for (size_t i = 0; i < hidden.size(); ++i) {
         const int member = static_cast<int>(i) % SceneTheme::kItemsPerDifficulty;
-        if (!(member == 3 || member == 6 || (member == 8 && hidden[i].difficulty > 1))) continue;
+        if (!PatchedMember(hidden[i].difficulty, member)) continue;
         Placed& item = hidden[i];
         const Rect b = item.Bounds();
         const double bw = b.x1 - b.x0, bh = b.y1 - b.y0;
@@ -382,9 +420,25 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             p.image = MakeShade(bw * 0.8, bh * 0.8);
         }
         if (kind != 3) Tint(p.image, tintAt(b.x0 + bw / 2, b.y0 + bh / 2));
-        // the cover hides roughly a third of the object from one side
-        p.left = std::round(fromRight ? b.x1 - bw * 0.38 : b.x0 + bw * 0.38 - p.image.Width());
-        p.top = std::round(b.y0 + bh * 0.5 - p.image.Height() / 2.0);
+        // The cover hides roughly a third of the object from one side: it reaches over the middle of the object's
+        // pixels in that third (a thin slanted object has none in the middle of its box).
+        double sx = 0, sy = 0;
+        int n = 0;
+        {
+            const Image& img = item.sprite.image;
+            const double cut = fromRight ? b.x1 - bw / 3 : b.x0 + bw / 3;
+            for (int y = 0; y < img.Height(); y += 2)
+                for (int x = 0; x < img.Width(); x += 2) {
+                    const double px = item.left + x;
+                    if (img.AlphaAt(x, y) <= 180 || (fromRight ? px < cut : px > cut)) continue;
+                    sx += px;
+                    sy += item.top + y;
+                    ++n;
+                }
+        }
+        const double ax = n ? sx / n : (fromRight ? b.x1 - bw / 6 : b.x0 + bw / 6), ay = n ? sy / n : b.y0 + bh / 2;
+        p.left = std::round(fromRight ? ax - p.image.Width() * 0.3 : ax - p.image.Width() * 0.7);
+        p.top = std::round(ay - p.image.Height() / 2.0);
         p.left = std::clamp(p.left, 0.0, double(W - p.image.Width()));
         p.top = std::clamp(p.top, 0.0, double(H - p.image.Height()));
         p.name = item.word + "_patch";
@@ -394,49 +448,167 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
         patches.push_back(std::move(p));
     }
 
-    // ---- clutter ----
+    // ---- clutter: first the distractors each hidden object needs near it, lookalikes first, then the rest of the room ----
     std::vector<Placed> passive;
-    const int clutterCount = std::max(24, static_cast<int>(theme.clutter.size()) * 2);
-    for (int i = 0; i < clutterCount; ++i) {
-        const std::string& word = theme.clutter[i % theme.clutter.size()];
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            const auto& sup = pickSupport(false);
-            const double restY = rng.Range(sup.yBack, sup.yFront);
-            const double size = rng.Range(80, 165) * depthScale(restY);
-            double x0 = sup.x0, x1 = sup.x1;
-            if (sup.floor) {
-                x0 = std::max(x0, layout.FloorLeft(restY) + 10);
-                x1 = std::min(x1, layout.FloorRight(restY) - 10);
-                if (x1 - x0 < size) continue;
+    struct Look { double r = 0, g = 0, b = 0, aspect = 1, fill = 0; };
+    auto lookOf = [&](const Image& img) {
+        img.Flush();
+        Look l;
+        int n = 0;
+        int x0 = img.Width(), x1 = -1, y0 = img.Height(), y1 = -1;
+        for (int y = 0; y < img.Height(); y += 2)
+            for (int x = 0; x < img.Width(); x += 2) {
+                const uint32_t p = img.Pixels()[y * img.StridePixels() + x];
+                const uint32_t al = p >> 24;
+                if (al <= 180) continue;
+                ++n;
+                l.r += ((p >> 16) & 255) / double(al);
+                l.g += ((p >> 8) & 255) / double(al);
+                l.b += (p & 255) / double(al);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
-            const double left = rng.Range(x0 - size * 0.2, std::max(x0, x1 - size * 0.8));
-            Rect probe{left, restY - size, left + size, restY};
-            if (probe.x0 < 0 || probe.x1 > W || probe.y0 < 10) continue;
-            if (sup.floor && !FloorSpotOk(layout, left + size * 0.2, left + size * 0.8, restY, size, rng)) continue;
-            bool bad = false;
-            for (const Placed& o : hidden) {
-                const Rect ob = o.Bounds();
-                // in front of an object it may only nibble at it; behind, it may not swallow it either
-                const bool front = DepthOrder(OrderRow(sup, restY)) > o.order;
-                if (probe.Overlap(ob) > (front ? 0.22 : 0.5) * ob.Area()) bad = true;
-            }
-            for (const Placed& o : passive)
-                if (probe.Overlap(o.Bounds()) > 0.35 * std::min(probe.Area(), o.Bounds().Area())) bad = true;
-            if (bad) continue;
-            Placed c;
-            c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
-            c.left = std::round(left);
-            c.top = std::round(restY - c.sprite.restY);
-            if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) continue;
-            c.word = word;
-            char num[16];
-            std::snprintf(num, sizeof num, "%02d", i + 1);
-            c.objectName = std::string("passive_") + num + "_" + word;
-            c.file = "passive/" + std::string(num) + "_" + word + kPictureExt;
-            c.order = DepthOrder(OrderRow(sup, restY));
-            passive.push_back(std::move(c));
-            break;
+        if (n == 0) return l;
+        l.r /= n;
+        l.g /= n;
+        l.b /= n;
+        l.aspect = double(x1 - x0 + 2) / (y1 - y0 + 2);
+        l.fill = n * 4.0 / ((x1 - x0 + 2) * (y1 - y0 + 2));
+        return l;
+    };
+    std::vector<Look> clutterLooks;
+    for (const auto& w : theme.clutter) clutterLooks.push_back(lookOf(mEmoji.Glyph(w)));
+    auto unlike = [](const Look& a, const Look& b) {
+        const double colour = std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+        const double aspect = std::fabs(a.aspect - b.aspect) / std::max(a.aspect, b.aspect);
+        return std::min(colour / 0.2, std::max(aspect / 0.15, std::fabs(a.fill - b.fill) / 0.08));
+    };
+    std::vector<Look> passiveLooks;  // of each piece in `passive`, as placed
+    int clutterNumber = 0;
+    // Tries one spot for a piece of clutter; `near` (when set) keeps its centre within reach of a hidden object.
+    auto tryClutter = [&](const std::string& word, const RoomLayout::Support& sup, double restY, double centreX,
+                          const Placed* near, double reach, bool inFront) -> bool {
+        const auto range = ObjectSizes::For(word);
+        const bool shelf = !sup.floor && sup.yBack == sup.yFront;
+        if ((range.floorOnly && !sup.floor) || (range.noShelf && shelf)) return false;
+        const double size = rng.Range(range.lo, range.hi) * depthScale(sup, restY);
+        double x0 = sup.x0, x1 = sup.x1;
+        if (sup.floor) {
+            x0 = std::max(x0, layout.FloorLeft(restY) + 10);
+            x1 = std::min(x1, layout.FloorRight(restY) - 10);
         }
+        // it rests on the surface: the middle of its footprint stands on it
+        if (centreX < x0 + size * 0.2 || centreX > x1 - size * 0.2) return false;
+        const double left = centreX - size / 2;
+        Rect probe{left, restY - size, left + size, restY};
+        if (probe.x0 < 0 || probe.x1 > W || probe.y0 < 10) return false;
+        if (near) {
+            const Rect nb = near->Bounds();
+            const double dx = (probe.x0 + probe.x1) / 2 - (nb.x0 + nb.x1) / 2, dy = (probe.y0 + probe.y1) / 2 - (nb.y0 + nb.y1) / 2;
+            if (std::hypot(dx, dy) > reach) return false;
+        }
+        if (sup.floor && !FloorSpotOk(layout, left + size * 0.2, left + size * 0.8, restY, size, rng)) return false;
+        const int order = DepthOrder(OrderRow(sup, restY));
+        bool touchesNear = false;
+        for (const Placed& o : hidden) {
+            const Rect ob = o.Bounds();
+            // in front of an object it may only nibble at it; behind, it may not swallow it either
+            const bool front = order > o.order;
+            const double share = probe.Overlap(ob) / ob.Area();
+            if (share > (front ? 0.2 : 0.45)) return false;
+            if (&o == near && front && share > 0.05) touchesNear = true;
+        }
+        if (inFront && !touchesNear) return false;
+        // a heap of things around an object is fine, a pile of clutter on clutter elsewhere is not
+        for (const Placed& o : passive)
+            if (probe.Overlap(o.Bounds()) > (near ? 0.5 : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
+        Placed c;
+        c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
+        c.left = std::round(left);
+        c.top = std::round(restY - c.sprite.restY);
+        if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) return false;
+        c.word = word;
+        char num[16];
+        std::snprintf(num, sizeof num, "%02d", ++clutterNumber);
+        c.objectName = std::string("passive_") + num + "_" + word;
+        c.file = "passive/" + std::string(num) + "_" + word + kPictureExt;
+        c.order = order;
+        c.support = static_cast<int>(&sup - layout.supports.data());
+        c.restX = centreX;
+        c.restY = restY;
+        c.size = size;
+        passiveLooks.push_back(lookOf(c.sprite.image));
+        passive.push_back(std::move(c));
+        return true;
+    };
+    for (const Placed& item : hidden) {
+        const Rect b = item.Bounds();
+        const double size = std::max(b.x1 - b.x0, b.y1 - b.y0), cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+        const double reach = 1.7 * size;  // the survey counts up to two sizes; the sprite's real box differs a little
+        auto nearby = [&]() {
+            int n = 0;
+            for (const Placed& c : passive) {
+                const Rect r = c.Bounds();
+                // a margin under the two sizes the survey counts: its box is of the solid pixels only
+                if (std::hypot((r.x0 + r.x1) / 2 - cx, (r.y0 + r.y1) / 2 - cy) <= 1.75 * size) ++n;
+            }
+            return n;
+        };
+        std::vector<const RoomLayout::Support*> supports;
+        for (const auto& sup : layout.supports)
+            if (sup.x1 > cx - 2 * size && sup.x0 < cx + 2 * size && sup.yFront > cy - 2 * size && sup.yBack < cy + 3 * size)
+                supports.push_back(&sup);
+        if (supports.empty()) continue;
+        // the clutter words in order of likeness to this object
+        const Look mine = lookOf(mEmoji.Glyph(item.word));
+        std::vector<int> byLikeness(theme.clutter.size());
+        for (size_t w = 0; w < byLikeness.size(); ++w) byLikeness[w] = static_cast<int>(w);
+        std::stable_sort(byLikeness.begin(), byLikeness.end(),
+                         [&](int p, int q) { return unlike(mine, clutterLooks[p]) < unlike(mine, clutterLooks[q]); });
+        // only words that can stand near it at a believable size
+        byLikeness.erase(std::remove_if(byLikeness.begin(), byLikeness.end(),
+                                        [&](int w) { return ObjectSizes::For(theme.clutter[w]).lo > 1.6 * size; }),
+                         byLikeness.end());
+        if (byLikeness.empty()) continue;
+        auto alikeNearby = [&]() {
+            for (size_t c = 0; c < passive.size(); ++c) {
+                const Rect r = passive[c].Bounds();
+                if (std::hypot((r.x0 + r.x1) / 2 - cx, (r.y0 + r.y1) / 2 - cy) <= 2 * size && unlike(mine, passiveLooks[c]) < 0.8) return true;
+            }
+            return false;
+        };
+        // enough of them, and a lookalike among them when one can be had in a few tries
+        for (int k = 0; k < 10 && (nearby() < SceneSurvey::kMinDistractors || (k < 4 && !alikeNearby())); ++k) {
+            const bool inFront = k == 1 && item.difficulty >= 2;
+            bool done = false;
+            for (int attempt = 0; attempt < 200 && !done; ++attempt) {
+                const std::string& word = theme.clutter[k != 1 && k < 4 ? byLikeness[(attempt / 50) % byLikeness.size()]
+                                                                        : byLikeness[rng.Int(0, static_cast<int>(byLikeness.size()) - 1)]];
+                const auto& sup = *supports[rng.Int(0, static_cast<int>(supports.size()) - 1)];
+                // a thin top may have its back edge drawn below its front one
+                const double back = std::min(sup.yBack, sup.yFront), front = std::max(sup.yBack, sup.yFront);
+                const double lo = std::max(back, inFront ? b.y1 + 4 : b.y1 - 1.5 * size);
+                const double hi = std::min(front, inFront ? b.y1 + 0.6 * size : b.y1 + 1.5 * size);
+                if (hi < lo) continue;
+                const double x = inFront ? cx + rng.Range(0.55, 0.95) * size * (rng.Chance(0.5) ? 1 : -1) : cx + rng.Range(-reach, reach);
+                done = tryClutter(word, sup, rng.Range(lo, hi), x, &item, reach, inFront && attempt < 120);
+            }
+        }
+    }
+    for (int attempt = 0; clutterNumber < kClutterTarget && attempt < kClutterTarget * 120; ++attempt) {
+        const std::string& word = theme.clutter[(clutterNumber + attempt / 40) % theme.clutter.size()];
+        const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly);
+        if (ObjectSizes::For(word).floorOnly && !sup.floor) continue;
+        const double restY = rng.Range(sup.yBack, sup.yFront);
+        double x0 = sup.x0, x1 = sup.x1;
+        if (sup.floor) {
+            x0 = std::max(x0, layout.FloorLeft(restY) + 10);
+            x1 = std::min(x1, layout.FloorRight(restY) - 10);
+        }
+        if (x1 <= x0) continue;
+        tryClutter(word, sup, restY, rng.Range(x0, x1), nullptr, 0, false);
     }
 
     // ---- furniture fronts cut out of the picture, drawn over whatever stands behind them ----
@@ -517,11 +689,31 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
             return result;
         }
     }
-    const auto clutter = std::count_if(passive.begin(), passive.end(), [](const Placed& c) { return c.objectName.rfind("passive_", 0) == 0; });
-    if (clutter < 20) {
-        result.error = theme.name + ": only " + std::to_string(clutter) + " pieces of clutter left, a scene needs 20";
-        return result;
+    {
+        std::vector<SceneSurvey::Object> seen;
+        for (const Placed& item : hidden) {
+            SceneSurvey::Object o{SceneSurvey::Kind::Hidden, item.word, item.difficulty, {}, item.left, item.top, item.order, &item.sprite.image};
+            const int member = static_cast<int>(&item - hidden.data()) % SceneTheme::kItemsPerDifficulty;
+            for (int l = 0; l < SceneTheme::kLayouts; ++l) {
+                const auto& set = SceneTheme::LayoutMembers(l);
+                if (std::find(set.begin(), set.end(), member) != set.end()) o.layouts.push_back(l);
+            }
+            seen.push_back(o);
+        }
+        for (const Placed& c : passive)
+            seen.push_back({c.objectName.rfind("passive_", 0) == 0 ? SceneSurvey::Kind::Clutter : SceneSurvey::Kind::Front, c.word, 0, {},
+                            c.left, c.top, c.order, &c.sprite.image});
+        for (const Patch& p : patches)
+            if (!p.dropped) seen.push_back({SceneSurvey::Kind::Patch, "", 0, {}, p.left, p.top, p.order, &p.image});
+        result.survey = SceneSurvey::Measure(seen);
+        for (const auto& line : SceneSurvey::Shortfalls(theme.name, result.survey))
+            result.error += (result.error.empty() ? "" : "; ") + line;
+        if (!result.error.empty()) return result;
     }
+    for (const Placed& p : hidden) result.resting.push_back({p.word, true, p.restX, p.restY, p.size, p.support});
+    for (const Placed& p : passive)
+        if (p.support >= 0) result.resting.push_back({p.word, false, p.restX, p.restY, p.size, p.support});
+    result.layout = layout;
 
     // ---- scene.json ----
     auto localPaths = [](const Sprite& s) {

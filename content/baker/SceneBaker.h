@@ -5,7 +5,9 @@
 
 #include "EmojiLibrary.h"
 #include "Image.h"
+#include "RoomLayout.h"
 #include "SceneIndex.h"
+#include "SceneSurvey.h"
 #include "SceneTheme.h"
 
 namespace baker {
@@ -22,7 +24,19 @@ public:
         int hiddenCount = 0, passiveCount = 0, patchCount = 0;
         int maxOutlineVertices = 0;
         double leastVisibleShare = 1.0;  // of the most covered hidden object: its pixels not under anything drawn later
+        SceneSurvey::Figures survey;     // how hard the scene is to search
+        // Where every object (furniture fronts aside) rests: the surface of `layout` it stands on and the size it got.
+        struct Resting {
+            std::string word;
+            bool hidden;
+            double x, y, size;
+            int support;
+        };
+        std::vector<Resting> resting;
+        RoomLayout layout;
+        int attempts = 0;  // plans tried until one met the bar
     };
+    static constexpr int kPlanAttempts = 6;
 
     SceneBaker(const EmojiLibrary& emoji, uint64_t seed) : mEmoji(emoji), mSeed(seed) {}
     // Also write <dir>/<name>.outlines.png: the full-size picture with every hidden object's outline drawn on it.
@@ -37,6 +51,9 @@ public:
     static std::string BundleName(const std::string& sceneName);
 
 private:
+    Result BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
+                       const std::string& previewPath, int attempt) const;
+
     const EmojiLibrary& mEmoji;
     uint64_t mSeed;
     std::string mOutlineDir;

@@ -1,0 +1,46 @@
+#include "ObjectSizes.h"
+
+#include <map>
+
+namespace baker {
+
+ObjectSizes::Class ObjectSizes::Of(const std::string& word) {
+    static const std::map<std::string, Class> table = {
+        // furniture-sized: only on the floor
+        {"chair", Class::Furniture}, {"bicycle", Class::Furniture}, {"ladder", Class::Furniture},
+        {"toilet", Class::Furniture}, {"shower", Class::Furniture}, {"oildrum", Class::Furniture},
+        {"cart", Class::Furniture}, {"filecabinet", Class::Furniture}, {"couch", Class::Furniture},
+        {"bathtub", Class::Furniture}, {"cone", Class::Furniture}, {"broom", Class::Furniture},
+        {"extinguisher", Class::Furniture}, {"wastebasket", Class::Furniture},
+        // large things: floor or furniture tops
+        {"potplant", Class::Large}, {"umbrella", Class::Large}, {"suitcase", Class::Large}, {"basket", Class::Large},
+        {"bucket", Class::Large}, {"package", Class::Large}, {"cardbox", Class::Large}, {"log", Class::Large},
+        {"bricks", Class::Large}, {"watermelon", Class::Large}, {"coat", Class::Large}, {"backpack", Class::Large},
+        {"shoppingbags", Class::Large}, {"rock", Class::Large}, {"moneybag", Class::Large}, {"jeans", Class::Large},
+        // small things
+        {"label", Class::Small}, {"receipt", Class::Small}, {"tickets", Class::Small}, {"memo", Class::Small},
+        {"tissue", Class::Small}, {"plug", Class::Small}, {"floppy", Class::Small}, {"sock", Class::Small},
+        {"cutlery", Class::Small}, {"mousetrap", Class::Small}, {"bagel", Class::Small}, {"pretzel", Class::Small},
+        {"croissant", Class::Small}, {"apple", Class::Small}, {"banana", Class::Small}, {"pear", Class::Small},
+        {"grapes", Class::Small}, {"cookie", Class::Small}, {"donut", Class::Small}, {"soda", Class::Small},
+        {"tumbler", Class::Small}, {"teacup", Class::Small}, {"mug", Class::Small}, {"cocktail", Class::Small},
+        {"wineglass", Class::Small}, {"champagne", Class::Small}, {"bulb", Class::Small}, {"cap", Class::Small},
+        {"cake", Class::Small}, {"knot", Class::Small}, {"milk", Class::Small}, {"jar", Class::Small},
+        {"bubbles", Class::Small}, {"glove", Class::Small}, {"notebook", Class::Small}, {"document", Class::Small},
+        {"bread", Class::Small}, {"plate", Class::Small}, {"scarf", Class::Small}, {"bellhop", Class::Small},
+    };
+    const auto it = table.find(word);
+    return it == table.end() ? Class::Medium : it->second;
+}
+
+ObjectSizes::Range ObjectSizes::For(Class c) {
+    switch (c) {
+        case Class::Small: return {62, 96, false, false};
+        case Class::Medium: return {90, 130, false, false};
+        case Class::Large: return {125, 160, false, true};
+        case Class::Furniture: return {165, 190, true, true};
+    }
+    return {90, 130, false, false};
+}
+
+}  // namespace baker

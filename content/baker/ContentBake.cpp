@@ -15,6 +15,7 @@
 #include "EmojiLibrary.h"
 #include "Fnv64.h"
 #include "GameStringKeys.h"
+#include "LevelProgression.h"
 #include "SceneBaker.h"
 #include "SceneIndex.h"
 #include "SceneTheme.h"
@@ -116,6 +117,12 @@ int ContentBake::Run(const Options& o) {
     }
     std::printf("[baker] text content valid (%zu scenes, 300 levels, %zu required string keys)\n", themes.size(),
                 GameStringKeys::Required().size());
+    const auto progression = LevelProgression::Measure(validator.Levels());
+    std::printf("[baker] level table: %s\n", LevelProgression::Summary(progression).c_str());
+    if (const auto shortfalls = LevelProgression::Shortfalls(progression); !shortfalls.empty()) {
+        for (const auto& e : shortfalls) std::fprintf(stderr, "content error: platforms/android/diffs: %s\n", e.c_str());
+        return 1;
+    }
     if (o.validateOnly) return 0;
 
     std::error_code ec;

@@ -178,6 +178,7 @@ SceneIndex::PairSet ContentValidator::SilhouettePairs() const {
 }
 
 bool ContentValidator::Validate(const SceneMap& scenes, const std::vector<GameStringKeys::Key>& requiredKeys) {
+    mLevels.clear();
     mErrors.clear();
     CheckConfig();
     CheckLevels(scenes);
@@ -317,6 +318,7 @@ void ContentValidator::CheckLevels(const SceneMap& scenes) {
                               StringField(rec, "tutorItem"), str("tutorhintitem"), num("tutorhint", 0) == 1,
                               num("tutorbomb", 0) == 1, num("tutorsilhouette", 0) == 1);
             }
+            mLevels.push_back({lvl, StringField(rec, "scene"), IntField(rec, "diff", 0), IntField(rec, "layout", 0)});
             // Each mechanic is taught where the player first meets it (the table as most players read it).
             const std::string baseMode = StringField(rec, "mode");
             for (const auto& [mode, flag] : {std::pair<std::string, const char*>{"bomb", "tutorbomb"}, {"silhouette", "tutorsilhouette"}})

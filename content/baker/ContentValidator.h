@@ -6,6 +6,7 @@
 
 #include "GameStringKeys.h"
 #include "HudBands.h"
+#include "LevelProgression.h"
 #include "SceneIndex.h"
 
 namespace baker {
@@ -25,6 +26,8 @@ public:
 
     bool Validate(const SceneMap& scenes, const std::vector<GameStringKeys::Key>& requiredKeys);
     const std::vector<std::string>& Errors() const { return mErrors; }
+    // The levels 1..300 as most players read them (no cohort variants), collected by Validate.
+    const std::vector<LevelProgression::Level>& Levels() const { return mLevels; }
 
     // A baked scene template against the level HUD: one line "<scene>: ..." for every hidden item whose hit outline
     // reaches into the rows a bar covers (or that has no outline at all), one for a template that cannot be read.
@@ -57,6 +60,7 @@ private:
 
     std::string mDir;
     std::vector<std::string> mErrors;
+    std::vector<LevelProgression::Level> mLevels;
 };
 
 }  // namespace baker

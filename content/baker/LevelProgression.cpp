@@ -49,7 +49,8 @@ std::vector<std::string> LevelProgression::Shortfalls(const Figures& f) {
                           (b + 1) * kBlock, f.blockMeans[b], kBlock, f.blockMeans[b - 1]);
             out.push_back(line);
         }
-        if (f.breathers[b] < kMinBreathers) {
+        // a block still at the easiest difficulty has nothing to breathe from
+        if (f.blockMeans[b] >= 1 + kBreatherDrop && f.breathers[b] < kMinBreathers) {
             std::snprintf(line, sizeof line, "levels %zu..%zu have %d easier levels to breathe, need %d", b * kBlock + 1, (b + 1) * kBlock,
                           f.breathers[b], kMinBreathers);
             out.push_back(line);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "ContentValidator.h"
 #include "HudBands.h"
@@ -203,12 +204,14 @@ constexpr double kMinVisibleShare = 0.4;
 // Pieces of clutter a room gets (distractors included), a little above what the survey asks for: burying clutter
 // may be taken away again.
 constexpr int kClutterTarget = 64;
+constexpr int kRoomClutter = 10;
+constexpr double kMinObjectSize = 60;  // scene units, the longest side of a hidden object  // pieces placed anywhere in the room after the distractors
 
-// Which of a difficulty's ten objects get a patch over them. The harder sets have two or more covered objects in
+// Which of a difficulty's ten objects get a patch over them. The harder sets have three or more covered objects in
 // each of their layouts (0-4, 5-9 and 0, 2, 5, 7, 9); clutter in front covers more.
 bool PatchedMember(int difficulty, int member) {
     static const bool patched[3][10] = {{0, 0, 0, 1, 0, 0, 1, 0, 0, 0},
-                                        {1, 0, 0, 1, 0, 0, 1, 1, 0, 0},
+                                        {1, 0, 1, 1, 0, 1, 0, 1, 0, 1},
                                         {0, 1, 0, 1, 1, 1, 0, 1, 0, 1}};
     return patched[std::clamp(difficulty, 1, 3) - 1][member];
 }
@@ -269,11 +272,16 @@ std::vector<std::string> SceneBaker::WordsFor(const SceneTheme& theme) {
 
 SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
                                     const std::string& bundlePath, const std::string& previewPath) const {
-    // A room whose placement misses the bar (an object without enough clutter around it, one buried too deep) is
-    // planned again from the next stream of the same seed, so the bake stays the same for the same seed.
+    // The room is painted once. A placement that misses the bar (an object without enough clutter around it, one
+    // buried too deep) is made again from the next stream of the same seed, so the bake stays the same for the seed.
+    Rng roomRng(mSeed, theme.name);
+    const RoomLayout layout = RoomPainter::Plan(theme, roomRng);
+    const Image background = RoomPainter::Paint(layout, roomRng);
     Result result;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
-        result = BakeAttempt(theme, silhouettePairs, bundlePath, previewPath, attempt);
+        Rng rng = roomRng;
+        if (attempt > 0) rng = Rng(mSeed, theme.name + "/" + std::to_string(attempt));
+        result = BakeAttempt(theme, silhouettePairs, bundlePath, previewPath, layout, background, rng);
         result.attempts = attempt + 1;
         if (result.ok) break;
     }
@@ -281,11 +289,9 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
 }
 
 SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
-                                           const std::string& bundlePath, const std::string& previewPath, int attempt) const {
+                                           const std::string& bundlePath, const std::string& previewPath,
+                                           const RoomLayout& layout, const Image& background, Rng& rng) const {
     Result result;
-    Rng rng(mSeed, attempt == 0 ? theme.name : theme.name + "/" + std::to_string(attempt));
-    const RoomLayout layout = RoomPainter::Plan(theme, rng);
-    Image background = RoomPainter::Paint(layout, rng);
     const int W = layout.width, H = layout.height;
 
     auto tintAt = [&](double x, double y) {
@@ -324,7 +330,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
             const auto& sup = pickSupport(d == 0);
             const double restY = rng.Range(sup.yBack, sup.yFront);
-            const double size = rng.Range(sizeLo[d], sizeHi[d]) * depthScale(sup, restY);
+            // never below the smallest size a finger can still tell apart once zoomed in
+            const double size = std::max(kMinObjectSize, rng.Range(sizeLo[d], sizeHi[d]) * depthScale(sup, restY));
             double angle = rng.Range(-12, 12) * (d + 1);
             if (d == 2 && rng.Chance(0.25)) angle = rng.Chance(0.5) ? 90 : -90;
             // probe the footprint before paying for the sprite
@@ -572,6 +579,14 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                                         [&](int w) { return ObjectSizes::For(theme.clutter[w]).lo > 1.6 * size; }),
                          byLikeness.end());
         if (byLikeness.empty()) continue;
+        auto wordsNear = [&]() {
+            std::set<std::string> words;
+            for (const Placed& c : passive) {
+                const Rect r = c.Bounds();
+                if (std::hypot((r.x0 + r.x1) / 2 - cx, (r.y0 + r.y1) / 2 - cy) <= 2 * size) words.insert(c.word);
+            }
+            return words;
+        };
         auto alikeNearby = [&]() {
             for (size_t c = 0; c < passive.size(); ++c) {
                 const Rect r = passive[c].Bounds();
@@ -584,8 +599,12 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             const bool inFront = k == 1 && item.difficulty >= 2;
             bool done = false;
             for (int attempt = 0; attempt < 200 && !done; ++attempt) {
-                const std::string& word = theme.clutter[k != 1 && k < 4 ? byLikeness[(attempt / 50) % byLikeness.size()]
-                                                                        : byLikeness[rng.Int(0, static_cast<int>(byLikeness.size()) - 1)]];
+                // the likeliest words first, but not a second copy of one already next to it
+                int pick = k != 1 && k < 4 ? (attempt / 50) % static_cast<int>(byLikeness.size())
+                                           : rng.Int(0, static_cast<int>(byLikeness.size()) - 1);
+                for (size_t step = 0; step < byLikeness.size() && wordsNear().count(theme.clutter[byLikeness[pick]]); ++step)
+                    pick = (pick + 1) % static_cast<int>(byLikeness.size());
+                const std::string& word = theme.clutter[byLikeness[pick]];
                 const auto& sup = *supports[rng.Int(0, static_cast<int>(supports.size()) - 1)];
                 // a thin top may have its back edge drawn below its front one
                 const double back = std::min(sup.yBack, sup.yFront), front = std::max(sup.yBack, sup.yFront);
@@ -597,7 +616,10 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             }
         }
     }
-    for (int attempt = 0; clutterNumber < kClutterTarget && attempt < kClutterTarget * 120; ++attempt) {
+    // the rest of the room gets its share too, not only the spots around the hidden objects
+    const int aroundObjects = clutterNumber;
+    for (int attempt = 0; (clutterNumber < kClutterTarget || clutterNumber < aroundObjects + kRoomClutter) && attempt < kClutterTarget * 120;
+         ++attempt) {
         const std::string& word = theme.clutter[(clutterNumber + attempt / 40) % theme.clutter.size()];
         const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly);
         if (ObjectSizes::For(word).floorOnly && !sup.floor) continue;

@@ -6,6 +6,7 @@
 #include "EmojiLibrary.h"
 #include "Image.h"
 #include "RoomLayout.h"
+#include "Rng.h"
 #include "SceneIndex.h"
 #include "SceneSurvey.h"
 #include "SceneTheme.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     Result BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
-                       const std::string& previewPath, int attempt) const;
+                       const std::string& previewPath, const RoomLayout& layout, const Image& background, Rng& rng) const;
 
     const EmojiLibrary& mEmoji;
     uint64_t mSeed;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace baker {
 
@@ -174,7 +173,6 @@ std::vector<std::string> SceneSurvey::Shortfalls(const std::string& scene, const
         }
     }
     if (f.needZoom[3] == 0) add("no difficulty-3 object needs a zoom");
-    if (getenv("SURVEY_DEBUG")) for (const Item& i : f.items) fprintf(stderr, "%s d%d vis %.2f size %.0f area %.0f dis %d look %d zoom %d\n", i.word.c_str(), i.difficulty, i.visibleShare, i.size, i.screenArea, i.distractors, i.lookalikes, i.needsZoom);
     return out;
 }
 

@@ -246,4 +246,9 @@ TEST(ContentValidator, ShippedContentPasses) {
     ContentValidator::SceneMap scenes;
     for (const auto& t : baker::SceneTheme::All()) scenes[t.name] = SceneIndex::FromTheme(t, v.SilhouettePairs());
     EXPECT_TRUE(v.Validate(scenes, GameStringKeys::Required())) << JoinErrors(v.Errors());
+    // and the table climbs, without playing a scene's set again within 40 levels
+    const auto progression = baker::LevelProgression::Measure(v.Levels());
+    EXPECT_EQ(progression.levels, 300);
+    EXPECT_GE(progression.smallestGap, baker::LevelProgression::kMinGap);
+    EXPECT_EQ(JoinErrors(baker::LevelProgression::Shortfalls(progression)), "");
 }

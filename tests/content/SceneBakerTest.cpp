@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <cstring>
 #include <sstream>
 #include <unistd.h>
 
 #include "ContentValidator.h"
 #include "EmojiLibrary.h"
+#include "ObjectSizes.h"
+#include "RoomPainter.h"
+#include "Rng.h"
 #include "SceneBaker.h"
+#include "SceneSurvey.h"
 #include "SceneTheme.h"
 #include "Image.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
@@ -102,15 +108,17 @@ protected:
     }
     static fs::path Bake(uint64_t seed, const std::string& file) {
         const baker::SceneBaker baker(*emoji, seed);
-        const auto r = baker.Bake(Theme("Attic"), {{1, 0}, {2, 2}}, (dir / file).string(), "");
-        EXPECT_TRUE(r.ok) << r.error;
+        last = baker.Bake(Theme("Attic"), {{1, 0}, {2, 2}}, (dir / file).string(), "");
+        EXPECT_TRUE(last.ok) << last.error;
         return dir / file;
     }
+    static baker::SceneBaker::Result last;
     static baker::EmojiLibrary* emoji;
     static fs::path dir;
 };
 
 baker::EmojiLibrary* SceneBakerTest::emoji = nullptr;
+baker::SceneBaker::Result SceneBakerTest::last;
 fs::path SceneBakerTest::dir;
 
 }  // namespace
@@ -254,5 +262,133 @@ TEST(PackedScenePictures, HoldTheVeryPixelsTheirPngHeld) {
         cairo_surface_mark_dirty(s);
         check(s, format == CAIRO_FORMAT_RGB24 ? "opaque" : "every alpha");
         cairo_surface_destroy(s);
+    }
+}
+
+// Nothing floats: every object stands on one of the room's surfaces, the big ones on the floor, and clutter is as
+// big as what it is, scaled by how far back it stands.
+TEST_F(SceneBakerTest, ObjectsRestOnSurfacesAtTheirPerspectiveSize) {
+    Bake(7, "resting");
+    const auto& layout = last.layout;
+    ASSERT_GT(last.resting.size(), 90u);
+    for (const auto& r : last.resting) {
+        SCOPED_TRACE(r.word);
+        ASSERT_GE(r.support, 0);
+        ASSERT_LT(r.support, static_cast<int>(layout.supports.size()));
+        const auto& sup = layout.supports[r.support];
+        EXPECT_GE(r.x, sup.x0);
+        EXPECT_LE(r.x, sup.x1);
+        EXPECT_GE(r.y, std::min(sup.yBack, sup.yFront) - 1);
+        EXPECT_LE(r.y, std::max(sup.yBack, sup.yFront) + 1);
+        if (sup.floor) {
+            EXPECT_GT(r.x, layout.FloorLeft(r.y));
+            EXPECT_LT(r.x, layout.FloorRight(r.y));
+        }
+        if (r.hidden) continue;
+        const auto range = baker::ObjectSizes::For(r.word);
+        if (range.floorOnly) EXPECT_TRUE(sup.floor);
+        const double row = sup.floor ? r.y : sup.depthRow;
+        const double perspective = std::clamp(0.74 + 0.42 * (row - layout.backBottom) / (layout.height - layout.backBottom), 0.74, 1.16);
+        EXPECT_GE(r.size / perspective, range.lo - 0.5);
+        EXPECT_LE(r.size / perspective, range.hi + 0.5);
+    }
+}
+
+// Every scene is a place of its own: its own room plan, palette and story, lamps and evidence markers, and clutter
+// that never copies one of its hidden objects (tapping the copy would count as a miss).
+TEST(SceneThemes, TwentyDistinctCrimeScenes) {
+    const auto& themes = baker::SceneTheme::All();
+    EXPECT_GE(themes.size(), 20u);
+    std::set<std::string> names, stories;
+    std::set<int> recipes;
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name);
+        names.insert(t.name);
+        stories.insert(t.story);
+        recipes.insert(static_cast<int>(t.recipe));
+        EXPECT_GT(t.story.size(), 20u);
+        const std::set<std::string> hidden(t.hidden.begin(), t.hidden.end());
+        EXPECT_EQ(hidden.size(), t.hidden.size()) << "a hidden word twice";
+        EXPECT_GE(t.clutter.size(), 16u);
+        for (const auto& w : t.clutter) EXPECT_FALSE(hidden.count(w)) << w << " is hidden and clutter";
+        baker::Rng rng(1, t.name);
+        const auto layout = baker::RoomPainter::Plan(t, rng);
+        EXPECT_GE(layout.markers.size(), 3u);
+        EXPECT_GE(layout.lamps.size(), 1u);
+        EXPECT_GE(layout.supports.size(), 3u);
+    }
+    EXPECT_EQ(names.size(), themes.size());
+    EXPECT_EQ(stories.size(), themes.size());
+    EXPECT_EQ(recipes.size(), themes.size());
+}
+
+namespace {
+
+baker::Image Decode(const std::string& bytes) {
+    eng::PixelBuffer pixels;
+    std::string error;
+    eng::PackedPicture decoder;
+    if (!decoder.Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, pixels, error)) {
+        ADD_FAILURE() << error;
+        return baker::Image(1, 1);
+    }
+    // straight RGBA bytes into the premultiplied pixels the survey reads
+    baker::Image img(pixels.width, pixels.height);
+    img.Flush();
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const uint8_t* p = &pixels.rgba[(static_cast<size_t>(y) * pixels.width + x) * 4];
+            const uint32_t a = p[3];
+            img.Pixels()[y * img.StridePixels() + x] = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+        }
+    img.MarkDirty();
+    return img;
+}
+
+}  // namespace
+
+// The search is worth it in every shipped scene: dense clutter with distractors and lookalikes at every object, hard
+// objects much smaller on screen than easy ones, the harder sets partly covered, some objects needing a zoom.
+TEST(ShippedBundles, EverySceneIsHardEnoughToSearch) {
+    const fs::path dir = fs::path(SEEKCOZY_CONTENT_DIR) / "bundles" / "crimescenes";
+    for (const auto& theme : baker::SceneTheme::All()) {
+        SCOPED_TRACE(theme.name);
+        const auto files = Unzip(dir / baker::SceneBaker::BundleName(theme.name));
+        ASSERT_TRUE(files.count("scene.json"));
+        const json scene = json::parse(files.at("scene.json"));
+        std::vector<baker::Image> images;
+        images.reserve(400);
+        std::vector<baker::SceneSurvey::Object> objects;
+        for (const char* group : {"Items", "Passive", "Patches"}) {
+            const json* node = Find(scene, group);
+            ASSERT_NE(node, nullptr);
+            for (const auto& child : node->value("children", json::array())) {
+                const json* sprite = Component(child, "SpriteRenderer");
+                ASSERT_NE(sprite, nullptr);
+                images.push_back(Decode(files.at((*sprite)["sprite"])));
+                baker::SceneSurvey::Object o;
+                const std::string name = child["name"];
+                o.image = &images.back();
+                o.left = child["transform"]["position"][0];
+                o.top = 1536.0 - (child["transform"]["position"][1].get<double>() + o.image->Height());
+                o.order = (*sprite)["sortingOrder"];
+                if (const json* hidden = Component(child, "HOGameHiddenItem")) {
+                    o.kind = baker::SceneSurvey::Kind::Hidden;
+                    o.word = (*hidden)["itemName"];
+                    o.difficulty = (*hidden)["standardGroup"];
+                    for (int l = 0; l < 3; ++l)
+                        if (name.find("_layout_" + std::to_string(l)) != std::string::npos) o.layouts.push_back(l);
+                } else if (std::string(group) == "Patches") {
+                    o.kind = baker::SceneSurvey::Kind::Patch;
+                } else {
+                    o.kind = name.rfind("passive_", 0) == 0 ? baker::SceneSurvey::Kind::Clutter : baker::SceneSurvey::Kind::Front;
+                }
+                objects.push_back(o);
+            }
+        }
+        const auto figures = baker::SceneSurvey::Measure(objects);
+        std::printf("%-17s %s\n", theme.name.c_str(), baker::SceneSurvey::Summary(figures).c_str());
+        EXPECT_EQ(figures.items.size(), 30u);
+        for (const auto& line : baker::SceneSurvey::Shortfalls(theme.name, figures)) ADD_FAILURE() << line;
     }
 }

@@ -252,10 +252,11 @@ std::pair<double, double> SceneRows(const Sprite& s, double top, int height) {
 size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img.Height() * 4; }
 
 // Scene pictures ship packed (zstd over raw RGBA): several times faster to load than PNG and a
-// little smaller. Level 19 was measured the best size for the same decode speed.
+// little smaller. Decoding costs the same at any level; level 19 packs about 13 % smaller than 12 but
+// takes four to five times as long, which the twenty scenes' bake cannot afford.
 constexpr const char* kPictureExt = eng::PackedPicture::Extension;
 constexpr const char* kBackgroundFile = "background.pix";
-constexpr int kPictureLevel = 19;
+constexpr int kPictureLevel = 12;
 std::vector<uint8_t> Packed(const eng::PixelBuffer& pixels) { return eng::PackedPicture::Encode(pixels, kPictureLevel); }
 
 }  // namespace

@@ -494,6 +494,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         return std::min(colour / 0.2, std::max(aspect / 0.15, std::fabs(a.fill - b.fill) / 0.08));
     };
     std::vector<Look> passiveLooks;  // of each piece in `passive`, as placed
+    double nearOverlap = 0.5;        // how much a distractor may overlap other clutter
     int clutterNumber = 0;
     // Tries one spot for a piece of clutter; `near` (when set) keeps its centre within reach of a hidden object.
     auto tryClutter = [&](const std::string& word, const RoomLayout::Support& sup, double restY, double centreX,
@@ -531,7 +532,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         if (inFront && !touchesNear) return false;
         // a heap of things around an object is fine, a pile of clutter on clutter elsewhere is not
         for (const Placed& o : passive)
-            if (probe.Overlap(o.Bounds()) > (near ? 0.5 : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
+            if (probe.Overlap(o.Bounds()) > (near ? nearOverlap : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
         Placed c;
         c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
         c.left = std::round(left);
@@ -551,7 +552,11 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         passive.push_back(std::move(c));
         return true;
     };
+    // A second pass goes back to the objects still short of distractors (small ones on crowded shelves) and lets
+    // the pieces around them lean on each other more.
+    for (int pass = 0; pass < 2; ++pass)
     for (const Placed& item : hidden) {
+        nearOverlap = pass == 0 ? 0.5 : 0.75;
         const Rect b = item.Bounds();
         const double size = std::max(b.x1 - b.x0, b.y1 - b.y0), cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
         const double reach = 1.7 * size;  // the survey counts up to two sizes; the sprite's real box differs a little
@@ -596,7 +601,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             return false;
         };
         // enough of them, and a lookalike among them when one can be had in a few tries
-        for (int k = 0; k < 10 && (nearby() < SceneSurvey::kMinDistractors || (k < 4 && !alikeNearby())); ++k) {
+        const int wanted = SceneSurvey::kMinDistractors;
+        if (pass == 1 && nearby() >= wanted) continue;
+        for (int k = 0; k < 10 && (nearby() < wanted || (k < 4 && !alikeNearby())); ++k) {
             const bool inFront = k == 1 && item.difficulty >= 2;
             bool done = false;
             for (int attempt = 0; attempt < 200 && !done; ++attempt) {

@@ -37,7 +37,7 @@ public:
         RoomLayout layout;
         int attempts = 0;  // plans tried until one met the bar
     };
-    static constexpr int kPlanAttempts = 6;
+    static constexpr int kPlanAttempts = 10;
 
     SceneBaker(const EmojiLibrary& emoji, uint64_t seed) : mEmoji(emoji), mSeed(seed) {}
     // Also write <dir>/<name>.outlines.png: the full-size picture with every hidden object's outline drawn on it.

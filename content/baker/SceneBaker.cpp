@@ -803,6 +803,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
 
     ojson root = {
         {"name", theme.name},
+        {"story", theme.story},  // the case in a line, for the people who read the bundle (the game skips it)
         {"active", true},
         {"transform", TransformJson(0, 0)},
         {"components", {{{"type", "HOGameSceneManager"}, {"fields", manager}}}},

@@ -137,6 +137,7 @@ static void CheckBundle(const std::map<std::string, std::string>& files, const s
     ASSERT_TRUE(files.count("scene.json"));
     const json scene = json::parse(files.at("scene.json"));
     EXPECT_EQ(scene["name"], sceneName);
+    EXPECT_EQ(scene.value("story", ""), Theme(sceneName).story);
     const json* manager = Component(scene, "HOGameSceneManager");
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ((*manager)["SceneWidth"], 2048);

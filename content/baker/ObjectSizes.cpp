@@ -28,6 +28,15 @@ ObjectSizes::Class ObjectSizes::Of(const std::string& word) {
         {"cake", Class::Small}, {"knot", Class::Small}, {"milk", Class::Small}, {"jar", Class::Small},
         {"bubbles", Class::Small}, {"glove", Class::Small}, {"notebook", Class::Small}, {"document", Class::Small},
         {"bread", Class::Small}, {"plate", Class::Small}, {"scarf", Class::Small}, {"bellhop", Class::Small},
+        // hand-sized things among the easy hidden objects
+        {"lemon", Class::Small}, {"spoon", Class::Small}, {"honey", Class::Small}, {"knife", Class::Small},
+        {"cheese", Class::Small}, {"glasses", Class::Small}, {"feather", Class::Small}, {"compass", Class::Small},
+        {"candle", Class::Small}, {"flashlight", Class::Small}, {"heel", Class::Small}, {"alarm", Class::Small},
+        {"mushroom", Class::Small}, {"scissors", Class::Small}, {"toothbrush", Class::Small}, {"sponge", Class::Small},
+        {"soap", Class::Small}, {"lotion", Class::Small}, {"razor", Class::Small}, {"hotdog", Class::Small},
+        {"fries", Class::Small}, {"burger", Class::Small}, {"pie", Class::Small}, {"sandwich", Class::Small},
+        {"pancakes", Class::Small}, {"goggles", Class::Small}, {"stethoscope", Class::Small}, {"mask", Class::Small},
+        {"sake", Class::Small}, {"beer", Class::Small}, {"bell", Class::Small},
     };
     const auto it = table.find(word);
     return it == table.end() ? Class::Medium : it->second;

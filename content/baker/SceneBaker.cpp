@@ -332,7 +332,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             const auto& sup = pickSupport(d == 0);
             const double restY = rng.Range(sup.yBack, sup.yFront);
             // never below the smallest size a finger can still tell apart once zoomed in
-            const double size = std::max(kMinObjectSize, rng.Range(sizeLo[d], sizeHi[d]) * depthScale(sup, restY));
+            // a hand-sized easy object stays smaller than the chairs and boxes around it
+            const double handSized = d < 2 && ObjectSizes::Of(word) == ObjectSizes::Class::Small ? 0.82 : 1.0;
+            const double size = std::max(kMinObjectSize, rng.Range(sizeLo[d], sizeHi[d]) * handSized * depthScale(sup, restY));
             double angle = rng.Range(-12, 12) * (d + 1);
             if (d == 2 && rng.Chance(0.25)) angle = rng.Chance(0.5) ? 90 : -90;
             // probe the footprint before paying for the sprite

@@ -204,8 +204,8 @@ constexpr double kMinVisibleShare = 0.4;
 // Pieces of clutter a room gets (distractors included), a little above what the survey asks for: burying clutter
 // may be taken away again.
 constexpr int kClutterTarget = 64;
-constexpr int kRoomClutter = 10;
-constexpr double kMinObjectSize = 60;  // scene units, the longest side of a hidden object  // pieces placed anywhere in the room after the distractors
+constexpr int kRoomClutter = 10;        // pieces placed anywhere in the room after the distractors
+constexpr double kMinObjectSize = 60;   // scene units, the longest side of a hidden object
 
 // Which of a difficulty's ten objects get a patch over them. The harder sets have three or more covered objects in
 // each of their layouts (0-4, 5-9 and 0, 2, 5, 7, 9); clutter in front covers more.
@@ -331,8 +331,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
             const auto& sup = pickSupport(d == 0);
             const double restY = rng.Range(sup.yBack, sup.yFront);
-            // never below the smallest size a finger can still tell apart once zoomed in
-            // a hand-sized easy object stays smaller than the chairs and boxes around it
+            // a hand-sized easy object stays smaller than the chairs and boxes around it; none is drawn below the
+            // smallest size a finger can still tell apart once zoomed in
             const double handSized = d < 2 && ObjectSizes::Of(word) == ObjectSizes::Class::Small ? 0.82 : 1.0;
             const double size = std::max(kMinObjectSize, rng.Range(sizeLo[d], sizeHi[d]) * handSized * depthScale(sup, restY));
             double angle = rng.Range(-12, 12) * (d + 1);

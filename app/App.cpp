@@ -50,6 +50,7 @@ std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessIn
             ho.width = o.width;
             ho.height = o.height;
         }
+        if (!o.locale.empty()) ho.locale = eng::LocaleInfo::Parse(o.locale);
         auto p = std::make_unique<eng::HeadlessPlatform>(ho);
         *script = &p->script();
         return p;
@@ -59,6 +60,7 @@ std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessIn
         so.width = o.width;
         so.height = o.height;
     }
+    so.locale = o.locale;
     auto p = std::make_unique<eng::SdlPlatform>(so);
     if (!p->ok()) return nullptr;
     return p;

@@ -2,6 +2,7 @@
 
 #include "core/CohortTypes.h"
 #include "core/ParamGroupTypes.h"
+#include "engine/device/LocaleInfo.h"
 
 #include <charconv>
 #include <cstring>
@@ -57,8 +58,8 @@ const char* AppOptions::Usage()
 {
     return "usage: seekcozy [--data-dir DIR] [--content DIR] [--headless] [--size WxH] [--seed N]\n"
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
-           "                [--level N] [--cohort GROUP:TYPE] [--ads-fill R] [--ads-latency S] [--ads-load-fail R]\n"
-           "                [--ads-show-fail R] [--platform KEY=VALUE] [--reminders] [--opened-push ID]\n"
+           "                [--locale xx_YY] [--level N] [--cohort GROUP:TYPE] [--ads-fill R] [--ads-latency S]\n"
+           "                [--ads-load-fail R] [--ads-show-fail R] [--platform KEY=VALUE] [--reminders] [--opened-push ID]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
            "  --content DIR         the content folder (default: <exe dir>/content)\n"
@@ -69,6 +70,7 @@ const char* AppOptions::Usage()
            "  --frames N            stop after N frames\n"
            "  --screenshot-dir DIR  save a PNG of every screen that opens\n"
            "  --offline             behave as if there were no internet (no ads fill, the web probe fails)\n"
+           "  --locale xx_YY        the device language, e.g. ar_EG, ru_RU, de_DE (window and headless)\n"
            "  --demo                the engine demo: a pannable picture and a column of UI widgets\n"
            "  --level N             start at level N and play it (the developer's jump to a level)\n"
            "  --cohort GROUP:TYPE   play as cohort A, B or C of a configuration group, e.g.\n"
@@ -154,6 +156,13 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
                         "or C), got " + std::string(v);
                 return false;
             }
+        } else if (arg == "--locale") {
+            if (!value(v)) return false;
+            if (eng::LocaleInfo::Parse(std::string(v)).language.empty() || v.size() > 64) {
+                error = "--locale wants a language tag such as en_US, ar_EG or ru, got \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.locale = v;
         } else if (arg == "--reminders") {
             o.reminders = true;
         } else if (arg == "--opened-push") {
@@ -174,6 +183,13 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    // The jump plays a level on a bare scene with no session around it, so nobody would ever
+    // tell the bot that a level ended: say so now rather than spin for ever.
+    if (o.level > 0 && o.autoplay > 0) {
+        error = "--level and --autoplay do not go together: the bot plays the session from the saved level; "
+                "watch one level with --level N --frames N, or let the bot play with --autoplay N alone";
+        return false;
     }
     return true;
 }

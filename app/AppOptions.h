@@ -20,6 +20,7 @@ struct AppOptions {
     int cohortType = 100;
     std::string screenshotDir;
     bool offline = false;
+    std::string locale;  // --locale xx_YY: the device language this run reports (empty: the system's)
     bool demo = false;
     bool reminders = false;      // --reminders: print the reminder schedule and exit
     std::string openedPush;      // --opened-push ID: the reminder that "opened" the game

@@ -82,8 +82,12 @@ TextLayoutResult TextLayout::Build(TextEngine& engine, const TextLayoutRequest& 
         r.fontSize = size;
         r.lineHeight = engine.LineHeight(style);
         r.lines = BreakLines(engine, style, request.text, request.boxWidth, request.wrap);
-        for (const TextLine& l : r.lines) r.contentWidth = std::max(r.contentWidth, l.width);
-        r.contentHeight = r.lineHeight * static_cast<int>(r.lines.size());
+        for (TextLine& l : r.lines) {
+            // A line in a font with a taller ascent or deeper descent (Arabic) takes the room it needs.
+            l.height = l.text.empty() ? r.lineHeight : engine.LineHeight(style, l.text);
+            r.contentWidth = std::max(r.contentWidth, l.width);
+            r.contentHeight += l.height;
+        }
         return r;
     };
     auto fits = [&](const TextLayoutResult& r) {
@@ -115,6 +119,7 @@ TextLayoutResult TextLayout::Build(TextEngine& engine, const TextLayoutRequest& 
     const float spare = request.boxHeight - static_cast<float>(result.contentHeight);
     if (request.vertical == VerticalAlign::Middle) top = static_cast<int>(std::floor(spare * 0.5f));
     if (request.vertical == VerticalAlign::Bottom) top = static_cast<int>(std::floor(spare));
+    int y = top;
     for (size_t i = 0; i < result.lines.size(); ++i) {
         TextLine& l = result.lines[i];
         const float room = request.boxWidth - static_cast<float>(l.width);
@@ -123,15 +128,19 @@ TextLayoutResult TextLayout::Build(TextEngine& engine, const TextLayoutRequest& 
         case HorizontalAlign::Center: l.x = static_cast<int>(std::floor(room * 0.5f)); break;
         case HorizontalAlign::Right: l.x = static_cast<int>(std::floor(room)); break;
         }
-        l.y = top + static_cast<int>(i) * result.lineHeight;
+        l.y = y;
+        y += l.height;
     }
+    const int boxHeight = std::max(1, static_cast<int>(std::ceil(request.boxHeight)));
+    result.bitmapTop = std::min(0, top);
+    result.bitmapHeight = std::max(boxHeight, y) - result.bitmapTop;
     return result;
 }
 
 PixelBuffer TextLayout::Compose(TextEngine& engine, const TextLayoutRequest& request, const TextLayoutResult& layout)
 {
     const int w = std::max(1, static_cast<int>(std::ceil(request.boxWidth)));
-    const int h = std::max(1, static_cast<int>(std::ceil(request.boxHeight)));
+    const int h = std::max(1, layout.bitmapHeight);
     PixelBuffer out(w, h);
     FontStyle style = request.style;
     style.pixelSize = layout.fontSize;
@@ -140,7 +149,7 @@ PixelBuffer TextLayout::Compose(TextEngine& engine, const TextLayoutRequest& req
         PixelBuffer px;
         if (!engine.RenderLine(style, line.text, px)) continue;
         for (int y = 0; y < px.height; ++y) {
-            const int ty = line.y + y;
+            const int ty = line.y - layout.bitmapTop + y;
             if (ty < 0 || ty >= h) continue;
             for (int x = 0; x < px.width; ++x) {
                 const int tx = line.x + x;

@@ -29,6 +29,7 @@ struct TextLine {
     int width = 0;
     int x = 0;  // from the left of the box
     int y = 0;  // from the top of the box to the top of the line
+    int height = 0;
 };
 
 struct TextLayoutResult {
@@ -37,6 +38,10 @@ struct TextLayoutResult {
     std::vector<TextLine> lines;
     int contentWidth = 0;
     int contentHeight = 0;
+    // Where the composed bitmap starts, from the top of the box: negative when the lines are taller
+    // than the box, so nothing is clipped (the bitmap grows instead and may hang out of the box).
+    int bitmapTop = 0;
+    int bitmapHeight = 0;
 };
 
 // Breaks text into lines that fit the box, picks the font size for auto-size, aligns the lines,

@@ -89,7 +89,8 @@ void TextLabel::PopulateMesh(std::vector<Vertex>& v, std::vector<int>& idx) cons
     const float scale = mCachedRequest.boxWidth > 0 && r.width > 0 ? mCachedRequest.boxWidth / r.width : 1.0f;
     r.height = static_cast<float>(mTexture->height()) / scale;
     r.width = static_cast<float>(mTexture->width()) / scale;
-    r.y = rt->rect().yMax() - r.height;
+    // A bitmap taller than the box (lines that need more room) hangs out of it rather than clipping.
+    r.y = rt->rect().yMax() - static_cast<float>(mLayout.bitmapTop) / scale - r.height;
     ImageMesh::Simple(r, nullptr, v, idx);
 }
 

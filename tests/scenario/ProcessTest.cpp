@@ -345,3 +345,37 @@ TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
     const double spanSeconds = (last - first) / 1000.0;
     EXPECT_GE(spanSeconds, 30.0) << "three levels of play take minutes of game time; the run took " << realSeconds << " s";
 }
+
+// The command line as a person types it: --locale picks the strings file of that language, and
+// the combinations that could never end are refused up front with a message saying why.
+TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string args;
+        int exitCode;
+        const char* inOutput;  // on stderr or in the log
+    };
+    const Case cases[] = {
+        {"Arabic strings", "--headless --frames 30 --locale ar_EG", 0, "DeviceLangCode:ar; DeviceRegionCode:EG; DeviceScriptCode:; LoadedFile:ar"},
+        {"Russian strings", "--headless --frames 30 --locale ru_RU", 0, "LoadedFile:ru"},
+        {"Brazilian Portuguese by region", "--headless --frames 30 --locale pt-BR", 0, "LoadedFile:pt_br"},
+        {"a tag with no language", "--headless --frames 30 --locale C", 2, "--locale wants a language tag"},
+        {"level jump with the bot", "--headless --level 3 --autoplay 1", 2, "--level and --autoplay do not go together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = eng::Paths::UseTemporaryDataDir();
+        const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " " + c.args + " --data-dir " + dir + " --content " +
+                                SEEKCOZY_CONTENT_DIR + " >" + dir + "/out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        std::string seen;
+        for (const char* file : {"/out.txt", "/seekcozy.log"}) {
+            std::ifstream in(dir + file);
+            seen += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        EXPECT_NE(seen.find(c.inOutput), std::string::npos) << seen.substr(0, 2000);
+    }
+}

@@ -12,7 +12,7 @@
 
 namespace eng {
 
-SdlPlatform::SdlPlatform(const Options& options)
+SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
@@ -135,6 +135,7 @@ bool SdlPlatform::OpenURL(const std::string& url)
 LocaleInfo SdlPlatform::PreferredLocale()
 {
     LocaleInfo info;
+    if (!mOptions.locale.empty()) return LocaleInfo::Parse(mOptions.locale);
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return info;
     if (locales[0].language) {

@@ -23,6 +23,7 @@ public:
         std::string title = "seekcozy";
         int width = 540;   // logical pixels
         int height = 960;
+        std::string locale;  // a tag ("ar_EG") that replaces the system's preferred locale
     };
 
     explicit SdlPlatform(const Options& options);
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<SdlImageCodec> mCodec;
     std::unique_ptr<SdlTextEngine> mText;
     std::unique_ptr<SdlAudioDevice> mAudio;
+    Options mOptions;
     _SDL_Haptic* mHaptic = nullptr;
     bool mHapticTried = false;
     SdlEventTranslator mTranslator;

@@ -8,36 +8,27 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/text/TextRuns.h"
 
 namespace eng {
 
 namespace {
 
-std::vector<Uint32> DecodeUtf8(std::string_view s)
-{
-    std::vector<Uint32> out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        Uint32 cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
-
 // The script HarfBuzz needs to join letters; without it Arabic comes out in isolated forms.
 const char* ScriptOf(std::string_view utf8)
 {
-    for (Uint32 cp : DecodeUtf8(utf8)) {
-        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
-            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-            return "Arab";
+    for (char32_t cp : TextRuns::DecodeUtf8(utf8)) {
         if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
+        if (TextRuns::IsRightToLeftLetter(cp)) return "Arab";
         if (cp >= 0x0400 && cp <= 0x04FF) return "Cyrl";
     }
     return "Latn";
+}
+
+bool IsCombiningMark(char32_t cp)
+{
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 ||
+           (cp >= 0x06D6 && cp <= 0x06ED) || (cp >= 0x08D3 && cp <= 0x08FF);
 }
 
 std::string FindFile(const std::vector<std::string>& dirs, const std::string& name)
@@ -128,33 +119,45 @@ TTF_Font* SdlTextEngine::Open(const std::string& file, int size)
     return font;
 }
 
-TTF_Font* SdlTextEngine::PickFont(const FontStyle& style, std::string_view utf8)
+std::vector<TTF_Font*> SdlTextEngine::FontsOf(const FontStyle& style)
 {
-    const std::vector<std::string>& files = FilesOf(style.family);
-    if (files.empty()) return nullptr;
-    TTF_Font* first = nullptr;
-    const std::vector<Uint32> cps = DecodeUtf8(utf8);
-    for (const std::string& file : files) {
-        TTF_Font* font = Open(file, style.pixelSize);
-        if (!font) continue;
-        if (!first) first = font;
-        bool all = true;
-        for (Uint32 cp : cps) {
-            if (cp > ' ' && !TTF_GlyphIsProvided32(font, cp)) {
-                all = false;
-                break;
-            }
-        }
-        if (all) return font;
+    std::vector<TTF_Font*> fonts;
+    for (const std::string& file : FilesOf(style.family)) {
+        if (TTF_Font* font = Open(file, style.pixelSize)) fonts.push_back(font);
     }
-    return first;
+    return fonts;
 }
 
-void SdlTextEngine::Shape(TTF_Font* font, const FontStyle& style, std::string_view utf8)
+std::vector<SdlTextEngine::ShapedRun> SdlTextEngine::Runs(const FontStyle& style, std::string_view utf8)
+{
+    std::vector<ShapedRun> out;
+    const std::vector<TTF_Font*> fonts = FontsOf(style);
+    if (fonts.empty() || utf8.empty()) return out;
+    auto fontFor = [&](char32_t cp, int preferred) {
+        const bool follows = TextRuns::IsNeutral(cp) || IsCombiningMark(cp);
+        if (preferred >= 0 && (TextRuns::IsInvisible(cp) ||
+                               (follows && TTF_GlyphIsProvided32(fonts[static_cast<size_t>(preferred)], cp))))
+            return preferred;
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            if (TTF_GlyphIsProvided32(fonts[i], cp)) return static_cast<int>(i);
+        }
+        return preferred >= 0 ? preferred : 0;
+    };
+    for (TextRun& run : TextRuns::Itemise(utf8, style.rightToLeft, fontFor)) {
+        ShapedRun shaped{fonts[static_cast<size_t>(run.font)], std::move(run.utf8), run.rightToLeft, 0};
+        Shape(shaped.font, shaped);
+        int h = 0;
+        if (TTF_SizeUTF8(shaped.font, shaped.utf8.c_str(), &shaped.width, &h) != 0) shaped.width = 0;
+        out.push_back(std::move(shaped));
+    }
+    return out;
+}
+
+void SdlTextEngine::Shape(TTF_Font* font, const ShapedRun& run)
 {
     if (!mShaping) return;
-    TTF_SetFontDirection(font, style.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, ScriptOf(utf8));
+    TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, ScriptOf(run.utf8));
 }
 
 int SdlTextEngine::LineHeight(const FontStyle& style)
@@ -164,43 +167,87 @@ int SdlTextEngine::LineHeight(const FontStyle& style)
     return font ? TTF_FontLineSkip(font) : style.pixelSize;
 }
 
+int SdlTextEngine::LineHeight(const FontStyle& style, std::string_view utf8)
+{
+    int ascent = 0, descent = 0;
+    for (const ShapedRun& run : Runs(style, utf8)) {
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        descent = std::max(descent, -TTF_FontDescent(run.font));
+    }
+    return std::max(LineHeight(style), ascent + descent);
+}
+
 int SdlTextEngine::MeasureWidth(const FontStyle& style, std::string_view utf8)
 {
-    if (utf8.empty()) return 0;
-    TTF_Font* font = PickFont(style, utf8);
-    if (!font) return 0;
-    Shape(font, style, utf8);
-    std::string s(utf8);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    int w = 0;
+    for (const ShapedRun& run : Runs(style, utf8)) w += run.width;
     return w;
+}
+
+// What the line would draw as boxes: characters whose run's font lacks them, as RenderLine sets them.
+std::vector<char32_t> SdlTextEngine::MissingGlyphs(const FontStyle& style, std::string_view utf8)
+{
+    std::vector<char32_t> missing;
+    if (FontsOf(style).empty()) {
+        for (char32_t cp : TextRuns::DecodeUtf8(utf8)) missing.push_back(cp);
+        return missing;
+    }
+    for (const ShapedRun& run : Runs(style, utf8)) {
+        for (char32_t cp : TextRuns::DecodeUtf8(run.utf8)) {
+            if (TextRuns::IsInvisible(cp) || cp == ' ') continue;
+            if (!TTF_GlyphIsProvided32(run.font, cp)) missing.push_back(cp);
+        }
+    }
+    return missing;
 }
 
 bool SdlTextEngine::RenderLine(const FontStyle& style, std::string_view utf8, PixelBuffer& out)
 {
-    if (utf8.empty()) return false;
-    TTF_Font* font = PickFont(style, utf8);
-    if (!font) return false;
-    Shape(font, style, utf8);
-    std::string s(utf8);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyphs) {
-        Log::Error(std::string("[SdlTextEngine::RenderLine] ") + TTF_GetError());
-        return false;
+    const std::vector<ShapedRun> runs = Runs(style, utf8);
+    if (runs.empty()) return false;
+    int ascent = 0, descent = 0, width = 0;
+    for (const ShapedRun& run : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        descent = std::max(descent, -TTF_FontDescent(run.font));
+        width += run.width;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
-    if (!rgba) return false;
-    const int lineHeight = std::max(rgba->h, LineHeight(style));
-    out = PixelBuffer(rgba->w, lineHeight);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.At(0, y), static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+    // The ink sits in the middle of the line's height, baselines of all runs level.
+    const int height = std::max(LineHeight(style), ascent + descent);
+    const int baseline = (height - (ascent + descent)) / 2 + ascent;
+    out = PixelBuffer(std::max(1, width), height);
+    int x = 0;
+    bool any = false;
+    for (const ShapedRun& run : runs) {
+        Shape(run.font, run);
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!glyphs) {
+            // A run of spaces renders nothing and still takes its width.
+            x += run.width;
+            continue;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(glyphs);
+        if (!rgba) return false;
+        const int top = baseline - TTF_FontAscent(run.font);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            const int ty = top + y;
+            if (ty < 0 || ty >= height) continue;
+            const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+            for (int sx = 0; sx < rgba->w; ++sx) {
+                const int tx = x + sx;
+                if (tx < 0 || tx >= out.width) continue;
+                std::uint8_t* d = out.At(tx, ty);
+                d[0] = d[1] = d[2] = 255;
+                d[3] = std::max(d[3], row[sx * 4 + 3]);
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        x += run.width;
+        any = true;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return any;
 }
 
 }  // namespace eng

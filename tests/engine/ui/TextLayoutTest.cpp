@@ -115,28 +115,89 @@ Ink InkOf(const PixelBuffer& px)
 
 }  // namespace
 
-// Alef is the tall letter and comes first: right-to-left puts it at the right end of the word.
-TEST(ArabicTextTest, RightToLeftPutsTheFirstLetterOnTheRight)
+// Alef is the tall letter and comes first: it reads first, so it sits at the right end of the
+// word, on a right-to-left line and on a left-to-right one alike.
+TEST(ArabicTextTest, ArabicLettersReadRightToLeftWhateverTheLineDirection)
 {
     HeadlessPlatform platform;
     TextEngine* engine = TextEngine::Current();
     ASSERT_NE(engine, nullptr);
     const std::string word = "\xD8\xA7\xD9\x88\xD9\x88\xD9\x88";  // alef, waw, waw, waw
-    FontStyle rtl;
-    rtl.pixelSize = 64;
-    rtl.rightToLeft = true;
-    FontStyle ltr = rtl;
-    ltr.rightToLeft = false;
+    for (bool rtlLine : {true, false}) {
+        SCOPED_TRACE(rtlLine ? "right-to-left line" : "left-to-right line");
+        FontStyle style;
+        style.pixelSize = 64;
+        style.rightToLeft = rtlLine;
+        PixelBuffer px;
+        ASSERT_TRUE(engine->RenderLine(style, word, px));
+        const Ink ink = InkOf(px);
+        ASSERT_GE(ink.maxX, 0);
+        EXPECT_GT(ink.topX, ink.minX + (ink.maxX - ink.minX) * 2 / 3) << "alef should be at the right end";
+    }
+}
 
-    PixelBuffer a, b;
-    ASSERT_TRUE(engine->RenderLine(rtl, word, a));
-    ASSERT_TRUE(engine->RenderLine(ltr, word, b));
-    const Ink right = InkOf(a);
-    const Ink left = InkOf(b);
-    ASSERT_GE(right.maxX, 0);
-    const int span = right.maxX - right.minX;
-    EXPECT_GT(right.topX, right.minX + span * 2 / 3) << "alef should be at the right end";
-    EXPECT_LT(left.topX, left.minX + (left.maxX - left.minX) / 3) << "left-to-right keeps it at the left";
+// Arabic with a sign, digits or Latin letters once fell back to a font without Arabic and showed
+// boxes; each character now comes from a font of the family that has it.
+TEST(ArabicTextTest, MixedScriptsFindAFontForEveryCharacter)
+{
+    HeadlessPlatform platform;
+    TextEngine* engine = TextEngine::Current();
+    ASSERT_NE(engine, nullptr);
+    const std::string seconds = "+30 \xD8\xAB\xD8\xA7\xD9\x86\xD9\x8A\xD8\xA9";
+    const std::string combo = "\xD8\xB3\xD9\x84\xD8\xB3\xD9\x84\xD8\xA9 x4";
+    for (const char* family : {"default", "bold", "arabic"}) {
+        for (const std::string& text : {seconds, combo}) {
+            SCOPED_TRACE(std::string(family) + ": " + text);
+            FontStyle style;
+            style.family = family;
+            style.pixelSize = 40;
+            style.rightToLeft = true;
+            EXPECT_TRUE(engine->MissingGlyphs(style, text).empty());
+            PixelBuffer px;
+            ASSERT_TRUE(engine->RenderLine(style, text, px));
+            // Set alone, the Arabic word and the Latin part together are as wide as the line.
+            EXPECT_GT(engine->MeasureWidth(style, text), engine->MeasureWidth(style, "x4"));
+        }
+    }
+    FontStyle style;
+    const std::vector<char32_t> missing = engine->MissingGlyphs(style, "a \xEE\x80\x80");  // a private-use character
+    EXPECT_EQ(missing, (std::vector<char32_t>{U'\uE000'})) << "a character no font has is reported";
+}
+
+// A line in Arabic takes the height its font needs: centred by the font's own ascent and descent,
+// and no descender clipped by the box.
+TEST(ArabicTextTest, ArabicLabelIsCentredAndKeepsItsDescenders)
+{
+    StaticState::ResetAll();
+    HeadlessPlatform platform;
+    RectTransform* canvas = GameObject::Create("Canvas")->AddComponent<RectTransform>();
+    canvas->gameObject()->AddComponent<Canvas>();
+    RectTransform* rt = GameObject::Create("Label", canvas->gameObject())->AddComponent<RectTransform>();
+    rt->SetSizeDelta({500, 60});
+    auto* label = rt->gameObject()->AddComponent<TextLabel>();
+    // "al-mustawa 1": the final alef maqsura's bowl reaches far below the baseline.
+    label->SetText("\xD8\xA7\xD9\x84\xD9\x85\xD8\xB3\xD8\xAA\xD9\x88\xD9\x89 1");
+    label->rightToLeft = true;
+    label->horizontalAlign = HorizontalAlign::Center;
+    label->verticalAlign = VerticalAlign::Middle;
+    label->fontSize = 48;
+    ASSERT_TRUE(label->UpdateLayout(1.0f));
+    ASSERT_TRUE(label->renderedTexture());
+    const PixelBuffer& px = label->renderedTexture()->pixels();
+    int top = px.height, bottom = -1;
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x)
+            if (px.At(x, y)[3] > 64) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0);
+    EXPECT_LT(bottom, px.height - 1) << "the lowest ink row must not be cut at the bitmap's edge";
+    // The line is taller than the box: the bitmap grows above and below it, evenly.
+    const int boxTop = -label->layout().bitmapTop;
+    const float inkMiddle = (top + bottom) * 0.5f - static_cast<float>(boxTop);
+    EXPECT_NEAR(inkMiddle, 30.0f, 8.0f) << "ink centred on the box, not sunk below it";
+    StaticState::ResetAll();
 }
 
 TEST(ArabicTextTest, LabelRightAlignedRightToLeftInkEndsAtTheRightEdge)

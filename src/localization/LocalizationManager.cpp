@@ -98,15 +98,42 @@ std::string LocalizationManager::GetFormattedLoca(const std::string& needKey, st
         return eng::Format("key_not_found: {0}", needKey);
     if (formatParams.empty())
         return it->second.value;
-    if (IsArabic()) {
-        for (std::string& p : formatParams)
-            p = ZephTools::ReverseText(p);
-    }
+    // Numbers go in as they are, also on Arabic devices: the text engine lays a run of digits out
+    // left to right inside right-to-left text itself, so reversing them here would show 12 as 21.
     std::vector<eng::FormatArg> args;
     args.reserve(formatParams.size());
     for (const std::string& p : formatParams)
         args.emplace_back(p);
     return eng::FormatArgs(it->second.value, args.data(), args.size());
+}
+
+int LocalizationManager::PluralForm(int count)
+{
+    const std::string lang = DeviceLanguageCode();
+    const std::string file = SelectedLanguageFileName();
+    if (file == "ru" || lang == "ru" || lang == "uk" || lang == "be")
+        return ZephTools::GetDeclensionForAllDigit(count);
+    if (file == "ar") {
+        // one; two to ten (dual and plural, written with the plural word); then the counted singular
+        const int tail = count % 100;
+        return count == 1 ? 1 : (tail >= 2 && tail <= 10) ? 2 : 3;
+    }
+    // French and Brazilian Portuguese count 0 as one as well.
+    if (file == "fr" || file == "pt_br")
+        return count == 0 || count == 1 ? 1 : 3;
+    return count == 1 ? 1 : 3;
+}
+
+std::string LocalizationManager::PluralKey(const std::string& baseKey, int count)
+{
+    EnsureLoaded();
+    const std::string key = baseKey + "_" + std::to_string(PluralForm(count));
+    return s_keys->count(key) ? key : baseKey;
+}
+
+void LocalizationManager::SetLocaCount(eng::TextLabel* label, const std::string& baseKey, int count)
+{
+    SetLoca(label, PluralKey(baseKey, count), {std::to_string(count)});
 }
 
 void LocalizationManager::SetLoca(eng::TextLabel* label, const std::string& needKey, std::vector<std::string> formatParams)

@@ -29,7 +29,8 @@ void AddTimeScreen::Awake()
 
 std::string AddTimeScreen::AdsButtonKey(int seconds)
 {
-    return "key_addtimescreen_get_btn_" + std::to_string(zephtools::ZephTools::GetDeclensionForAllDigit(seconds));
+    // The form by the language's own rule: the Russian one (ZephTools) would give "+21 second" in English.
+    return "key_addtimescreen_get_btn_" + std::to_string(LocalizationManager::PluralForm(seconds));
 }
 
 void AddTimeScreen::Show(std::function<void(BtnTypes)> onBtnClickCallback)
@@ -41,7 +42,7 @@ void AddTimeScreen::Show(std::function<void(BtnTypes)> onBtnClickCallback)
     const int secs = bombMode ? GlobalGameData::RewardTimeBombMode() : GlobalGameData::RewardTimeStandartMode();
     const int hints = bombMode ? GlobalGameData::RewardHintBombMode() : GlobalGameData::RewardHintStandartMode();
     LocalizationManager::SetLoca(adsBtnText, AdsButtonKey(secs), {std::to_string(secs)});
-    LocalizationManager::SetLoca(helpDescrText, "key_addtimescreen_helpdescr", {std::to_string(hints)});
+    LocalizationManager::SetLocaCount(helpDescrText, "key_addtimescreen_helpdescr", hints);
     // The video needs the network: offline the button is off (and says why when touched) until Hide.
     InternetChecker::RegisterButton(AdsBtn.Get());
     showScreen(nullptr, mBackFadeValue);

@@ -29,8 +29,7 @@ void BombScreen::Show(std::function<void(BtnTypes)> onBtnClick)
         adBtn->interactable = true;
     // The video needs the network: offline the button is off (and says why when touched) until Hide.
     InternetChecker::RegisterButton(adBtn.Get());
-    LocalizationManager::SetLoca(helpDescrText, "key_bombscreen_helpdescr",
-                                 {std::to_string(GlobalGameData::RewardHintBombMode())});
+    LocalizationManager::SetLocaCount(helpDescrText, "key_bombscreen_helpdescr", GlobalGameData::RewardHintBombMode());
     showScreen(nullptr, mBackFadeValue);
     Analytics::SendEvent__level_lose_popup(GlobalGameData::Level(), Analytics::LevelLosePopupReasonTypes::bomb);
     Analytics::SendEvent__offer_show_popup(Analytics::OfferShowPopupTypes::no_bomb);

@@ -107,14 +107,14 @@ TEST_F(LocalizationTest, StringsTableFirstOccurrenceWinsAndMissingKeys)
     EXPECT_EQ(mLog.Count("[LocalizationManager inited]"), 1) << "the table is loaded once per process";
 }
 
-TEST_F(LocalizationTest, ArabicReversesParametersAndTurnsLabelsRightToLeft)
+TEST_F(LocalizationTest, ArabicKeepsParametersAndTurnsLabelsRightToLeft)
 {
     UseDevice("ar_EG.UTF-8");
     eng::Engine engine;
     auto* label = eng::GameObject::Create("Label")->AddComponent<eng::TextLabel>();
     std::vector<std::string> params{"123", "7"};
     LocalizationManager::SetLoca(label, "k_time", params);
-    EXPECT_EQ(label->text(), "321 ثانية 7");
+    EXPECT_EQ(label->text(), "123 ثانية 7") << "numbers go in as they are: the text engine orders digits itself";
     EXPECT_TRUE(label->rightToLeft);
     EXPECT_EQ(params[0], "123") << "the caller's values stay as they were";
     EXPECT_EQ(LocalizationManager::FormatPlusValue("+", "50"), "50+");
@@ -193,4 +193,47 @@ TEST_F(LocalizationTest, TheGamesStringsLoadForEveryIndexedLanguage)
         EXPECT_FALSE(mLog.Contains("Wrong json format")) << entry.localization_file;
         EXPECT_EQ(LocalizationManager::SelectedLanguageFileName(), entry.localization_file);
     }
+}
+
+// Keys with a count come in word forms; each language picks its form by its own rule.
+TEST(LocalizationPluralTest, CountsTakeTheWordFormOfTheirLanguage)
+{
+    struct Case {
+        const char* device;
+        const char* key;
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "key_shop_hints", 1, "1 hint"},
+        {"en_US.UTF-8", "key_shop_hints", 21, "21 hints"},
+        {"en_US.UTF-8", "key_shop_lives", 1, "1 life"},
+        {"ru_RU.UTF-8", "key_shop_hints", 1, "1 подсказка"},
+        {"ru_RU.UTF-8", "key_shop_hints", 3, "3 подсказки"},
+        {"ru_RU.UTF-8", "key_shop_hints", 12, "12 подсказок"},
+        {"ru_RU.UTF-8", "key_shop_hints", 21, "21 подсказка"},
+        {"ru_RU.UTF-8", "key_addtimescreen_helpdescr", 1, "Посмотрите короткое видео и получите больше времени и 1 подсказку!"},
+        {"de_DE.UTF-8", "key_shop_hints", 1, "1 Tipp"},
+        {"de_DE.UTF-8", "key_shop_hints", 5, "5 Tipps"},
+        {"fr_FR.UTF-8", "key_shop_lives", 0, "0 vie"},
+        {"ar_EG.UTF-8", "key_shop_hints", 1, "1 تلميح"},
+        {"ar_EG.UTF-8", "key_shop_hints", 5, "5 تلميحات"},
+        {"ar_EG.UTF-8", "key_shop_hints", 12, "12 تلميحًا"},
+        {"en_US.UTF-8", "key_continue_btn", 2, "Continue"},  // a key without forms stays itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.key + " " + std::to_string(c.count));
+        eng::StaticState::ResetAll();
+        eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        setenv("LC_ALL", "", 1);
+        setenv("LANG", c.device, 1);
+        const std::string key = LocalizationManager::PluralKey(c.key, c.count);
+        if (std::string(c.key) == "key_continue_btn") {
+            EXPECT_EQ(key, c.key);
+            continue;
+        }
+        EXPECT_EQ(LocalizationManager::GetFormattedLoca(key, {std::to_string(c.count)}), c.text);
+    }
+    unsetenv("LANG");
+    eng::StaticState::ResetAll();
 }

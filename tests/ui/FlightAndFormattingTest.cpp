@@ -5,7 +5,9 @@
 #include "tools/DebugPanel.h"
 #include "tools/FPSCounterLight.h"
 
+#include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
+#include <cstdlib>
 
 #include <string>
 
@@ -50,14 +52,29 @@ TEST(FlyingObjectTest, CandidatesAreTheHalfVectorTurnedAboutTheMidpoint)
     EXPECT_NEAR(far.a.y, 2 * p.a.y, 1e-3);
 }
 
+// The word form of the seconds by the device language's own rule.
 TEST(AddTimeScreenTest, ButtonKeyFollowsThePluralFormOfTheSeconds)
 {
-    const std::pair<int, const char*> cases[] = {
-        {21, "key_addtimescreen_get_btn_1"}, {12, "key_addtimescreen_get_btn_3"}, {3, "key_addtimescreen_get_btn_2"},
-        {30, "key_addtimescreen_get_btn_3"}, {1, "key_addtimescreen_get_btn_1"},  {111, "key_addtimescreen_get_btn_1"},
+    struct Case {
+        const char* device;
+        int secs;
+        const char* key;
     };
-    for (const auto& [secs, key] : cases)
-        EXPECT_EQ(AddTimeScreen::AdsButtonKey(secs), key) << secs;
+    const Case cases[] = {
+        {"ru_RU.UTF-8", 21, "key_addtimescreen_get_btn_1"}, {"ru_RU.UTF-8", 12, "key_addtimescreen_get_btn_3"},
+        {"ru_RU.UTF-8", 3, "key_addtimescreen_get_btn_2"},  {"ru_RU.UTF-8", 30, "key_addtimescreen_get_btn_3"},
+        {"ru_RU.UTF-8", 1, "key_addtimescreen_get_btn_1"},  {"ru_RU.UTF-8", 111, "key_addtimescreen_get_btn_1"},
+        {"en_US.UTF-8", 1, "key_addtimescreen_get_btn_1"},  {"en_US.UTF-8", 21, "key_addtimescreen_get_btn_3"},
+        {"ar_EG.UTF-8", 5, "key_addtimescreen_get_btn_2"},  {"ar_EG.UTF-8", 30, "key_addtimescreen_get_btn_3"},
+    };
+    for (const Case& c : cases) {
+        eng::StaticState::ResetAll();
+        eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        setenv("LANG", c.device, 1);
+        EXPECT_EQ(AddTimeScreen::AdsButtonKey(c.secs), c.key) << c.device << " " << c.secs;
+    }
+    unsetenv("LANG");
+    eng::StaticState::ResetAll();
 }
 
 TEST(FPSCounterLightTest, SamplesRoundToTheNearestAndTheSessionAverageIsWholeFrames)

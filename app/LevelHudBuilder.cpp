@@ -143,7 +143,7 @@ void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
 
     // Timer in the middle, on a darker plate.
     Image* timerPlate = Img("TimerPanel", bar->rectTransform(), "panel_inner.png", {30, 30, 30, 30});
-    Place(timerPlate->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, 10}, {300, 110});
+    Place(timerPlate->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, 22}, {300, 94});
     timerPlate->color = Color(0.1f, 0.07f, 0.1f, 0.85f);
     Image* tutorBack = Img("TutorBack", timerPlate->rectTransform(), "particle_glow.png");
     Place(tutorBack->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {80, 80});
@@ -159,9 +159,9 @@ void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     hud.timer = timer;
     hud.timerPanel = timerPlate->gameObject();
 
-    // Combo under the timer: multiplier and its draining bar.
+    // Combo under the timer: multiplier and its draining bar, inside the bar's border.
     RectTransform* combo = Ui("Combo", bar->rectTransform());
-    Place(combo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -62}, {300, 34});
+    Place(combo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -45}, {300, 32});
     auto* comboGroup = combo->gameObject()->AddComponent<CanvasGroup>();
     Image* comboBack = Img("BarBack", combo, "bar_back.png", {12, 12, 12, 12});
     Place(comboBack->rectTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {40, 0}, {-100, 18});
@@ -171,8 +171,8 @@ void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     comboFill->fillMethod = FillMethod::Horizontal;
     comboFill->fillOrigin = FillOrigin::Left;
     comboFill->fillAmount = 0.0f;
-    GlowText* multiplier = Glowing("Multiplier", combo, 34, HorizontalAlign::Left, Color::white());
-    Place(multiplier->GetComponent<RectTransform>(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 40});
+    GlowText* multiplier = Glowing("Multiplier", combo, 32, HorizontalAlign::Left, Color::white());
+    Place(multiplier->GetComponent<RectTransform>(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 36});
     auto* indicator = combo->gameObject()->AddComponent<ComboIndicator>();
     indicator->progressImg = comboFill;
     indicator->multiplierText = multiplier;

@@ -50,7 +50,8 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
 
 FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
 {
-    Frame f = MakeFrame("FinishScreen", parent, {940, 1180}, "key_finishscreen_title");
+    // Tall enough that the double-reward button keeps clear of the time row above it.
+    Frame f = MakeFrame("FinishScreen", parent, {940, 1220}, "key_finishscreen_title");
     TextLabel* descr = Text("Descr", f.window, 52, kInk);
     Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-100, 90});
     Image* stamp = Img("Stars", f.window, "icon_star.png");

@@ -30,6 +30,10 @@ struct TrackedTouch {
     bool endNextFrame = false;
     bool cancelNextFrame = false;
     bool released = false;  // the raw id is free for a new touch
+    // Where a touch that began this frame has already moved to: it is reported where it went down
+    // now (so the press hits what was under the finger) and moves there next frame.
+    bool movePending = false;
+    Vector2 pendingPosition;
 };
 
 struct WheelGesture {
@@ -102,19 +106,29 @@ void Apply(const RawEvent& e)
     case RawType::Move: {
         TrackedTouch* t = FindLive(e.id);
         if (!t) return;
+        if (t->touch.phase == TouchPhase::Began) {
+            t->movePending = true;
+            t->pendingPosition = {e.x, e.y};
+            return;
+        }
         t->touch.position = {e.x, e.y};
-        if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
+        t->touch.phase = TouchPhase::Moved;
         return;
     }
     case RawType::Up: {
         TrackedTouch* t = FindLive(e.id);
         if (!t) return;
-        t->touch.position = {e.x, e.y};
         t->released = true;
         // A touch that began this frame is reported as Began now and Ended next frame, so a
-        // tap shorter than a frame is still seen going down and up.
-        if (t->touch.phase == TouchPhase::Began) t->endNextFrame = true;
-        else t->touch.phase = TouchPhase::Ended;
+        // tap (or a whole drag) shorter than a frame is still seen going down, moving and up.
+        if (t->touch.phase == TouchPhase::Began) {
+            t->endNextFrame = true;
+            t->movePending = true;
+            t->pendingPosition = {e.x, e.y};
+        } else {
+            t->touch.position = {e.x, e.y};
+            t->touch.phase = TouchPhase::Ended;
+        }
         return;
     }
     case RawType::CancelAll:
@@ -276,10 +290,12 @@ void Input::BeginFrame()
     });
     for (TrackedTouch& t : s.tracked) {
         t.frameStart = t.touch.position;
+        const bool moved = t.movePending && t.pendingPosition != t.touch.position;
+        if (t.movePending) t.touch.position = t.pendingPosition;
         if (t.endNextFrame) t.touch.phase = TouchPhase::Ended;
         else if (t.cancelNextFrame) t.touch.phase = TouchPhase::Canceled;
-        else t.touch.phase = TouchPhase::Stationary;
-        t.endNextFrame = t.cancelNextFrame = false;
+        else t.touch.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+        t.endNextFrame = t.cancelNextFrame = t.movePending = false;
     }
     StepWheel();
     std::vector<RawEvent> raw;

@@ -155,7 +155,9 @@ void HOGameCam::updateView()
 
     if (isDown && count == 1) {
         const eng::Touch t = eng::Input::GetTouch(0);
-        if (t.phase == eng::TouchPhase::Moved && eng::Vector2::Distance(t.position, downPos) >= kPanDeadZone) {
+        // The release carries the drag's last stretch (all of it when the drag took one frame).
+        const bool moving = t.phase == eng::TouchPhase::Moved || t.phase == eng::TouchPhase::Ended;
+        if (moving && eng::Vector2::Distance(t.position, downPos) >= kPanDeadZone) {
             if (t.position.x != lastClickPosX || t.position.y != lastClickPosY) {
                 newCamPos.x += (lastClickPosX - t.position.x) * kPanUnitsPerPixel;
                 newCamPos.y += (lastClickPosY - t.position.y) * kPanUnitsPerPixel;

@@ -93,28 +93,44 @@ TEST_F(LevelTestWorld, FirstMissIsFreeLaterMissesCostTimeAndRunningOutFails)
     EXPECT_EQ(controller->mMissClickCnt, 3) << "no miss is counted while input is closed";
 }
 
+// However many frames the drag takes (a slow phone may see all of it in one), a pan that starts on
+// the background moves the view and never costs a miss.
 TEST_F(LevelTestWorld, PanOnTheBackgroundMovesTheViewAndIsNoMiss)
 {
     PlayLevel(kStandardLevel);
     HOGameCam* cam = HOGameCam::Instance;
     ASSERT_NE(cam, nullptr);
     const eng::Vector2 spot = EmptySpot();
-    const float x0 = gameCam->transform()->localPosition().x;
     int misses = 0;
     Scene()->OnMistakeClickEvent.Add(this, [&] { ++misses; });
 
-    Press(spot);
-    for (int i = 1; i <= 4; ++i)
-        Move({spot.x + 10.0f * i, spot.y});
-    Release({spot.x + 40.0f, spot.y});
-    Frames(2);
-
-    EXPECT_EQ(misses, 0);
-    EXPECT_EQ(controller->mMissClickCnt, 0);
-    const float moved = gameCam->transform()->localPosition().x - x0;
-    // 0.9 scene units per pixel, opposite to the finger, unless the view was already at the edge.
-    EXPECT_TRUE(eng::Mathf::Approximately(moved, -36.0f) || moved == 0.0f) << moved;
-    EXPECT_GE(gameCam->transform()->localPosition().x, cam->camMinX() - 0.01f);
+    // The finger goes 40 pixels right in four steps; each entry is how many steps each frame holds.
+    const std::vector<std::vector<int>> framings = {{4}, {0, 4}, {1, 3}, {1, 1, 1, 1, 0}};
+    for (const std::vector<int>& frames : framings) {
+        SCOPED_TRACE(::testing::Message() << "drag over " << frames.size() << " frames");
+        // Zoomed in, at the right edge: room to the left for the view to move into.
+        cam->newSize = cam->cameraMinSize;
+        gameCam->orthographicSize = cam->newSize;
+        cam->newCamPos.x = cam->camMaxX();
+        gameCam->transform()->SetLocalPosition(cam->newCamPos);
+        ASSERT_GT(cam->camMaxX() - cam->camMinX(), 40.0f);
+        const float x0 = gameCam->transform()->localPosition().x;
+        int step = 0;
+        eng::Input::FeedPointerDown(1, spot.x, spot.y);
+        for (size_t f = 0; f < frames.size(); ++f) {
+            for (int k = 0; k < frames[f]; ++k) {
+                ++step;
+                eng::Input::FeedPointerMove(1, spot.x + 10.0f * step, spot.y);
+            }
+            if (f + 1 == frames.size()) eng::Input::FeedPointerUp(1, spot.x + 40.0f, spot.y);
+            Frames(1);
+        }
+        Frames(2);
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(controller->mMissClickCnt, 0);
+        // 0.9 scene units per pixel, opposite to the finger.
+        EXPECT_NEAR(gameCam->transform()->localPosition().x - x0, -36.0f, 0.01f);
+    }
 
     // A still tap on the same spot is a miss.
     Tap(spot);

@@ -62,7 +62,8 @@ LifeRefillScreen* BuildLifeRefillScreen(Transform* parent)
     TextLabel* timer = Text("Timer", f.window, 46, kInk);
     Place(timer->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {-100, 70});
     TextLabel* hints = Text("HintCount", f.window, 40, kGold);
-    Place(hints->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -295}, {-100, 60});
+    // The hints in hand take the timer's place on the hints tab.
+    Place(hints->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {-100, 70});
 
     RectTransform* lifes = Ui("LivesPanel", f.window);
     Place(lifes, {0, 1}, {1, 1}, {0.5f, 1}, {0, -370}, {-80, 560});
@@ -83,6 +84,7 @@ LifeRefillScreen* BuildLifeRefillScreen(Transform* parent)
     Place(close->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 120});
 
     UseFrame(screen, f, true);
+    screen->titleText = f.title;
     screen->timerText = timer;
     screen->hintCountText = hints;
     screen->closeBtn = close;

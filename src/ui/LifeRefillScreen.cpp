@@ -22,7 +22,7 @@
 using Analytics = GameEventsAnalyticsManager;
 
 LifeRefillScreen::LifeRefillScreen(const LifeRefillScreen& other)
-    : BaseScreen(other), timerText(other.timerText), hintCountText(other.hintCountText), closeBtn(other.closeBtn),
+    : BaseScreen(other), titleText(other.titleText), timerText(other.timerText), hintCountText(other.hintCountText), closeBtn(other.closeBtn),
       lifesPanelToggleBtn(other.lifesPanelToggleBtn), hintsPanelToggleBtn(other.hintsPanelToggleBtn),
       lifesPanel(other.lifesPanel), hintsPanel(other.hintsPanel), elements(other.elements)
 {
@@ -100,8 +100,19 @@ void LifeRefillScreen::Reinit(LifeRefillScreenPanelTypes panelType)
         Analytics::SendEvent__offer_show_popup(lifes ? Analytics::OfferShowPopupTypes::get_life
                                                      : Analytics::OfferShowPopupTypes::hint);
     mLastPanelType = panelType;
+    // The window says which tab is open: its title, the status line under the tabs (the next life
+    // or the hints in hand) and the open tab lit, the other dimmed.
+    LocalizationManager::SetLoca(titleText.Get(), lifes ? "key_liferefill_tab_lives" : "key_liferefill_tab_hints");
     if (timerText)
-        timerText->gameObject()->SetActive(true);
+        timerText->gameObject()->SetActive(lifes);
+    if (hintCountText)
+        hintCountText->gameObject()->SetActive(!lifes);
+    const eng::Color lit = eng::Color::white();
+    const eng::Color dim(0.55f, 0.55f, 0.6f, 1.0f);
+    for (auto [tab, open] : {std::pair{lifesPanelToggleBtn.Get(), lifes}, std::pair{hintsPanelToggleBtn.Get(), !lifes}}) {
+        if (tab && tab->targetGraphic)
+            tab->targetGraphic->color = open ? lit : dim;
+    }
 
     for (auto& ref : elements) {
         LifeHintsShopElement* e = ref.Get();

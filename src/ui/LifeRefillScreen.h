@@ -19,6 +19,7 @@ class LifeHintsShopElement;
 class LifeRefillScreen : public BaseScreen
 {
 public:
+    eng::Ref<eng::TextLabel> titleText;
     eng::Ref<eng::TextLabel> timerText;
     eng::Ref<eng::TextLabel> hintCountText;
     eng::Ref<eng::Button> closeBtn;

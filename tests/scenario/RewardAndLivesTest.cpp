@@ -290,4 +290,39 @@ TEST_F(RewardAndLivesTest, WithNoLivesThePlayButtonOpensTheRefillScreenAndLeaves
     EXPECT_EQ(levelsStarted, 0);
 }
 
+// The window says which tab is open: the title, the status line and the lit tab follow the tabs.
+TEST_F(RewardAndLivesTest, TheRefillWindowShowsWhichTabIsOpen)
+{
+    GlobalGameData::SetBoosterHintCount(4);
+    GlobalGameData::SetLifeCount(0);
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    LifeRefillScreen* refill = UIManager::instance->lifeRefillScreenUI.Get();
+    ASSERT_TRUE(RunUntil([&] { return Opened(refill, refill->closeBtn.Get()); }));
+    auto lit = [](eng::Button* tab) { return tab->targetGraphic->color.r > 0.9f; };
+
+    struct Case {
+        eng::Button* tab;
+        const char* title;
+        bool timerShown;
+        bool hintsShown;
+    };
+    const Case cases[] = {
+        {refill->hintsPanelToggleBtn.Get(), "Hints", false, true},
+        {refill->lifesPanelToggleBtn.Get(), "Lives", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(Tap(c.tab));
+        Frames(2);
+        EXPECT_EQ(refill->titleText->text(), c.title);
+        EXPECT_EQ(refill->timerText->gameObject()->activeSelf(), c.timerShown);
+        EXPECT_EQ(refill->hintCountText->gameObject()->activeSelf(), c.hintsShown);
+        EXPECT_TRUE(lit(c.tab));
+        eng::Button* other = c.tab == refill->lifesPanelToggleBtn.Get() ? refill->hintsPanelToggleBtn.Get()
+                                                                       : refill->lifesPanelToggleBtn.Get();
+        EXPECT_FALSE(lit(other));
+    }
+    EXPECT_EQ(refill->hintCountText->text(), "Hints: 4");
+}
+
 } // namespace

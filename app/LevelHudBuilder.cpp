@@ -293,6 +293,9 @@ SuccessIconsPool* BuildSuccessIcons(RectTransform* root)
         auto* cg = rt->gameObject()->AddComponent<CanvasGroup>();
         cg->blocksRaycasts = false;
         TextLabel* text = Text("Points", rt, "+5", 64, HorizontalAlign::Center, Color(1.0f, 0.86f, 0.3f, 1.0f));
+        // gold on a white plate or a pale wall needs a dark rim to be read
+        text->outlineWidth = 5.0f;
+        text->outlineColor = Color(0.25f, 0.12f, 0.02f, 1.0f);
         Stretch(text->rectTransform());
         auto* icon = rt->gameObject()->AddComponent<SuccessIcon>();
         icon->counterText = text;
@@ -481,6 +484,8 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     emitter->startSize = {26, 54};
     emitter->startColor = Color(1.0f, 0.95f, 0.6f, 1.0f);
     emitter->endColor = Color(1.0f, 0.7f, 0.3f, 0.0f);
+    // A dark rim under each star, so the sparkle reads on a pale wall as well as on a dark floor.
+    emitter->shadowColor = Color(0.12f, 0.06f, 0.02f, 0.85f);
     sparkles->SetActive(false);
     hud.hintParticles = sparkles;
 

@@ -32,6 +32,8 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& o)
       startColor(o.startColor),
       endColor(o.endColor),
       palette(o.palette),
+      shadowColor(o.shadowColor),
+      shadowScale(o.shadowScale),
       unscaledTime(o.unscaledTime),
       spawnArea(o.spawnArea)
 {
@@ -140,16 +142,20 @@ void ParticleEmitter::DrawParticles(DrawList& list, Project&& toScreen, float al
         if (!palette.empty()) c = Color(p.color.r, p.color.g, p.color.b, Mathf::Lerp(p.color.a, endColor.a, t));
         c.a *= alpha;
         const float a = p.rotation * Mathf::Deg2Rad;
-        const float cs = std::cos(a) * size * 0.5f, sn = std::sin(a) * size * 0.5f;
-        const Vector2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
         const float us[4] = {uv0.x, uv1.x, uv1.x, uv0.x};
         const float vs[4] = {uv1.y, uv1.y, uv0.y, uv0.y};
-        Vertex q[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vector2 s = toScreen(p.position + corners[i]);
-            q[i] = Vertex{s.x, s.y, c, us[i], vs[i]};
-        }
-        list.AddQuad(tex, TextureVariant::Normal, q);
+        auto quad = [&](float quadSize, Color colour) {
+            const float cs = std::cos(a) * quadSize * 0.5f, sn = std::sin(a) * quadSize * 0.5f;
+            const Vector2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
+            Vertex q[4];
+            for (int i = 0; i < 4; ++i) {
+                const Vector2 s = toScreen(p.position + corners[i]);
+                q[i] = Vertex{s.x, s.y, colour, us[i], vs[i]};
+            }
+            list.AddQuad(tex, TextureVariant::Normal, q);
+        };
+        if (shadowColor.a > 0.0f) quad(size * shadowScale, shadowColor.WithAlpha(shadowColor.a * c.a));
+        quad(size, c);
     }
 }
 

@@ -36,6 +36,10 @@ public:
     Color endColor = Color::white().WithAlpha(0.0f);
     // Several start colours (confetti): one is picked per particle when not empty.
     std::vector<Color> palette;
+    // A dark copy of each particle drawn behind it, shadowScale times its size, so bright particles
+    // read on light backgrounds too. Transparent (the default) draws none.
+    Color shadowColor = Color(0, 0, 0, 0);
+    float shadowScale = 1.4f;
     bool unscaledTime = false;
     Vector2 spawnArea{0.0f, 0.0f};  // half extents around the emitter
 

@@ -161,7 +161,38 @@ PixelBuffer TextLayout::Compose(TextEngine& engine, const TextLayoutRequest& req
             }
         }
     }
+    if (request.outlinePixels > 0) AddOutline(out, request.outlinePixels, request.outlineRgb);
     return out;
+}
+
+void TextLayout::AddOutline(PixelBuffer& px, int radius, const std::uint8_t rgb[3])
+{
+    // The rim is the glyphs' coverage spread over a disc of the radius; the fill is blended over it.
+    std::vector<std::uint8_t> fill(static_cast<size_t>(px.width) * px.height);
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) fill[static_cast<size_t>(y) * px.width + x] = px.At(x, y)[3];
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius) disc.emplace_back(dx, dy);
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            int rim = 0;
+            for (const auto& [dx, dy] : disc) {
+                const int sx = x + dx, sy = y + dy;
+                if (sx < 0 || sy < 0 || sx >= px.width || sy >= px.height) continue;
+                rim = std::max(rim, static_cast<int>(fill[static_cast<size_t>(sy) * px.width + sx]));
+                if (rim == 255) break;
+            }
+            const int a = fill[static_cast<size_t>(y) * px.width + x];
+            const int alpha = std::max(a, rim);
+            std::uint8_t* d = px.At(x, y);
+            if (alpha == 0) continue;
+            // straight alpha: the colour is the fill's share of white over the rim colour
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((a * 255 + (alpha - a) * rgb[c]) / alpha);
+            d[3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TextLayoutRequest {
     bool autoSize = false;
     int minSize = 10;
     int maxSize = 72;
+    // A rim of this many pixels around the glyphs in outlineRgb (the fill stays white); 0: none.
+    int outlinePixels = 0;
+    std::uint8_t outlineRgb[3] = {0, 0, 0};
 };
 
 struct TextLine {
@@ -50,6 +54,8 @@ class TextLayout {
 public:
     static TextLayoutResult Build(TextEngine& engine, const TextLayoutRequest& request);
     static PixelBuffer Compose(TextEngine& engine, const TextLayoutRequest& request, const TextLayoutResult& layout);
+
+    static void AddOutline(PixelBuffer& px, int radius, const std::uint8_t rgb[3]);
 
 private:
     static std::vector<TextLine> BreakLines(TextEngine& engine, const FontStyle& style, const std::string& text,

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Texture.h"
@@ -14,7 +15,8 @@ bool SameRequest(const TextLayoutRequest& a, const TextLayoutRequest& b)
 {
     return a.text == b.text && a.style == b.style && a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight &&
            a.horizontal == b.horizontal && a.vertical == b.vertical && a.wrap == b.wrap && a.autoSize == b.autoSize &&
-           a.minSize == b.minSize && a.maxSize == b.maxSize;
+           a.minSize == b.minSize && a.maxSize == b.maxSize && a.outlinePixels == b.outlinePixels &&
+           std::equal(a.outlineRgb, a.outlineRgb + 3, b.outlineRgb);
 }
 }  // namespace
 
@@ -32,6 +34,8 @@ TextLabel::TextLabel(const TextLabel& other)
       autoSize(other.autoSize),
       minFontSize(other.minFontSize),
       maxFontSize(other.maxFontSize),
+      outlineWidth(other.outlineWidth),
+      outlineColor(other.outlineColor),
       mText(other.mText)
 {
 }
@@ -53,6 +57,12 @@ TextLayoutRequest TextLabel::MakeRequest(float scale) const
     req.autoSize = autoSize;
     req.minSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * scale)));
     req.maxSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(maxFontSize) * scale)));
+    if (outlineWidth > 0.0f) {
+        req.outlinePixels = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
+        const float rgb[3] = {outlineColor.r, outlineColor.g, outlineColor.b};
+        for (int c = 0; c < 3; ++c)
+            req.outlineRgb[c] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
+    }
     return req;
 }
 

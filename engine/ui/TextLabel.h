@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/text/FontStyle.h"
 #include "engine/text/TextAlign.h"
 #include "engine/text/TextLayout.h"
@@ -32,6 +33,10 @@ public:
     bool autoSize = false;
     int minFontSize = 10;
     int maxFontSize = 72;
+    // A dark rim round the glyphs (canvas units; 0: none) so the text reads on any background.
+    // The label's colour tints the rim too, so a dark rim stays dark under any colour.
+    float outlineWidth = 0.0f;
+    Color outlineColor = Color(0, 0, 0, 1);
 
     // The layout of the last render, in screen pixels (font size included, after auto-size).
     const TextLayoutResult& layout() const { return mLayout; }

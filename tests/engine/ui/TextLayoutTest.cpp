@@ -90,6 +90,43 @@ TEST(TextLayoutTest, WrapAlignAndAutoSize)
     }
 }
 
+// The rim sits round the glyphs in its own colour and leaves the glyphs white, so a tinted label
+// keeps a dark edge on any background.
+TEST(TextLayoutTest, OutlineRimsTheGlyphsAndKeepsTheFill)
+{
+    MonoEngine mono;
+    TextLayoutRequest req;
+    req.text = "ab";  // a solid 20 x 20 block at size 20
+    req.style.pixelSize = 20;
+    req.boxWidth = 60;
+    req.boxHeight = 40;
+    req.horizontal = HorizontalAlign::Center;
+    req.vertical = VerticalAlign::Middle;
+    req.outlinePixels = 3;
+    req.outlineRgb[0] = 40;
+    req.outlineRgb[1] = 20;
+    req.outlineRgb[2] = 0;
+    const TextLayoutResult layout = TextLayout::Build(mono, req);
+    const PixelBuffer px = TextLayout::Compose(mono, req, layout);
+    // the block spans x 20..39, y 10..29
+    struct Probe {
+        const char* what;
+        int x, y;
+        int r, a;
+    };
+    const Probe probes[] = {
+        {"inside the glyph", 30, 20, 255, 255},
+        {"two pixels left of it", 18, 20, 40, 255},
+        {"two pixels above it", 30, 8, 40, 255},
+        {"beyond the rim", 12, 20, 0, 0},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(px.At(p.x, p.y)[0], p.r);
+        EXPECT_EQ(px.At(p.x, p.y)[3], p.a);
+    }
+}
+
 namespace {
 
 struct Ink {

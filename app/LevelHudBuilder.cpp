@@ -115,7 +115,7 @@ void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
 {
     const Color ink(0.98f, 0.95f, 0.88f, 1.0f);
     RectTransform* container = Ui("TopContainer", root);
-    Place(container, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 190});
+    Place(container, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, LevelHudBuilder::kTopBarHeight});
     hud.topContainer = container;
 
     Image* bar = Img("TopBar", container, "panel.png", {36, 36, 36, 36});

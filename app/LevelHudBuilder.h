@@ -31,6 +31,9 @@ class UIManager;
 class LevelHudBuilder
 {
 public:
+    // Height of the top bar (level, timer, pause) in canvas units, from the top edge.
+    static constexpr float kTopBarHeight = 190.0f;
+
     struct Hud
     {
         eng::Canvas* canvas = nullptr;

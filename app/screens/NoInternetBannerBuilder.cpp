@@ -1,6 +1,8 @@
 #include "ScreenBuilders.h"
 #include "ScreenKit.h"
 
+#include "LevelHudBuilder.h"
+
 #include "core/InternetChecker.h"
 
 #include "engine/objects/GameObject.h"
@@ -13,12 +15,13 @@ using namespace screenkit;
 
 void BuildNoInternetBanner(Transform* parent, InternetChecker* checker)
 {
-    // A strip just under the top edge; the watch slides it down from twice its height above and
-    // back. It takes no taps: the pause button and the panels under it stay usable.
+    // A strip just under the level's top bar (level number, timer, pause), over the picture, so it
+    // hides no control during play; the watch slides it down from twice its height above and back.
+    // It takes no taps either.
     Image* strip = Img("NoInternetBanner", parent, "");
     strip->color = Color(0.78f, 0.2f, 0.17f, 1.0f);
     RectTransform* rt = strip->rectTransform();
-    Place(rt, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 150});
+    Place(rt, {0, 1}, {1, 1}, {0.5f, 1}, {0, -LevelHudBuilder::kTopBarHeight - 16}, {-48, 130});
     Image* edge = Img("Edge", rt, "");
     edge->color = Color(0.45f, 0.08f, 0.07f, 1.0f);
     Place(edge->rectTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 8});

@@ -163,7 +163,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     finishV2->flyParent = flyLayer;
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
-    BuildNoInternetBanner(screens, internetChecker);
+    BuildNoInternetBanner(screens, internetChecker, hud.topContainer);
 
     auto* runtime = root->AddComponent<MainSceneRuntime>();
     runtime->uiCamera = mainCam;

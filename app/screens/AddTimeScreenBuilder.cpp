@@ -16,9 +16,13 @@ AddTimeScreen* BuildAddTimeScreen(Transform* parent)
 {
     Frame f = MakeFrame("AddTimeScreen", parent, {900, 1020}, "key_addtimescreen_title");
     Image* clock = Img("Clock", f.window, "icon_timer.png");
-    Center(clock->rectTransform(), {0, 170}, {300, 300});
+    Center(clock->rectTransform(), {0, 185}, {300, 300});
     TextLabel* descr = Text("HelpDescr", f.window, 44, kInk);
-    Center(descr->rectTransform(), {0, -70}, {760, 160});
+    Center(descr->rectTransform(), {0, -50}, {760, 150});
+    // Long languages shrink the text rather than run it into the button below.
+    descr->autoSize = true;
+    descr->minFontSize = 28;
+    descr->maxFontSize = 44;
     Button* ads = TextButton("AdsBtn", f.window, "button_gold.png", "", {640, 160}, "icon_ad.png");
     Place(ads->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {640, 160});
     TextLabel* adsText = ads->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();

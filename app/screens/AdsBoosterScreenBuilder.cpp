@@ -16,9 +16,13 @@ AdsBoosterScreen* BuildAdsBoosterScreen(Transform* parent)
 {
     Frame f = MakeFrame("AdsBoosterScreen", parent, {880, 960}, "key_adsbooster_title");
     Image* hint = Img("Hint", f.window, "icon_hint.png");
-    Center(hint->rectTransform(), {0, 150}, {280, 280});
+    Center(hint->rectTransform(), {0, 175}, {280, 280});
     TextLabel* descr = LocText("Descr", f.window, "key_adsbooster_descr", 44);
-    Center(descr->rectTransform(), {0, -70}, {740, 150});
+    Center(descr->rectTransform(), {0, -40}, {740, 140});
+    // Long languages shrink the text rather than run it into the button below.
+    descr->autoSize = true;
+    descr->minFontSize = 28;
+    descr->maxFontSize = 44;
     Button* watch = TextButton("WatchBtn", f.window, "button_gold.png", "key_watch_btn", {600, 160}, "icon_ad.png");
     Place(watch->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160});
     Button* close = TextButton("CloseBtn", f.window, "button_dark.png", "key_close_btn", {420, 120}, "", kInk);

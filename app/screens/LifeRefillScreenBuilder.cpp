@@ -35,8 +35,10 @@ LifeHintsShopElement* Offer(RectTransform* panel, int itemId, const char* icon, 
     TextLabel* price = buy->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
     Button* ad = nullptr;
     if (withAd) {
-        ad = TextButton("AdBtn", row, "button_dark.png", "key_free_btn", {210, 120}, "icon_ad.png", kInk);
-        Place(ad->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-290, 0}, {210, 120});
+        // wide enough for "Free" in its longest languages beside the icon
+        ad = TextButton("AdBtn", row, "button_dark.png", "key_free_btn", {260, 120}, "icon_ad.png", kInk);
+        Place(ad->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-290, 0}, {260, 120});
+        ad->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>()->minFontSize = 20;
         NeedsInternet(ad);
     }
     auto* element = row->gameObject()->AddComponent<LifeHintsShopElement>();

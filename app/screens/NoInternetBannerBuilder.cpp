@@ -4,6 +4,7 @@
 #include "LevelHudBuilder.h"
 
 #include "core/InternetChecker.h"
+#include "ui/NoInternetBannerSlot.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Image.h"
@@ -13,15 +14,20 @@
 using namespace eng;
 using namespace screenkit;
 
-void BuildNoInternetBanner(Transform* parent, InternetChecker* checker)
+void BuildNoInternetBanner(Transform* parent, InternetChecker* checker, RectTransform* levelTopBar)
 {
-    // A strip just under the level's top bar (level number, timer, pause), over the picture, so it
-    // hides no control during play; the watch slides it down from twice its height above and back.
-    // It takes no taps either.
-    Image* strip = Img("NoInternetBanner", parent, "");
+    // A strip under the top edge, in a slot that drops below the level's top bar during play so
+    // the banner never hides the level number, the timer or the pause button; the watch slides it
+    // down from twice its height above and back. It takes no taps either.
+    RectTransform* slot = Ui("NoInternetBannerSlot", parent);
+    Stretch(slot);
+    auto* placer = slot->gameObject()->AddComponent<NoInternetBannerSlot>();
+    placer->levelTopBar = levelTopBar;
+    placer->playOffset = LevelHudBuilder::kTopBarHeight - 8.0f;
+    Image* strip = Img("NoInternetBanner", slot, "");
     strip->color = Color(0.78f, 0.2f, 0.17f, 1.0f);
     RectTransform* rt = strip->rectTransform();
-    Place(rt, {0, 1}, {1, 1}, {0.5f, 1}, {0, -LevelHudBuilder::kTopBarHeight - 16}, {-48, 130});
+    Place(rt, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 130});
     Image* edge = Img("Edge", rt, "");
     edge->color = Color(0.45f, 0.08f, 0.07f, 1.0f);
     Place(edge->rectTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 8});

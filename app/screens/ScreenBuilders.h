@@ -3,6 +3,7 @@
 // (inactive unless the screen manages its own activity) and returns its component.
 namespace eng {
 class GameObject;
+class RectTransform;
 class Transform;
 }
 class DebugPanel;
@@ -52,7 +53,8 @@ ShopScreen* BuildShopScreen(eng::Transform* parent);
 RestorePurchasesScreen* BuildRestorePurchasesScreen(eng::Transform* parent);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
 // The no-internet strip at the top of the screen, handed to the internet watch.
-void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker);
+// levelTopBar: the level HUD's top bar, which the banner keeps clear of during play (may be null).
+void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker, eng::RectTransform* levelTopBar = nullptr);
 BackCurtainAnimation* BuildCurtain(eng::Transform* parent);
 LifePanel* BuildLifePanel(eng::Transform* parent);
 CoinsPanel* BuildCoinsPanel(eng::Transform* parent);

@@ -1,5 +1,7 @@
 #include "ScreenKit.h"
 
+#include <algorithm>
+
 #include "core/NoInternetBtnHelper.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace eng;
@@ -140,6 +143,10 @@ Button* TextButton(const char* name, Transform* parent, const std::string& back,
     TextLabel* label = Text("Label", rt, static_cast<int>(size.y * 0.42f), ink);
     Place(label->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {(textLeft - 24.0f) * 0.5f, 2},
           {-(textLeft + 24.0f), -16});
+    // A longer word in another language shrinks to fit rather than run past the button's edge.
+    label->autoSize = true;
+    label->maxFontSize = label->fontSize;
+    label->minFontSize = std::max(12, label->fontSize / 2);
     if (!key.empty())
         LocalizationManager::SetLoca(label, key);
     return button;

@@ -1,6 +1,7 @@
 #include "GameWorld.h"
 
 #include "core/InternetChecker.h"
+#include "retention/GiftsScreen.h"
 #include "ui/AddTimeScreen.h"
 #include "ui/NoInternetBannerSlot.h"
 #include "ui/AdsBoosterScreen.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -139,6 +141,13 @@ struct Language {
 
 class TextFitTest : public GameWorld, public ::testing::WithParamInterface<Language> {
 protected:
+    // With SEEKCOZY_SCREEN_TOUR_DIR set, each screen checked is saved as <dir>/<language>_<screen>.png.
+    void Save(const std::string& name)
+    {
+        if (const char* dir = std::getenv("SEEKCOZY_SCREEN_TOUR_DIR"))
+            session->SaveScreenshot(std::string(dir) + "/" + GetParam().file + "_" + name + ".png");
+    }
+
     void LaunchIn(const char* locale)
     {
         eng::HeadlessPlatform::Options options;
@@ -160,11 +169,12 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
     Seconds(0.5f);
     std::map<std::string, std::string> faults;
     FitFaults(root, "start_screen", faults);
+    Save("start_screen");
     UIManager* ui = UIManager::instance;
 
     struct Stop {
         const char* name;
-        BaseScreen* screen;
+        eng::Component* screen;
         std::function<void()> open;
     };
     const Stop stops[] = {
@@ -179,13 +189,16 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         {"bomb", ui->bombScreenUI.Get(), [] { UIManager::BombScreenShow(nullptr); }},
         {"life_lose", ui->lifeLoseScreenUI.Get(), [] { UIManager::LifeLoseScreenShow(nullptr, nullptr); }},
         {"finish", ui->finishScreenUI.Get(), [] { UIManager::FinishScreenShow(nullptr, nullptr); }},
+        {"gifts", ui->giftsScreenUI.Get(), [] { UIManager::ShowGiftsScreen(); }},
     };
-    std::set<const BaseScreen*> visited;
-    auto visit = [&](const char* name, BaseScreen* screen) {
+    std::set<const eng::Component*> visited;
+    auto visit = [&](const char* name, eng::Component* screen) {
+        const auto* base = dynamic_cast<const BaseScreen*>(screen);
         RunUntil([&] { return screen->gameObject()->activeSelf() &&
-                              (!screen->windowRt || screen->windowRt->localScale().x > 0.999f); }, 5.0f);
+                              (!base || !base->windowRt || base->windowRt->localScale().x > 0.999f); }, 5.0f);
         Seconds(1.5f);  // counters and timers settle
         FitFaults(root, name, faults);
+        Save(name);
         visited.insert(screen);
     };
     for (const Stop& stop : stops) {
@@ -204,6 +217,7 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         if (screen->windowRt) screen->windowRt->SetLocalScale({1, 1, 1});
         Frames(2);
         FitFaults(root, screen->gameObject()->name(), faults);
+        Save(screen->gameObject()->name());
         screen->gameObject()->SetActive(false);
         Frames(1);
     }
@@ -217,6 +231,7 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         ASSERT_NE(slot, nullptr);
         EXPECT_TRUE(slot->InPlay()) << "the banner keeps below the level's top bar";
         FitFaults(root, "level_play", faults);
+        Save("level_play");
     } else {
         ADD_FAILURE() << "the level did not start";
     }

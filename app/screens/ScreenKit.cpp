@@ -1,7 +1,5 @@
 #include "ScreenKit.h"
 
-#include <algorithm>
-
 #include "core/NoInternetBtnHelper.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"

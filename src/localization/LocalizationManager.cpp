@@ -109,9 +109,9 @@ std::string LocalizationManager::GetFormattedLoca(const std::string& needKey, st
 
 int LocalizationManager::PluralForm(int count)
 {
-    const std::string lang = DeviceLanguageCode();
+    // By the strings file in use: a device language without a file of its own reads the default one.
     const std::string file = SelectedLanguageFileName();
-    if (file == "ru" || lang == "ru" || lang == "uk" || lang == "be")
+    if (file == "ru")
         return ZephTools::GetDeclensionForAllDigit(count);
     if (file == "ar") {
         // one; two to ten (dual and plural, written with the plural word); then the counted singular

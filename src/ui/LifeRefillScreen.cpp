@@ -22,8 +22,8 @@
 using Analytics = GameEventsAnalyticsManager;
 
 LifeRefillScreen::LifeRefillScreen(const LifeRefillScreen& other)
-    : BaseScreen(other), titleText(other.titleText), timerText(other.timerText), hintCountText(other.hintCountText), closeBtn(other.closeBtn),
-      lifesPanelToggleBtn(other.lifesPanelToggleBtn), hintsPanelToggleBtn(other.hintsPanelToggleBtn),
+    : BaseScreen(other), titleText(other.titleText), timerText(other.timerText), hintCountText(other.hintCountText),
+      closeBtn(other.closeBtn), lifesPanelToggleBtn(other.lifesPanelToggleBtn), hintsPanelToggleBtn(other.hintsPanelToggleBtn),
       lifesPanel(other.lifesPanel), hintsPanel(other.hintsPanel), elements(other.elements)
 {
 }

@@ -7,11 +7,13 @@
 #include "ui/AdsBoosterScreen.h"
 #include "ui/BombScreen.h"
 #include "ui/DailyHintScreen.h"
+#include "ui/FinishScreenV2.h"
 #include "ui/FinishScreen.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseScreen.h"
 #include "ui/LifeRefillScreen.h"
 #include "ui/OptionsScreen.h"
+#include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/render/Texture.h"
@@ -189,6 +191,8 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         {"bomb", ui->bombScreenUI.Get(), [] { UIManager::BombScreenShow(nullptr); }},
         {"life_lose", ui->lifeLoseScreenUI.Get(), [] { UIManager::LifeLoseScreenShow(nullptr, nullptr); }},
         {"finish", ui->finishScreenUI.Get(), [] { UIManager::FinishScreenShow(nullptr, nullptr); }},
+        {"finish_multiplier", ui->finishScreenV2UI.Get(), [&] { ui->finishScreenV2UI->Show(nullptr, nullptr, nullptr); }},
+        {"rate", ui->rateGameScreenUI.Get(), [&] { ui->rateGameScreenUI->Show(nullptr); }},
         {"gifts", ui->giftsScreenUI.Get(), [] { UIManager::ShowGiftsScreen(); }},
     };
     std::set<const eng::Component*> visited;

@@ -67,6 +67,41 @@ std::shared_ptr<WebRequest> WebRequest::GetToFile(std::string url, std::string d
     return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::submit(std::shared_ptr<WebRequest> request)
+{
+    if (gNetworkDisabled.load() && !isFileUrl(request->mUrl))
+        request->mState->Complete(true, false, 0, "network disabled");
+    else
+        WebWorker::Instance().Submit(request->mState);
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetText(std::string url, double timeoutSeconds, std::size_t maxBytes)
+{
+    std::shared_ptr<WebRequest> request(new WebRequest(Method::Get, std::move(url), {}, timeoutSeconds));
+    request->mState->toMemory = true;
+    request->mState->maxResponseBytes = maxBytes;
+    return submit(std::move(request));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType,
+                                             double timeoutSeconds, std::size_t maxBytes)
+{
+    std::shared_ptr<WebRequest> request(new WebRequest(Method::Post, std::move(url), {}, timeoutSeconds));
+    request->mState->toMemory = true;
+    request->mState->maxResponseBytes = maxBytes;
+    request->mState->post = true;
+    request->mState->postBody = std::move(body);
+    request->mState->contentType = std::move(contentType);
+    return submit(std::move(request));
+}
+
+std::string WebRequest::ResponseText() const
+{
+    std::lock_guard lock(mState->mutex);
+    return mState->response;
+}
+
 WebRequest::~WebRequest()
 {
     Abort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ struct WebRequestState;
 // Supported addresses: http://, https:// and file://.
 class WebRequest {
 public:
-    enum class Method { Head, Get };
+    enum class Method { Head, Get, Post };
 
     // The most a GET writes; a longer body fails the transfer with a network error and leaves no file.
     static constexpr std::int64_t MaxDownloadBytes = 256ll * 1024 * 1024;
@@ -25,6 +26,13 @@ public:
     // download never leaves a torn file behind and never damages an older copy.
     static std::shared_ptr<WebRequest> GetToFile(std::string url, std::string destinationPath,
                                                  double timeoutSeconds = 60.0);
+
+    // GET whose body is kept in memory (at most maxBytes; a longer answer fails as a network error).
+    static std::shared_ptr<WebRequest> GetText(std::string url, double timeoutSeconds = 10.0,
+                                               std::size_t maxBytes = 64 * 1024);
+    // POST of `body`; the answer's body is kept in memory like GetText.
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType,
+                                            double timeoutSeconds = 10.0, std::size_t maxBytes = 64 * 1024);
 
     // While the network is switched off (the --offline run option) every request fails at once with a
     // network error, as on a device without a connection.
@@ -45,6 +53,7 @@ public:
     long ResponseCode() const;
     std::string Error() const;           // empty when there was none
     std::uint64_t BytesReceived() const; // body bytes written (GET)
+    std::string ResponseText() const;    // GetText and Post: the answer's body
 
     const std::string& Url() const { return mUrl; }
     Method GetMethod() const { return mMethod; }
@@ -55,6 +64,7 @@ public:
 
 private:
     WebRequest(Method method, std::string url, std::string destinationPath, double timeoutSeconds);
+    static std::shared_ptr<WebRequest> submit(std::shared_ptr<WebRequest> request);
 
     Method mMethod;
     std::string mUrl;

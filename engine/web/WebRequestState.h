@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,7 +14,12 @@ namespace eng {
 struct WebRequestState {
     bool head = true;
     std::string url;
-    std::string destinationPath;  // GET only
+    std::string destinationPath;  // GET to a file only
+    bool toMemory = false;        // the body is kept in `response` (GET text, POST)
+    std::size_t maxResponseBytes = 64 * 1024;
+    bool post = false;
+    std::string postBody;
+    std::string contentType;
     long timeoutMs = 10000;
 
     std::atomic<bool> done{false};
@@ -25,6 +31,7 @@ struct WebRequestState {
     long responseCode = 0;
     std::string error;
     std::uint64_t bytesReceived = 0;
+    std::string response;  // toMemory only; written by the worker before done
 
     // Worker-side only.
     std::FILE* file = nullptr;

@@ -31,6 +31,18 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+size_t writeToMemory(char* data, size_t size, size_t count, void* user)
+{
+    auto* state = static_cast<WebRequestState*>(user);
+    const size_t bytes = size * count;
+    std::lock_guard lock(state->mutex);
+    if (state->response.size() + bytes > state->maxResponseBytes)
+        return 0;  // an answer above the stated maximum fails the transfer
+    state->response.append(data, bytes);
+    state->bytesReceived += bytes;
+    return bytes;
+}
+
 size_t discardBody(char*, size_t size, size_t count, void*)
 {
     return size * count;
@@ -44,6 +56,7 @@ bool isHttpUrl(const std::string& url)
 struct Active {
     CURL* easy;
     std::shared_ptr<WebRequestState> state;
+    curl_slist* headers = nullptr;
 };
 
 void closeFile(WebRequestState& state, bool keep)
@@ -86,6 +99,16 @@ std::string prepare(CURL* easy, WebRequestState& state)
     if (state.head) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+        return {};
+    }
+    if (state.toMemory) {
+        if (state.post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.postBody.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.postBody.size()));
+        }
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToMemory);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
         return {};
     }
     std::error_code ec;
@@ -228,8 +251,14 @@ void WebWorker::run()
                 state->Complete(true, false, 0, error);
                 continue;
             }
+            curl_slist* headers = nullptr;
+            if (state->post && !state->contentType.empty()) {
+                headers = curl_slist_append(headers, ("Content-Type: " + state->contentType).c_str());
+                headers = curl_slist_append(headers, "Expect:");
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            }
             curl_multi_add_handle(multi, easy);
-            active.push_back({easy, std::move(state)});
+            active.push_back({easy, std::move(state), headers});
         }
 
         for (auto it = active.begin(); it != active.end();) {
@@ -238,6 +267,7 @@ void WebWorker::run()
                 closeFile(*it->state, false);
                 it->state->Complete(true, false, 0, "aborted");
                 curl_easy_cleanup(it->easy);
+                curl_slist_free_all(it->headers);
                 it = active.erase(it);
             } else {
                 ++it;
@@ -256,11 +286,14 @@ void WebWorker::run()
             const CURLcode code = msg->data.result;
             auto it = std::find_if(active.begin(), active.end(), [&](const Active& a) { return a.easy == easy; });
             curl_multi_remove_handle(multi, easy);
+            curl_slist* headers = nullptr;
             if (it != active.end()) {
                 finish(easy, *it->state, code);
+                headers = it->headers;
                 active.erase(it);
             }
             curl_easy_cleanup(easy);
+            curl_slist_free_all(headers);
         }
         curl_multi_poll(multi, nullptr, 0, 200, nullptr);
     }

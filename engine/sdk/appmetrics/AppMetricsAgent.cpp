@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/sdk/journal/AnalyticsJournalHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,56 +86,6 @@ std::string Dump(const nlohmann::ordered_json& j)
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Drops a trailing partial line (left by a crash in the middle of a write) and returns the
-// sequence number of the last whole line.
-int64_t RepairJournal(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return 0;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    if (!content.empty() && content.back() != '\n') {
-        const size_t lastNewline = content.rfind('\n');
-        const size_t keep = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-        if (::truncate(path.c_str(), static_cast<off_t>(keep)) != 0)
-            Log::Error("[AppMetrics] cannot repair " + path + ": " + std::strerror(errno));
-        else
-            Log::Warning("[AppMetrics] dropped a torn line at the end of " + path);
-        content.resize(keep);
-    }
-    if (content.empty())
-        return 0;
-    const size_t end = content.size() - 1;
-    const size_t start = content.rfind('\n', end - 1);
-    const std::string last = content.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-    try {
-        const auto j = nlohmann::json::parse(last);
-        return j.value("seq", int64_t{0});
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-bool AppendWhole(int fd, const std::string& line)
-{
-    const off_t before = ::lseek(fd, 0, SEEK_END);
-    size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // Never leave half a line behind.
-            if (before >= 0 && ::ftruncate(fd, before) != 0)
-                Log::Error(std::string("[AppMetrics] cannot undo a partial line: ") + std::strerror(errno));
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void AppMetricsAgent::Activate(const AppMetricsConfig& config)
@@ -142,13 +93,13 @@ void AppMetricsAgent::Activate(const AppMetricsConfig& config)
     std::lock_guard lock(mMutex);
     mConfig = config;
     const std::string dir = Paths::Join(Paths::DataDir(), "analytics");
-    if (!Paths::EnsureDir(dir))
-        Log::Error("[AppMetrics] cannot create " + dir);
-    mJournalPath = Paths::Join(dir, "app_metrics.jsonl");
+    mJournal.Open(dir, "app_metrics");
+    mJournal.SetCollector(CollectorSettings::FromPlatformSettings());
+    mJournal.SetPostingAllowed(mConfig.statisticsSending);
+    AnalyticsJournalHost::Ensure();
     mStatePath = Paths::Join(dir, "app_metrics_state.json");
-    mSequence = std::max(mSequence, RepairJournal(mJournalPath));
     const std::optional<SavedState> saved = ReadState(mStatePath);
-    const bool first = !saved && mSequence == 0;
+    const bool first = !saved && mJournal.LastSequenceNumber() == 0;
     const char* kind = first ? (mConfig.handleFirstActivationAsUpdate ? "update" : "install")
                              : (saved && !saved->appVersion.empty() && saved->appVersion != mConfig.appVersion ? "update" : "launch");
     mSession = saved ? saved->sessions : 0;
@@ -162,7 +113,7 @@ void AppMetricsAgent::Activate(const AppMetricsConfig& config)
     body["params"] = ToJson(mEnvironment);
     BufferLocked(Dump(body));
     if (mConfig.logs)
-        Log::Info("[AppMetrics] activated; journal " + mJournalPath);
+        Log::Info("[AppMetrics] activated; journal " + mJournal.Path());
 }
 
 void AppMetricsAgent::SaveStateLocked() const
@@ -253,29 +204,9 @@ bool AppMetricsAgent::FlushLocked()
         return true;
     if (!mActivated)
         return false;
-    const int fd = ::open(mJournalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("[AppMetrics] cannot open " + mJournalPath + ": " + std::strerror(errno));
-        return false;
-    }
-    size_t sent = 0;
-    bool ok = true;
-    for (const std::string& body : mBuffer) {
-        // The sequence number goes first: {"seq":N, ...body}
-        const std::string line = "{\"seq\":" + std::to_string(mSequence + 1) + "," + body.substr(1) + "\n";
-        if (!AppendWhole(fd, line)) {
-            Log::Error("[AppMetrics] cannot write " + mJournalPath + ": " + std::strerror(errno));
-            ok = false;
-            break;
-        }
-        ++mSequence;
-        ++sent;
-    }
-    if (::fsync(fd) != 0 && ok)
-        Log::Warning(std::string("[AppMetrics] fsync failed: ") + std::strerror(errno));
-    ::close(fd);
+    const size_t sent = mJournal.Append(mBuffer);
     mBuffer.erase(mBuffer.begin(), mBuffer.begin() + static_cast<std::ptrdiff_t>(sent));
-    return ok;
+    return mBuffer.empty();
 }
 
 void AppMetricsAgent::PauseSession()
@@ -316,6 +247,7 @@ void AppMetricsAgent::SetStatisticsSending(bool enabled)
 {
     std::lock_guard lock(mMutex);
     mConfig.statisticsSending = enabled;
+    mJournal.SetPostingAllowed(enabled);
     if (!enabled)
         mBuffer.clear();
 }
@@ -328,14 +260,12 @@ size_t AppMetricsAgent::BufferedCount() const
 
 int64_t AppMetricsAgent::LastSequenceNumber() const
 {
-    std::lock_guard lock(mMutex);
-    return mSequence;
+    return mJournal.LastSequenceNumber();
 }
 
 std::string AppMetricsAgent::JournalPath() const
 {
-    std::lock_guard lock(mMutex);
-    return mJournalPath;
+    return mJournal.Path();
 }
 
 } // namespace eng

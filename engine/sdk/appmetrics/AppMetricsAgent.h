@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/sdk/appmetrics/AppMetricsTypes.h"
+#include "engine/sdk/journal/AnalyticsJournal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,9 @@ namespace eng {
 //   "event", "revenue"
 // Activation and session lines carry the environment values the app last set (SetEnvironment) as
 // "params", revenue lines the parameters given with them. What the SDK remembers between launches
-// (the last app version, the session count) is in analytics/app_metrics_state.json.
+// (the last app version, the session count) is in analytics/app_metrics_state.json. The shared
+// AnalyticsJournal keeps the file and, when a collector is set, posts it while statistics sending
+// is on.
 // Safe to call from any thread.
 class AppMetricsAgent {
 public:
@@ -38,6 +41,7 @@ public:
     void Activate(const AppMetricsConfig& config);
     bool activated() const;
     const AppMetricsConfig& config() const { return mConfig; }
+    AnalyticsJournal& journal() { return mJournal; }
 
     void ReportEvent(const std::string& name, const AppMetricsParams& params);
     void ReportRevenue(double price, const std::string& currency, const AppMetricsParams& params = {});
@@ -71,11 +75,10 @@ private:
     bool mSessionOpen = false;
     int64_t mPausedAtMs = 0;
     int64_t mSession = 0;
-    int64_t mSequence = 0;
     AppMetricsParams mEnvironment;
     std::string mStatePath;
     std::vector<std::string> mBuffer; // line bodies without the sequence number
-    std::string mJournalPath;
+    AnalyticsJournal mJournal;
 };
 
 } // namespace eng

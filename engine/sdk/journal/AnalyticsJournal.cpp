@@ -1,0 +1,425 @@
+#include "engine/sdk/journal/AnalyticsJournal.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/sdk/PlatformSettings.h"
+#include "engine/web/WebRequest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 64 * 1024;        // a longer line is damaged data, not a report
+constexpr std::size_t kMaxCursorBytes = 4 * 1024;
+constexpr off_t kCompactAboveBytes = 1024 * 1024;       // an all-delivered journal above this starts afresh
+
+std::string tag(const std::string& source) { return "[" + source + "Journal] "; }
+
+int64_t nowUnixMillis()
+{
+    return (Clock::UtcNow().Ticks() - DateTime::UnixEpochTicks) / (DateTime::TicksPerSecond / 1000);
+}
+
+bool appendWhole(int fd, const std::string& line, const std::string& source)
+{
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // Never leave half a line behind.
+            if (before >= 0 && ::ftruncate(fd, before) != 0)
+                Log::Error(tag(source) + "cannot undo a partial line: " + std::strerror(errno));
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int64_t seqOf(const std::string& line)
+{
+    if (line.size() > kMaxLineBytes)
+        return -1;
+    try {
+        const auto j = nlohmann::json::parse(line);
+        if (!j.is_object())
+            return -1;
+        const auto it = j.find("seq");
+        return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// Drops a trailing partial line (left by a crash in the middle of a write) and returns the
+// sequence number of the last whole line.
+int64_t repairJournal(const std::string& path, const std::string& source)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return 0;
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return 0;
+    // Only the tail matters: the last whole line and whatever follows it.
+    const std::streamoff tailStart = std::max<std::streamoff>(0, size - static_cast<std::streamoff>(2 * kMaxLineBytes));
+    in.seekg(tailStart);
+    std::string tail(static_cast<size_t>(size - tailStart), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    in.close();
+    size_t keep = tail.size();
+    if (tail.back() != '\n') {
+        const size_t lastNewline = tail.rfind('\n');
+        keep = lastNewline == std::string::npos ? 0 : lastNewline + 1;
+        const off_t keepBytes = static_cast<off_t>(tailStart) + static_cast<off_t>(keep);
+        if (::truncate(path.c_str(), keepBytes) != 0)
+            Log::Error(tag(source) + "cannot repair " + path + ": " + std::strerror(errno));
+        else
+            Log::Warning(tag(source) + "dropped a torn line at the end of " + path);
+        tail.resize(keep);
+    }
+    if (tail.empty())
+        return 0;
+    const size_t end = tail.size() - 1;
+    const size_t start = end == 0 ? std::string::npos : tail.rfind('\n', end - 1);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return std::max<int64_t>(0, seqOf(tail.substr(from, end - from)));
+}
+
+bool isHttp(const std::string& url)
+{
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+std::mutex gRegistryMutex;
+std::vector<AnalyticsJournal*> gRegistry;
+
+void registerJournal(AnalyticsJournal* journal)
+{
+    std::lock_guard lock(gRegistryMutex);
+    if (std::find(gRegistry.begin(), gRegistry.end(), journal) == gRegistry.end())
+        gRegistry.push_back(journal);
+}
+
+void unregisterJournal(AnalyticsJournal* journal)
+{
+    std::lock_guard lock(gRegistryMutex);
+    gRegistry.erase(std::remove(gRegistry.begin(), gRegistry.end(), journal), gRegistry.end());
+}
+
+}  // namespace
+
+void AnalyticsJournal::PumpAll(double now)
+{
+    std::vector<AnalyticsJournal*> journals;
+    {
+        std::lock_guard lock(gRegistryMutex);
+        journals = gRegistry;
+    }
+    for (AnalyticsJournal* journal : journals)
+        journal->Pump(now);
+}
+
+CollectorSettings CollectorSettings::FromPlatformSettings()
+{
+    CollectorSettings s;
+    s.url = PlatformSettings::GetString("collector.url", "");
+    s.batchSize = static_cast<std::size_t>(std::clamp(PlatformSettings::GetNumber("collector.batch_size", 50), 1.0, 1000.0));
+    s.timeoutSeconds = std::clamp(PlatformSettings::GetNumber("collector.timeout", 10), 0.05, 120.0);
+    s.retryMinSeconds = std::clamp(PlatformSettings::GetNumber("collector.retry_min", 2), 0.0, 3600.0);
+    s.retryMaxSeconds = std::clamp(PlatformSettings::GetNumber("collector.retry_max", 300), s.retryMinSeconds, 86400.0);
+    return s;
+}
+
+AnalyticsJournal::~AnalyticsJournal()
+{
+    unregisterJournal(this);
+    if (mInFlight)
+        mInFlight->Abort();
+}
+
+bool AnalyticsJournal::Open(const std::string& dir, const std::string& source)
+{
+    std::lock_guard lock(mMutex);
+    mSource = source;
+    if (!Paths::EnsureDir(dir)) {
+        Log::Error(tag(mSource) + "cannot create " + dir);
+        mOpen = false;
+        return false;
+    }
+    mPath = Paths::Join(dir, source + ".jsonl");
+    mCursorPath = Paths::Join(dir, source + ".sent");
+    std::string cursor;
+    mAcked = 0;
+    if (ReadSmallFile(mCursorPath, kMaxCursorBytes, &cursor)) {
+        try {
+            mAcked = std::max<int64_t>(0, nlohmann::json::parse(cursor).value("acked_seq", int64_t{0}));
+        } catch (const std::exception&) {
+            Log::Error(tag(mSource) + "damaged " + mCursorPath + "; every line on disk counts as not delivered");
+        }
+    }
+    mSequence = std::max({mSequence, mAcked, repairJournal(mPath, mSource)});
+    mOpen = true;
+    registerJournal(this);
+    return true;
+}
+
+bool AnalyticsJournal::IsOpen() const
+{
+    std::lock_guard lock(mMutex);
+    return mOpen;
+}
+
+std::size_t AnalyticsJournal::Append(const std::vector<std::string>& bodies)
+{
+    std::lock_guard lock(mMutex);
+    if (!mOpen || bodies.empty())
+        return 0;
+    const int fd = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(tag(mSource) + "cannot open " + mPath + ": " + std::strerror(errno));
+        return 0;
+    }
+    std::size_t written = 0;
+    for (const std::string& body : bodies) {
+        if (body.size() < 2 || body.front() != '{' || body.back() != '}') {
+            Log::Error(tag(mSource) + "refused a line that is not a JSON object");
+            ++written;  // consumed: it can never be written
+            continue;
+        }
+        const bool empty = body.size() == 2;
+        const std::string line = "{\"seq\":" + std::to_string(mSequence + 1) + ",\"ts\":" +
+                                 std::to_string(nowUnixMillis()) + (empty ? "}" : "," + body.substr(1)) + "\n";
+        if (!appendWhole(fd, line, mSource)) {
+            Log::Error(tag(mSource) + "cannot write " + mPath + ": " + std::strerror(errno));
+            break;
+        }
+        ++mSequence;
+        ++written;
+    }
+    if (::fsync(fd) != 0)
+        Log::Warning(tag(mSource) + "fsync failed: " + std::strerror(errno));
+    ::close(fd);
+    return written;
+}
+
+void AnalyticsJournal::SetCollector(CollectorSettings settings)
+{
+    std::lock_guard lock(mMutex);
+    if (!settings.url.empty() && !isHttp(settings.url)) {
+        Log::Error(tag(mSource) + "collector address must be http:// or https://; delivery stays off");
+        settings.url.clear();
+    }
+    mCollector = std::move(settings);
+}
+
+void AnalyticsJournal::SetPostingAllowed(bool allowed)
+{
+    std::shared_ptr<WebRequest> abandoned;
+    {
+        std::lock_guard lock(mMutex);
+        mPostingAllowed = allowed;
+        if (!allowed)
+            abandoned = std::move(mInFlight);
+    }
+    if (abandoned)
+        abandoned->Abort();  // an answer that may still come is ignored: the lines count as not delivered
+}
+
+bool AnalyticsJournal::PostingAllowed() const
+{
+    std::lock_guard lock(mMutex);
+    return mPostingAllowed;
+}
+
+void AnalyticsJournal::Pump(double now)
+{
+    std::lock_guard lock(mMutex);
+    if (!mOpen || mCollector.url.empty() || !mPostingAllowed)
+        return;
+    if (mInFlight) {
+        if (mInFlight->IsDone())
+            finishBatch(now);
+        return;
+    }
+    if (now >= mNextAttemptAt && mAcked < mSequence)
+        startBatch(now);
+}
+
+void AnalyticsJournal::startBatch(double now)
+{
+    int64_t lastSeq = 0;
+    std::vector<std::string> lines = readUnsent(mCollector.batchSize, &lastSeq);
+    if (lines.empty()) {
+        // Everything after the cursor was damaged: skip past it rather than retry for ever.
+        if (lastSeq > mAcked) {
+            mAcked = lastSeq;
+            saveCursor();
+        }
+        return;
+    }
+    std::string body = "{\"source\":" + nlohmann::json(mSource).dump() + ",\"lines\":[";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            body += ',';
+        body += lines[i];
+    }
+    body += "]}";
+    mInFlightLastSeq = lastSeq;
+    mInFlight = WebRequest::Post(mCollector.url, std::move(body), "application/json", mCollector.timeoutSeconds);
+    (void)now;
+}
+
+void AnalyticsJournal::finishBatch(double now)
+{
+    std::shared_ptr<WebRequest> request = std::move(mInFlight);
+    const long code = request->ResponseCode();
+    if (request->Succeeded() && code >= 200 && code < 300) {
+        mAcked = std::max(mAcked, mInFlightLastSeq);
+        saveCursor();
+        mBackoff = 0.0;
+        mNextAttemptAt = now;
+        compactIfDelivered();
+        return;
+    }
+    mBackoff = mBackoff <= 0.0 ? mCollector.retryMinSeconds : std::min(mBackoff * 2.0, mCollector.retryMaxSeconds);
+    mNextAttemptAt = now + mBackoff;
+    Log::Warning(tag(mSource) + "post to the collector failed (" +
+                 (request->Error().empty() ? "HTTP " + std::to_string(code) : request->Error()) + "); retry in " +
+                 std::to_string(static_cast<int>(mBackoff)) + " s");
+}
+
+std::vector<std::string> AnalyticsJournal::readUnsent(std::size_t maxLines, int64_t* lastSeq) const
+{
+    std::vector<std::string> lines;
+    *lastSeq = mAcked;
+    std::ifstream in(mPath, std::ios::binary);
+    std::string line;
+    while (lines.size() < maxLines && std::getline(in, line)) {
+        const int64_t seq = seqOf(line);
+        if (seq < 0) {
+            Log::Warning(tag(mSource) + "skipped a damaged line of " + mPath);
+            continue;
+        }
+        if (seq <= mAcked)
+            continue;
+        lines.push_back(std::move(line));
+        *lastSeq = seq;
+    }
+    return lines;
+}
+
+void AnalyticsJournal::saveCursor()
+{
+    const std::string text = nlohmann::json{{"acked_seq", mAcked}}.dump() + "\n";
+    if (!WriteFileAtomically(mCursorPath, text))
+        Log::Error(tag(mSource) + "cannot save " + mCursorPath + "; delivered lines may be posted again after a restart");
+}
+
+void AnalyticsJournal::compactIfDelivered()
+{
+    if (mAcked < mSequence)
+        return;
+    struct stat st{};
+    if (::stat(mPath.c_str(), &st) != 0 || st.st_size < kCompactAboveBytes)
+        return;
+    // The cursor keeps the sequence numbers going once the file starts empty.
+    if (::truncate(mPath.c_str(), 0) != 0)
+        Log::Warning(tag(mSource) + "cannot start " + mPath + " afresh: " + std::strerror(errno));
+}
+
+int64_t AnalyticsJournal::LastSequenceNumber() const
+{
+    std::lock_guard lock(mMutex);
+    return mSequence;
+}
+
+int64_t AnalyticsJournal::AcknowledgedSequenceNumber() const
+{
+    std::lock_guard lock(mMutex);
+    return mAcked;
+}
+
+bool AnalyticsJournal::PostInFlight() const
+{
+    std::lock_guard lock(mMutex);
+    return mInFlight != nullptr;
+}
+
+double AnalyticsJournal::NextAttemptAt() const
+{
+    std::lock_guard lock(mMutex);
+    return mNextAttemptAt;
+}
+
+std::string AnalyticsJournal::Path() const
+{
+    std::lock_guard lock(mMutex);
+    return mPath;
+}
+
+std::string AnalyticsJournal::Source() const
+{
+    std::lock_guard lock(mMutex);
+    return mSource;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text)
+{
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    bool ok = true;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) > maxBytes) {
+        Log::Error("[SdkFiles] " + path + " is larger than " + std::to_string(maxBytes) + " bytes; ignored");
+        return false;
+    }
+    in.seekg(0);
+    text->assign(static_cast<size_t>(size), '\0');
+    in.read(text->data(), size);
+    return static_cast<bool>(in) || size == 0;
+}
+
+}  // namespace eng

@@ -47,6 +47,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/consent/ConsentController.h"
+#include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/consent/ConsentKitView.h"
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreAutoBuyer.h"
@@ -271,12 +274,37 @@ void Autoplay::think()
     // so is the store's payment sheet
     if (StoreAgent::SheetOpen())
         return;
+    if (answerConsentKit())
+        return;
     if (answerScreens())
         return;
     if (answerTutorial())
         return;
     if (mLevelRunning)
         playLevel();
+}
+
+bool Autoplay::answerConsentKit()
+{
+    const ConsentKit::View view = ConsentKit::CurrentView();
+    if (view == ConsentKit::View::None) {
+        mConsentSeenAt = -1.0f;
+        return false;
+    }
+    if (mConsentSeenAt < 0.0f)
+        mConsentSeenAt = Time::time();
+    if (Time::time() - mConsentSeenAt < 1.2f)
+        return true; // read it first, as a player would
+    ConsentController* controller = ConsentKit::Controller();
+    ConsentKitView* kitView = controller ? controller->view.Get() : nullptr;
+    if (!kitView)
+        return true;
+    if (view == ConsentKit::View::Dialog)
+        press(kitView->acceptAllBtn.Get());
+    else
+        press(kitView->backBtn.Get());
+    mConsentSeenAt = -1.0f;
+    return true;
 }
 
 bool Autoplay::answerScreens()

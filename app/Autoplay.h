@@ -58,6 +58,7 @@ private:
 
     bool runGesture();
     void think();
+    bool answerConsentKit();
     bool answerScreens();
     // A tutorial step: the hint button or the continue button, after a moment to read.
     bool answerTutorial();
@@ -86,6 +87,7 @@ private:
     float mZoomCheck = 0.0f;
     float mTutorialSeenAt = -1.0f;
     bool mHintAsked = false;
+    float mConsentSeenAt = -1.0f;
     float mPopupSeenAt = -1.0f;
     const void* mPopupSeen = nullptr;
     bool mOfferAccepted = false;

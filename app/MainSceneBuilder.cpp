@@ -10,6 +10,9 @@
 #include "ads/AdsManager.h"
 #include "analytics/AppMetricsLifeCycleModule.h"
 #include "analytics/AppMetricsManager.h"
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
+#include "analytics/adstargeting/AttributionController.h"
+#include "analytics/adstargeting/SocialSdkInitializer.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/InternetChecker.h"
 #include "core/MainController.h"
@@ -24,6 +27,9 @@
 #include "retention/GiftsScreen.h"
 #include "retention/PushNotifyManager.h"
 #include "purchases/StorePurchaser.h"
+#include "services/ATTManager.h"
+#include "services/GDPRDependServices.h"
+#include "services/GDPRManager.h"
 #include "tools/FPSCounterLight.h"
 #include "tools/ReporterManager.h"
 #include "ui/AdsBoosterScreen.h"
@@ -35,6 +41,7 @@
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenV2.h"
 #include "ui/FlyingObjectsEmitter.h"
+#include "ui/GDPRScreen.h"
 #include "ui/GamePrestartScreen.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifeLoseOnFailManager.h"
@@ -53,6 +60,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/consent/ConsentKitRoot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -62,7 +71,7 @@ using namespace eng;
 namespace {
 
 // Keeps the UI camera on the canvas (its height follows the screen's shape) and turns the
-// platform's back key into the game's back action.
+// platform's back key into the game's back action (a consent kit window over the game takes it first).
 class MainSceneRuntime : public Component
 {
 public:
@@ -72,7 +81,10 @@ public:
 protected:
     void OnEnable() override
     {
-        Input::OnBackEvent().Add(this, [] { UIManager::OnBackPressed(); });
+        Input::OnBackEvent().Add(this, [] {
+            if (!ConsentKit::HandleBack())
+                UIManager::OnBackPressed();
+        });
     }
     void OnDisable() override { Input::OnBackEvent().Remove(this); }
     void LateUpdate() override { SceneCameras::FollowCanvas(uiCamera.Get(), canvas.Get()); }
@@ -102,11 +114,29 @@ GameObject* MainSceneBuilder::BuildMainScene()
     // Managers that the rest of the scene reaches through their static instances.
     GameObject* managers = GameObject::Create("Managers", root);
     GameObject::Create("GameEventsAnalytics", managers)->AddComponent<GameEventsAnalyticsManager>();
-    GameObject* appMetrics = GameObject::Create("AppMetrics", managers);
+    GameObject::Create("ATTManager", managers)->AddComponent<ATTManager>();
+
+    // Consent: the kit's root waits inactive for the check, and the services object (ads, analytics
+    // SDKs) stays inactive until consent is settled, so nothing under it starts before.
+    GameObject* consentKit = GameObject::Create("ConsentKit", managers);
+    consentKit->SetActive(false);
+    auto* consentKitRoot = consentKit->AddComponent<ConsentKitRoot>();
+    GameObject* services = GameObject::Create("Services", managers);
+    services->SetActive(false);
+    auto* dependServices = services->AddComponent<GDPRDependServices>();
+    auto* gdpr = GameObject::Create("GDPR", managers)->AddComponent<GDPRManager>();
+    gdpr->services = dependServices;
+    gdpr->GDPRGO = consentKit;
+    gdpr->GDPRRoot = consentKitRoot;
+
+    GameObject* appMetrics = GameObject::Create("AppMetrics", services);
     appMetrics->AddComponent<AppMetricsManager>();
     auto* appMetricsSdk = appMetrics->AddComponent<AppMetricsLifeCycleModule>();
     appMetricsSdk->ApiKey = PlatformSettings::GetString("appmetrics.api_key", "");
-    GameObject::Create("Ads", managers)->AddComponent<AdsManager>();
+    GameObject::Create("Ads", services)->AddComponent<AdsManager>();
+    GameObject::Create("AdsTargetingAnalytics", services)->AddComponent<AdsTargetingAnalyticsManager>();
+    GameObject::Create("Attribution", services)->AddComponent<AttributionController>();
+    GameObject::Create("SocialSdk", services)->AddComponent<SocialSdkInitializer>();
     auto* internetChecker = GameObject::Create("InternetChecker", managers)->AddComponent<InternetChecker>();
     GameObject::Create("Shop", managers)->AddComponent<ShopManager>();
     GameObject::Create("StorePurchaser", managers)->AddComponent<StorePurchaser>();
@@ -141,6 +171,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     OptionsScreen* options = BuildOptionsScreen(screens);
     BuildDebugPanel(options->windowRt.Get(), options->gameObject());
     HelpScreen* help = BuildHelpScreen(screens);
+    GDPRScreen* gdprScreen = BuildGDPRScreen(screens);
     LifeLoseScreen* lifeLose = BuildLifeLoseScreen(screens);
     LifeRefillScreen* refill = BuildLifeRefillScreen(screens);
     AddTimeScreen* addTime = BuildAddTimeScreen(screens);
@@ -176,6 +207,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     ui->addTimeScreenUI = addTime;
     ui->optionsScreenUI = options;
     ui->helpScreenUI = help;
+    ui->gdprScreenUI = gdprScreen;
     ui->preloaderScreenUI = preloader;
     ui->lifeLoseScreenUI = lifeLose;
     ui->lifeRefillScreenUI = refill;
@@ -198,6 +230,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     // The session flow wakes last, once every manager it talks to exists.
     auto* mainController = GameObject::Create("Session", root)->AddComponent<MainController>();
     mainController->gamePlayController = controller;
+    mainController->gdprManager = gdpr;
     root->AddComponent<RootDI>();
 
     root->SetActive(true);

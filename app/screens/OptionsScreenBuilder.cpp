@@ -5,6 +5,7 @@
 #include "ui/ToggleBtn.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +76,7 @@ OptionsScreen* BuildOptionsScreen(Transform* parent)
     screen->restorePurchasesBtn = restore;
     screen->okBtn = ok;
     screen->policyPrivacyBtn = privacy;
+    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
     screen->gdprBtn = gdpr;
     screen->timerTogglePanel = timer->transform()->parent()->gameObject();
     return screen;

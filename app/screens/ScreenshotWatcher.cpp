@@ -26,6 +26,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -68,6 +69,7 @@ void ScreenshotWatcher::collect()
     mCollected = true;
     watch("options_screen", ui->optionsScreenUI.Get());
     watch("help_screen", ui->helpScreenUI.Get());
+    watch("gdpr_screen", ui->gdprScreenUI.Get());
     watch("life_lose_screen", ui->lifeLoseScreenUI.Get());
     watch("life_refill_screen", ui->lifeRefillScreenUI.Get());
     watch("add_time_screen", ui->addTimeScreenUI.Get());
@@ -122,6 +124,24 @@ void ScreenshotWatcher::watchOverlays()
     }
 }
 
+// The consent kit's windows a moment after each opens.
+void ScreenshotWatcher::watchConsentKit()
+{
+    const int view = static_cast<int>(ConsentKit::CurrentView());
+    if (view != mConsentView) {
+        mConsentView = view;
+        mConsentFrames = 0;
+    }
+    if (++mConsentFrames != 6)
+        return;
+    switch (ConsentKit::CurrentView()) {
+    case ConsentKit::View::None: break;
+    case ConsentKit::View::Dialog: shoot("consent_dialog"); break;
+    case ConsentKit::View::Manage: shoot("consent_manage"); break;
+    case ConsentKit::View::Settings: shoot("privacy_settings"); break;
+    }
+}
+
 void ScreenshotWatcher::OnDestroy()
 {
     for (auto& [screen, name] : mWatched)
@@ -139,6 +159,7 @@ void ScreenshotWatcher::Update()
     if (!ui)
         return;
     watchOverlays();
+    watchConsentKit();
 
     // the menus are shot once their buttons take taps
     StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;

@@ -29,6 +29,7 @@ private:
     // maxShots 0: maxShotsPerScreen.
     void shoot(const std::string& name, int maxShots = 0);
     void watchOverlays();
+    void watchConsentKit();
 
     std::map<std::string, int> mCounts;
     std::map<BaseScreen*, std::string> mWatched;
@@ -43,6 +44,8 @@ private:
     bool mLevelShot = false;
     double mAdSince = -1.0;
     bool mAdShot = false;
+    int mConsentView = 0;
+    int mConsentFrames = 0;
     double mBannerSince = -1.0;
     bool mBannerShot = false;
     int mSheetPhase = 0;      // StoreAgent::SheetPhase

@@ -12,6 +12,7 @@
 #include "game/HOGamePlayController.h"
 #include "localization/LocalizationManager.h"
 #include "retention/DailyHintManager.h"
+#include "services/GDPRManager.h"
 #include "tools/FPSCounterLight.h"
 #include "tools/ZephTools.h"
 #include "ui/BackCurtainAnimation.h"
@@ -48,12 +49,6 @@ const bool kResetRegistered = [] {
 
 using Analytics = GameEventsAnalyticsManager;
 
-// temporary until GDPRManager exists: consent is settled at once.
-void checkConsent(const std::function<void()>& complete)
-{
-    complete();
-}
-
 // A scene without the prompt goes straight on.
 void showRatePrompt(std::function<void()> onHide)
 {
@@ -84,7 +79,7 @@ MainController::MainController()
 }
 
 MainController::MainController(const MainController& other)
-    : eng::Component(other), gamePlayController(other.gamePlayController)
+    : eng::Component(other), gamePlayController(other.gamePlayController), gdprManager(other.gdprManager)
 {
     instance = this;
     lastUnfocusTime = eng::Clock::UtcNow().AddMinutes(-40);
@@ -211,7 +206,12 @@ eng::Task MainController::mainTask()
     const bool installSession = GlobalGameData::IsInstallSession();
     BackCurtainAnimation::ShowNow();
     auto consentDone = std::make_shared<bool>(false);
-    checkConsent([consentDone] { *consentDone = true; });
+    if (GDPRManager* consent = gdprManager.Get()) {
+        consent->CheckGDPR([consentDone] { *consentDone = true; });
+    } else {
+        eng::Log::Error("[MainController] no consent manager in the scene; consent counts as settled");
+        *consentDone = true;
+    }
     while (!*consentDone)
         co_await eng::NextFrame();
 

@@ -8,6 +8,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Ref.h"
 
+class GDPRManager;
 class HOGamePlayController;
 
 // Owns the run of the game: consent, player state, the launch splash, then the endless level loop
@@ -19,6 +20,7 @@ public:
     static MainController* instance;
 
     eng::Ref<HOGamePlayController> gamePlayController;
+    eng::Ref<GDPRManager> gdprManager;
 
     int32_t mWinCntForRateGameShow = 0;
     bool mCanShowRateGame = true;

@@ -1,7 +1,22 @@
 #include "services/GDPRManager.h"
 
+#include "analytics/gameevents/GameEventsAnalyticsManager.h"
+#include "services/GDPRDependServices.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/objects/GameObject.h"
+#include "engine/sdk/consent/ConsentController.h"
+#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/storage/PlayerPrefs.h"
+
+#include <memory>
+
+using Analytics = GameEventsAnalyticsManager;
+using eng::ConsentKit;
+
+GDPRManager* GDPRManager::s_instance = nullptr;
 
 namespace {
 
@@ -10,6 +25,7 @@ int s_adsAccepted = -1;
 int s_analyticsAccepted = -1;
 
 const bool s_registered = eng::StaticState::Register([] {
+    GDPRManager::s_instance = nullptr;
     s_gdprAccepted = -1;
     s_adsAccepted = -1;
     s_analyticsAccepted = -1;
@@ -39,4 +55,123 @@ void GDPRManager::SetAdsAccepted(bool accepted) { Write(s_adsAccepted, "savedata
 void GDPRManager::SetAnalyticsAccepted(bool accepted)
 {
     Write(s_analyticsAccepted, "savedata_gdpr_analytics_accepted", accepted);
+}
+
+bool GDPRManager::CanShowGDPRBtn() { return ConsentKit::IsSettingsButtonAvailable(); }
+
+void GDPRManager::ShowPrivacySettingsPopup() { ConsentKit::ShowPrivacySettings(); }
+
+GDPRManager::~GDPRManager()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void GDPRManager::Awake()
+{
+    s_instance = this;
+    ConsentKit::OnPolicyAccepted().Add(this, [this] { onPolicyAccepted(); });
+    ConsentKit::OnAdsDataValue().Add(this, [this](bool v) { onAdsDataValue(v); });
+    ConsentKit::OnAnalyticsDataValue().Add(this, [this](bool v) { onAnalyticsDataValue(v); });
+    ConsentKit::OnPolicyAcceptedAnalytics().Add(this, [](const std::string& zone) {
+        eng::Log::Info("OnPrivacyPolicyAccepted: " + zone);
+        Analytics::SendEvent__privacy_policy_accepted(zone);
+    });
+    ConsentKit::OnSettingsSavedAnalytics().Add(
+        this, [](const std::string& zone, const std::string& source, bool ads, bool analytics) {
+            eng::Log::Info(eng::Format("OnPrivacySettingsSaved: {0}:{1}:{2}:{3}", zone, source, ads, analytics));
+            Analytics::SendEvent__privacy_settings_saved(zone, source, ads, analytics);
+        });
+}
+
+void GDPRManager::OnDestroy()
+{
+    ConsentKit::OnPolicyAccepted().Remove(this);
+    ConsentKit::OnAdsDataValue().Remove(this);
+    ConsentKit::OnAnalyticsDataValue().Remove(this);
+    ConsentKit::OnPolicyAcceptedAnalytics().Remove(this);
+    ConsentKit::OnSettingsSavedAnalytics().Remove(this);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void GDPRManager::CheckGDPR(std::function<void()> complete)
+{
+    mCompleteCallback = std::move(complete);
+    if (eng::GameObject* kitRoot = GDPRGO.Get())
+        kitRoot->SetActive(true);
+    StartTask(checkTask());
+}
+
+eng::Task GDPRManager::checkTask()
+{
+    if (!GDPRGO.Get()) {
+        eng::Log::Error("[GDPRManager::CheckGDPR] the consent kit is not in the scene; consent counts as settled");
+        settle();
+        co_return;
+    }
+    while (!ConsentKit::Controller())
+        co_await eng::NextFrame();
+    const std::shared_ptr<eng::ConsentDialogTask> dialogNeeded = ConsentKit::Controller()->IsDialogNeeded();
+    while (!dialogNeeded->done)
+        co_await eng::NextFrame();
+    if (dialogNeeded->faulted) {
+        // Without the kit's verdict the saved flags stand (granted unless refused before) and play goes on.
+        eng::Log::Error("[GDPRManager::CheckGDPR] the consent kit failed (" + dialogNeeded->error +
+                        "); continuing as if no dialog were needed");
+        settle();
+        co_return;
+    }
+    if (!dialogNeeded->result) {
+        settle();
+        co_return;
+    }
+    mWaitingForPolicy = true; // the kit's policy-accepted event goes on from here
+}
+
+void GDPRManager::onPolicyAccepted()
+{
+    eng::Log::Info("[GDPRManager] OnPolicyAccepted");
+    SetGdprAccepted(true);
+    if (!mWaitingForPolicy)
+        return;
+    mWaitingForPolicy = false;
+    StartTask(settleAfterPolicyAccepted());
+}
+
+eng::Task GDPRManager::settleAfterPolicyAccepted()
+{
+    co_await eng::NextFrame();
+    settle();
+    Analytics::SendEvent__popup_show(Analytics::PopupShowTypes::gdpr, Analytics::PopupShowStatus::accept,
+                                     s_adsAccepted == 1);
+}
+
+void GDPRManager::settle()
+{
+    if (mSettled)
+        return;
+    mSettled = true;
+    if (GDPRDependServices* dependServices = services.Get())
+        dependServices->gameObject()->SetActive(true);
+    auto complete = std::move(mCompleteCallback);
+    mCompleteCallback = nullptr;
+    if (complete)
+        complete();
+}
+
+void GDPRManager::onAdsDataValue(bool value)
+{
+    eng::Log::Info(std::string("[GDPRManager] ads consent: ") + (value ? "true" : "false"));
+    SetAdsAccepted(value);
+    if (GdprAccepted() && services)
+        services->UpdateAdsStates();
+}
+
+void GDPRManager::onAnalyticsDataValue(bool value)
+{
+    eng::Log::Info(std::string("[GDPRManager] analytics consent: ") + (value ? "true" : "false"));
+    SetAnalyticsAccepted(value);
+    if (GdprAccepted() && services)
+        services->UpdateAnalyticsStates();
 }

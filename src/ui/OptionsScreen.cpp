@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/GlobalGameData.h"
+#include "services/GDPRManager.h"
 #include "ui/ToggleBtn.h"
 
 #include "engine/core/Log.h"
@@ -16,18 +17,6 @@ namespace {
 Analytics::SettingsStatus statusOf(bool value)
 {
     return value ? Analytics::SettingsStatus::on : Analytics::SettingsStatus::off;
-}
-
-// temporary until GDPRManager exists: the consent kit's settings window is never offered.
-bool canShowConsentButton()
-{
-    return false;
-}
-
-// temporary until GDPRManager exists: there is no privacy-settings window to open.
-void showPrivacySettingsPopup()
-{
-    eng::Log::Info("[OptionsScreen] privacy settings are not available in this build");
 }
 } // namespace
 
@@ -69,7 +58,7 @@ void OptionsScreen::Show(bool firstOfPause)
         locked->Deactivate(true);
     }
     if (gdprBtn)
-        gdprBtn->gameObject()->SetActive(canShowConsentButton());
+        gdprBtn->gameObject()->SetActive(GDPRManager::CanShowGDPRBtn());
 
     if (vibroToggle) {
         vibroToggle->SetValue(GlobalGameData::VibroEnabled());
@@ -128,7 +117,7 @@ void OptionsScreen::onPolicyPrivacyClicked()
 void OptionsScreen::onGdprClicked()
 {
     AdsManager::HideBannerAd();
-    showPrivacySettingsPopup();
+    GDPRManager::ShowPrivacySettingsPopup();
 }
 
 eng::Button* OptionsScreen::backButton() const

@@ -76,7 +76,7 @@ void SocialAgent::ActivateApp()
 {
     if (!state().initialized)
         return;
-    LogAppEvent("fb_mobile_activate_app", std::nullopt, {});
+    LogAppEvent("activate_app", std::nullopt, {});
 }
 
 void SocialAgent::SetAutoLogAppEventsEnabled(bool enabled)

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "engine/objects/Component.h"
+
 #include <cstddef>
 #include <optional>
+#include <vector>
+
+class IAnlyticsProvider;
 
 // Marketing milestones for the attribution and social services. The static LOG_EVENT_ operations
 // only queue the milestone, so they may be called before the manager exists; the manager forwards
-// the queue to its providers once per frame.
-class AdsTargetingAnalyticsManager
+// the queue to its providers once per frame, dropping what arrives while analytics consent is
+// missing.
+class AdsTargetingAnalyticsManager : public eng::Component
 {
 public:
+    static AdsTargetingAnalyticsManager* instance;
+
+    bool inited = false;
+    std::vector<IAnlyticsProvider*> providersList; // attribution, then social; children of this object
+
     // One queued operation, named after the provider operation it runs.
     enum class Operation
     {
@@ -58,4 +69,19 @@ public:
     // The delivering side: the oldest queued operation, if any.
     static std::optional<QueuedAction> TakeQueued();
     static size_t QueuedCount();
+
+    // Runs or drops every queued operation (Update runs it each frame once inited).
+    void DeliverQueued();
+
+    ~AdsTargetingAnalyticsManager() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void initialise();
+    static void run(IAnlyticsProvider& provider, const QueuedAction& action);
 };

@@ -1,0 +1,27 @@
+#include "ScreenBuilders.h"
+#include "ScreenKit.h"
+
+#include "ui/GDPRScreen.h"
+
+#include "engine/objects/GameObject.h"
+#include "engine/sdk/consent/ConsentKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace eng;
+using namespace screenkit;
+
+GDPRScreen* BuildGDPRScreen(Transform* parent)
+{
+    Frame f = MakeFrame("GDPRScreen", parent, {900, 760}, "key_options_privacy");
+    Button* terms = TextButton("TermsBtn", f.window, "button_dark.png", "key_options_privacy", {620, 120}, "", kInk);
+    Center(terms->GetComponent<RectTransform>(), {0, 20}, {620, 120});
+    Button* yes = TextButton("YesBtn", f.window, "button_gold.png", "key_ok_btn", {460, 150});
+    Place(yes->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {460, 150});
+    auto* screen = f.root->AddComponent<GDPRScreen>();
+    UseFrame(screen, f, true);
+    screen->termsBtn = terms;
+    screen->yesBtn = yes;
+    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
+    return screen;
+}

@@ -25,7 +25,7 @@ constexpr std::size_t kMaxLineBytes = 64 * 1024;        // a longer line is dama
 constexpr std::size_t kMaxCursorBytes = 4 * 1024;
 constexpr off_t kCompactAboveBytes = 1024 * 1024;       // an all-delivered journal above this starts afresh
 
-std::string tag(const std::string& source) { return "[" + source + "Journal] "; }
+std::string tag(const std::string& source) { return "[AnalyticsJournal:" + source + "] "; }
 
 int64_t nowUnixMillis()
 {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +51,7 @@ public:
     }
 
     void SetStatus(int status) { mStatus = status; }
+    void SetMode(Mode mode) { mMode = mode; }
     int Port() const { return mPort; }
     std::string Url(const std::string& path = "/") const
     {
@@ -59,6 +62,12 @@ public:
     {
         std::lock_guard lock(mMutex);
         return mRequests;
+    }
+    // The bodies of the requests seen so far (empty for HEAD and GET), in the same order.
+    std::vector<std::string> Bodies() const
+    {
+        std::lock_guard lock(mMutex);
+        return mBodies;
     }
 
     // An address on which nothing listens: connecting to it is refused.
@@ -103,9 +112,22 @@ private:
             request.append(buf, static_cast<size_t>(n));
         }
         const std::string line = request.substr(0, request.find("\r\n"));
+        const size_t headerEnd = request.find("\r\n\r\n");
+        std::string body = headerEnd == std::string::npos ? std::string() : request.substr(headerEnd + 4);
+        const size_t expected = contentLength(request.substr(0, headerEnd));
+        while (body.size() < expected) {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            body.append(buf, static_cast<size_t>(n));
+        }
         {
             std::lock_guard lock(mMutex);
             mRequests.push_back(line);
+            mBodies.push_back(body);
         }
         if (mMode == Mode::Silent) {
             mHeld.push_back(client);  // keep it open, say nothing
@@ -121,15 +143,25 @@ private:
         ::close(client);
     }
 
+    static size_t contentLength(const std::string& headers)
+    {
+        std::string lower = headers;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t at = lower.find("content-length:");
+        return at == std::string::npos ? 0 : std::strtoul(lower.c_str() + at + 15, nullptr, 10);
+    }
+
     std::atomic<int> mStatus;
     std::string mBody;
-    Mode mMode;
+    std::atomic<Mode> mMode;
     int mListen = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
     std::thread mThread;
     mutable std::mutex mMutex;
     std::vector<std::string> mRequests;
+    std::vector<std::string> mBodies;
     std::vector<int> mHeld;
 };
 

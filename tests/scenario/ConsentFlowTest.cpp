@@ -1,0 +1,247 @@
+// The consent check at launch through the local consent kit, what the services receive, and the
+// privacy-settings window reached from the options screen.
+
+#include "GameWorld.h"
+
+#include "engine/web/LocalHttpServer.h"
+
+#include "analytics/AppMetricsLifeCycleModule.h"
+#include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
+#include "ads/AdsManager.h"
+#include "services/GDPRManager.h"
+#include "ui/OptionsScreen.h"
+
+#include "engine/input/Input.h"
+#include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/appmetrics/AppMetricsAgent.h"
+#include "engine/sdk/attribution/AttributionAgent.h"
+#include "engine/sdk/consent/ConsentController.h"
+#include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/consent/ConsentKitView.h"
+#include "engine/ui/TextLabel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace scenario {
+namespace {
+
+using eng::ConsentKit;
+
+// Keeps each event's own parameters as text.
+class ParamsSink : public IGameEventsAnalytics {
+public:
+    struct Event {
+        std::string name;
+        std::map<std::string, std::string> params;
+    };
+    void SendEvent(GameEventsNames name, const EventParams& params, const EventParams&) override
+    {
+        Event e{std::string(GameEventsNamesName(name)), {}};
+        for (const auto& [key, value] : params)
+            e.params[key] = EventValueToString(value);
+        events.push_back(std::move(e));
+    }
+    std::vector<Event> Named(const std::string& name) const
+    {
+        std::vector<Event> out;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(out), [&](const Event& e) { return e.name == name; });
+        return out;
+    }
+    std::vector<Event> events;
+};
+
+size_t LineCount(const std::string& path)
+{
+    std::ifstream in(path);
+    size_t n = 0;
+    std::string line;
+    while (std::getline(in, line))
+        ++n;
+    return n;
+}
+
+class ConsentFlowTest : public GameWorld {
+protected:
+    void LaunchWithZone(const std::string& zone)
+    {
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("consent.zone", zone));
+        Launch();
+        GameEventsAnalyticsManager::instance->SetupDI({&events, &params});
+    }
+
+    static bool Settled() { return GDPRManager::s_instance && GDPRManager::s_instance->ConsentSettled(); }
+    static eng::ConsentKitView* KitView()
+    {
+        eng::ConsentController* controller = ConsentKit::Controller();
+        return controller ? controller->view.Get() : nullptr;
+    }
+    bool TapKit(eng::Button* (*pick)(eng::ConsentKitView&))
+    {
+        eng::ConsentKitView* view = KitView();
+        return view && Tap(pick(*view));
+    }
+    static bool HasCall(const std::string& name)
+    {
+        const auto& calls = eng::AdNetworkAgent::Calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.name == name; });
+    }
+
+    ParamsSink params;
+};
+
+TEST_F(ConsentFlowTest, WithoutADialogAllFlagsHoldAndTheFlowGoesOnWithinAFewFrames)
+{
+    LaunchWithZone("none");
+    EXPECT_TRUE(RunUntil(Settled, 0.1f)) << "settled within six frames";
+    EXPECT_TRUE(GDPRManager::GdprAccepted());
+    EXPECT_TRUE(GDPRManager::AdsAccepted());
+    EXPECT_TRUE(GDPRManager::AnalyticsAccepted());
+    EXPECT_NE(AdsManager::instance, nullptr) << "the services under the services object have started";
+    EXPECT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+    EXPECT_FALSE(GDPRManager::CanShowGDPRBtn()) << "this player never saw the kit's dialog";
+
+    OptionsScreen* options = UIManager::GetOptionsScreen();
+    ASSERT_NE(options, nullptr);
+    options->Show();
+    Frames(30);
+    EXPECT_FALSE(options->gdprBtn->gameObject()->activeSelf());
+}
+
+TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTheAdNetwork)
+{
+    LaunchWithZone("gdpr");
+    Seconds(3);
+    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    ASSERT_TRUE(KitView()->dialog->activeInHierarchy());
+    EXPECT_FALSE(Settled());
+    EXPECT_EQ(AdsManager::instance, nullptr) << "nothing under the services object starts before consent";
+    EXPECT_EQ(levelsStarted, 0);
+
+    // Back on the dialog keeps it open: it has no close button and waits for a decision.
+    eng::Input::OnBackEvent().Invoke();
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
+    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Manage);
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.adsToggle.Get(); }));
+    EXPECT_EQ(KitView()->adsState->text(), "Off");
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
+    ASSERT_TRUE(RunUntil(Settled, 0.2f));
+    Frames(5);
+
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_ads_accepted", -1), 0);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_analytics_accepted", -1), 1);
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_accepted", -1), 1);
+    EXPECT_TRUE(HasCall("SetConsent(false)"));
+    EXPECT_FALSE(eng::AdNetworkAgent::Consent());
+    EXPECT_EQ(eng::AdNetworkAgent::MetaData().at("do_not_sell"), "true")
+        << "the ad network's own start-up default does not overrule the refusal";
+
+    const auto accepted = params.Named("popup_show");
+    ASSERT_FALSE(accepted.empty());
+    EXPECT_EQ(accepted.back().params.at("type"), "gdpr");
+    EXPECT_EQ(accepted.back().params.at("status"), "accept");
+    EXPECT_EQ(accepted.back().params.at("ad_accepted"), "false");
+    const auto saved = params.Named("privacy_settings_saved");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].params.at("source"), "dialog");
+    ASSERT_EQ(params.Named("privacy_policy_accepted").size(), 1u);
+    EXPECT_EQ(params.Named("privacy_policy_accepted")[0].params.at("type"), "gdpr");
+    EXPECT_TRUE(GDPRManager::CanShowGDPRBtn());
+    EXPECT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+}
+
+TEST_F(ConsentFlowTest, AnalyticsWithdrawnInTheSettingsWindowStopsTrackingAndDropsWhatFollows)
+{
+    LaunchWithZone("gdpr");
+    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.acceptAllBtn.Get(); }));
+    ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+    Seconds(1);
+    EXPECT_FALSE(eng::AttributionAgent::IsTrackingStopped());
+
+    OptionsScreen* options = UIManager::GetOptionsScreen();
+    options->Show();
+    ASSERT_TRUE(RunUntil([&] { return Opened(options, options->gdprBtn.Get()); }, 2.0f))
+        << "the privacy button is offered once the kit's dialog was accepted";
+
+    // Back closes the privacy window the way its close button does and leaves the options open.
+    ASSERT_TRUE(Tap(options->gdprBtn.Get()));
+    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings);
+    eng::Input::OnBackEvent().Invoke();
+    Frames(2);
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_FALSE(KitView()->options->activeInHierarchy());
+    EXPECT_TRUE(options->IsShown());
+
+    ASSERT_TRUE(Tap(options->gdprBtn.Get()));
+    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings) << "opened again";
+    ASSERT_TRUE(KitView()->options->activeInHierarchy());
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
+    EXPECT_FALSE(GDPRManager::AnalyticsAccepted());
+    EXPECT_TRUE(eng::AttributionAgent::IsTrackingStopped());
+    EXPECT_FALSE(AppMetricsLifeCycleModule::Instance().config().statisticsSending);
+
+    const std::string attributionJournal = dataDir + "/analytics/attribution.jsonl";
+    const size_t attributionBefore = LineCount(attributionJournal);
+    const size_t eventsBefore = params.events.size();
+    AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_3();
+    GameEventsAnalyticsManager::SendEvent__shop_open();
+    EXPECT_EQ(AdsTargetingAnalyticsManager::QueuedCount(), 1u) << "queued as usual";
+    Frames(10);
+    EXPECT_EQ(AdsTargetingAnalyticsManager::QueuedCount(), 0u);
+    EXPECT_EQ(LineCount(attributionJournal), attributionBefore) << "dropped at delivery";
+    EXPECT_EQ(params.events.size(), eventsBefore) << "game events after the withdrawal are dropped too";
+}
+
+TEST_F(ConsentFlowTest, AFailingKitStillEndsTheCheckWithTheSavedFlags)
+{
+    LaunchWithZone("martian");
+    EXPECT_TRUE(RunUntil(Settled, 0.1f));
+    EXPECT_TRUE(GDPRManager::AdsAccepted());
+    EXPECT_NE(AdsManager::instance, nullptr);
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+}
+
+// The region service decides the zone; when it cannot be reached or says nothing useful the kit
+// asks as in the "gdpr" zone with a minimum age of 16.
+TEST_F(ConsentFlowTest, TheRegionServiceDecidesAndItsAbsenceMeansGdprAt16)
+{
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool refuse;
+        const char* zone;
+        int minAge;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"ccpa answer", 200, R"({"zone":"ccpa","min_age":13})", false, "ccpa", 13, true},
+        {"no zone", 200, R"({"zone":"none"})", false, "none", 16, false},
+        {"unreachable", 0, "", true, "gdpr", 16, true},
+        {"server error", 503, "down", false, "gdpr", 16, true},
+        {"not json", 200, "<html>", false, "gdpr", 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::LocalHttpServer server(c.status, c.body);
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride(
+            "consent.region_url", c.refuse ? testsupport::LocalHttpServer::RefusingUrl() : server.Url("/region")));
+        Launch();
+        ASSERT_TRUE(RunUntil([] { return Settled() || ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 5.0f));
+        EXPECT_EQ(ConsentKit::Saved().zone, c.zone);
+        EXPECT_EQ(ConsentKit::Saved().minAge, c.minAge);
+        EXPECT_EQ(ConsentKit::CurrentView() == ConsentKit::View::Dialog, c.dialog);
+        EXPECT_EQ(Settled(), !c.dialog);
+    }
+}
+
+} // namespace
+} // namespace scenario

@@ -15,6 +15,7 @@
 #include "engine/objects/World.h"
 
 #include "engine/Engine.h"
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
@@ -344,6 +345,48 @@ TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
     EXPECT_LE(first, before + static_cast<long long>(realSeconds * 1000) + 1000);
     const double spanSeconds = (last - first) / 1000.0;
     EXPECT_GE(spanSeconds, 30.0) << "three levels of play take minutes of game time; the run took " << realSeconds << " s";
+
+// A first launch in the "gdpr" zone: the bot answers the consent dialog, and the level milestones
+// of the levels it won reach both marketing journals.
+TEST(AutoplayProcessTest, AfterTheConsentDialogTheMilestonesOfWonLevelsReachBothJournals)
+{
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 8 --seed 3 --data-dir " + dir +
+                            " --content " + SEEKCOZY_CONTENT_DIR + " --platform consent.zone=gdpr 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe))
+        out += buf;
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+
+    std::set<std::string> expected;
+    const std::regex won(R"(level (\d+) \w+ Success .*)");
+    std::istringstream lines(out);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, m, won) && (m[1] == "1" || m[1] == "3" || m[1] == "7"))
+            expected.insert("level_" + m[1].str() + "_finished");
+    ASSERT_FALSE(expected.empty()) << out;
+
+    for (const char* journal : {"attribution.jsonl", "social.jsonl"}) {
+        SCOPED_TRACE(journal);
+        std::ifstream in(dir + "/analytics/" + journal);
+        std::set<std::string> milestones;
+        for (std::string line; std::getline(in, line);) {
+            const std::string event = nlohmann::json::parse(line).at("event");
+            if (event.rfind("level_", 0) == 0)
+                milestones.insert(event);
+        }
+        EXPECT_EQ(milestones, expected);
+    }
+    std::ifstream kit(dir + "/consent_kit.json");
+    const auto choices = nlohmann::json::parse(kit);
+    EXPECT_EQ(choices.at("zone"), "gdpr");
+    EXPECT_TRUE(choices.at("policy_accepted").get<bool>());
 }
 
 // The command line as a person types it: --locale picks the strings file of that language, and

@@ -1,0 +1,138 @@
+// The local consent kit on its own: its decision, its events and the file it keeps.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+#include "engine/sdk/PlatformSettings.h"
+#include "engine/sdk/consent/ConsentKit.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using eng::ConsentDialogTask;
+using eng::ConsentKit;
+
+namespace {
+
+class ConsentKitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::StaticState::ResetAll();
+        eng::Paths::UseTemporaryDataDir();
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("consent.zone", "gdpr"));
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("consent.min_age", "14"));
+        Listen();
+    }
+    void TearDown() override { eng::StaticState::ResetAll(); }
+
+    void Listen()
+    {
+        ConsentKit::OnAdsDataValue().Add(this, [this](bool v) { seen.push_back(std::string("ads=") + (v ? "1" : "0")); });
+        ConsentKit::OnAnalyticsDataValue().Add(this, [this](bool v) {
+            seen.push_back(std::string("analytics=") + (v ? "1" : "0"));
+        });
+        ConsentKit::OnPolicyAccepted().Add(this, [this] { seen.push_back("policy"); });
+        ConsentKit::OnPolicyAcceptedAnalytics().Add(this, [this](const std::string& z) { seen.push_back("policy:" + z); });
+        ConsentKit::OnSettingsSavedAnalytics().Add(this, [this](const std::string& z, const std::string& source, bool a,
+                                                                bool n) {
+            seen.push_back("saved:" + z + ":" + source + ":" + (a ? "1" : "0") + (n ? "1" : "0"));
+        });
+    }
+
+    // A new launch: the kit forgets what it holds in memory and reads its file again.
+    void Relaunch()
+    {
+        ConsentKit::Reset();
+        seen.clear();
+        Listen();
+    }
+
+    static std::shared_ptr<ConsentDialogTask> Decide()
+    {
+        auto task = std::make_shared<ConsentDialogTask>();
+        ConsentKit::StartDecision(task);
+        return task;
+    }
+
+    std::vector<std::string> seen;
+};
+
+TEST_F(ConsentKitTest, AnAcceptedDialogIsNotShownAgainAndOffersTheSettingsWindow)
+{
+    EXPECT_FALSE(ConsentKit::IsSettingsButtonAvailable());
+    auto task = Decide();
+    ASSERT_TRUE(task->done);
+    EXPECT_TRUE(task->result);
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    EXPECT_EQ(ConsentKit::Saved().minAge, 14);
+    ConsentKit::ShowPrivacySettings(); // not before the dialog was answered
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+
+    ConsentKit::UserAcceptAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ads=1", "analytics=1", "policy", "policy:gdpr"}));
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+
+    Relaunch();
+    task = Decide();
+    ASSERT_TRUE(task->done);
+    EXPECT_FALSE(task->result);
+    EXPECT_TRUE(ConsentKit::IsSettingsButtonAvailable());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ConsentKitTest, TheSettingsWindowSavesOnlyOnSaveAndBackLeavesTheChoicesAlone)
+{
+    Decide();
+    ConsentKit::UserManage();
+    ConsentKit::UserSetAnalytics(false);
+    EXPECT_TRUE(ConsentKit::HandleBack()) << "the manage view goes back to the dialog";
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    EXPECT_TRUE(ConsentKit::Pending().analytics) << "the unsaved switch is forgotten";
+    ConsentKit::UserManage();
+    ConsentKit::UserSetAds(false);
+    ConsentKit::UserSave();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ads=0", "analytics=1", "policy", "policy:gdpr", "saved:gdpr:dialog:01"}));
+
+    seen.clear();
+    ConsentKit::ShowPrivacySettings();
+    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings);
+    ConsentKit::UserSetAnalytics(false);
+    EXPECT_TRUE(ConsentKit::HandleBack());
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(ConsentKit::Saved().analytics);
+    EXPECT_FALSE(ConsentKit::HandleBack()) << "with no window open the game takes the key";
+
+    ConsentKit::ShowPrivacySettings();
+    ConsentKit::UserSetAnalytics(false);
+    ConsentKit::UserSave();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ads=0", "analytics=0", "saved:gdpr:settings:00"}));
+    Relaunch();
+    EXPECT_FALSE(ConsentKit::Saved().analytics) << "kept in the kit's file";
+    EXPECT_FALSE(ConsentKit::Saved().ads);
+}
+
+TEST_F(ConsentKitTest, ADamagedFileAsksAgainAndAnUnknownZoneFailsTheTask)
+{
+    Decide();
+    ConsentKit::UserAcceptAll();
+    std::ofstream(ConsentKit::StatePath(), std::ios::trunc) << "{\"zone\":\"gd";
+    Relaunch();
+    auto task = Decide();
+    ASSERT_TRUE(task->done);
+    EXPECT_TRUE(task->result) << "a damaged file costs the decision, not the launch";
+
+    Relaunch();
+    std::remove(ConsentKit::StatePath().c_str());
+    ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("consent.zone", "atlantis"));
+    task = Decide();
+    ASSERT_TRUE(task->done);
+    EXPECT_TRUE(task->faulted);
+    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+}
+
+} // namespace

@@ -13,8 +13,8 @@ using namespace screenkit;
 
 GDPRScreen* BuildGDPRScreen(Transform* parent)
 {
-    Frame f = MakeFrame("GDPRScreen", parent, {900, 760}, "key_options_privacy");
-    Button* terms = TextButton("TermsBtn", f.window, "button_dark.png", "key_options_privacy", {620, 120}, "", kInk);
+    Frame f = MakeFrame("GDPRScreen", parent, {900, 760}, "key_options_privacy_policy");
+    Button* terms = TextButton("TermsBtn", f.window, "button_dark.png", "key_options_privacy_policy", {620, 120}, "", kInk);
     Center(terms->GetComponent<RectTransform>(), {0, 20}, {620, 120});
     Button* yes = TextButton("YesBtn", f.window, "button_gold.png", "key_ok_btn", {460, 150});
     Place(yes->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {460, 150});

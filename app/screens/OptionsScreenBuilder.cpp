@@ -49,13 +49,13 @@ ToggleBtn* Row(RectTransform* window, const char* name, const std::string& key, 
 
 OptionsScreen* BuildOptionsScreen(Transform* parent)
 {
-    Frame f = MakeFrame("OptionsScreen", parent, {900, 1150}, "key_options_title");
+    Frame f = MakeFrame("OptionsScreen", parent, {900, 1290}, "key_options_title");
     ToggleBtn* sounds = Row(f.window, "Sounds", "key_options_sounds", -130);
     ToggleBtn* music = Row(f.window, "Music", "key_options_music", -280);
     ToggleBtn* vibro = Row(f.window, "Vibration", "key_options_vibration", -430);
     ToggleBtn* timer = Row(f.window, "Timer", "key_options_timer", -580);
 
-    Button* privacy = TextButton("PrivacyBtn", f.window, "button_dark.png", "key_options_privacy", {620, 120}, "",
+    Button* privacy = TextButton("PrivacyBtn", f.window, "button_dark.png", "key_options_privacy_policy", {620, 120}, "",
                                  kInk);
     Center(privacy->GetComponent<RectTransform>(), {0, -220}, {620, 120});
     Button* gdpr = TextButton("ConsentBtn", f.window, "button_dark.png", "key_options_privacy", {620, 120}, "", kInk);

@@ -48,6 +48,7 @@ const std::vector<GameStringKeys::Key>& GameStringKeys::Required() {
         {"key_options_vibration", 0},
         {"key_options_timer", 0},
         {"key_options_privacy", 0},
+        {"key_options_privacy_policy", 0},
         {"key_help_title", 0},
         {"key_help_text_1", 0},
         {"key_help_text_2", 0},

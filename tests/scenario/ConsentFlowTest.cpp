@@ -9,6 +9,8 @@
 #include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"
 #include "ads/AdsManager.h"
 #include "services/GDPRManager.h"
+#include "localization/LocalizationManager.h"
+#include "ui/GDPRScreen.h"
 #include "ui/OptionsScreen.h"
 
 #include "engine/input/Input.h"
@@ -23,6 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <fstream>
 
 namespace scenario {
@@ -89,6 +93,13 @@ protected:
         return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.name == name; });
     }
 
+    // With SEEKCOZY_SCREEN_TOUR_DIR set, the frame is saved there as PNG.
+    void Save(const std::string& name)
+    {
+        if (const char* dir = std::getenv("SEEKCOZY_SCREEN_TOUR_DIR"))
+            session->SaveScreenshot(std::string(dir) + "/" + name + ".png");
+    }
+
     ParamsSink params;
 };
 
@@ -102,6 +113,9 @@ TEST_F(ConsentFlowTest, WithoutADialogAllFlagsHoldAndTheFlowGoesOnWithinAFewFram
     EXPECT_NE(AdsManager::instance, nullptr) << "the services under the services object have started";
     EXPECT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
     EXPECT_FALSE(GDPRManager::CanShowGDPRBtn()) << "this player never saw the kit's dialog";
+    int termsHidden = 0;
+    UIManager::GetGDPRScreen()->GetComponent<GDPRScreen>()->Show([&] { ++termsHidden; });
+    EXPECT_EQ(termsHidden, 1) << "English asks for no terms screen";
 
     OptionsScreen* options = UIManager::GetOptionsScreen();
     ASSERT_NE(options, nullptr);
@@ -128,6 +142,7 @@ TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTh
     ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Manage);
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.adsToggle.Get(); }));
     EXPECT_EQ(KitView()->adsState->text(), "Off");
+    Save("consent_manage");
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
     ASSERT_TRUE(RunUntil(Settled, 0.2f));
     Frames(5);
@@ -167,10 +182,12 @@ TEST_F(ConsentFlowTest, AnalyticsWithdrawnInTheSettingsWindowStopsTrackingAndDro
     options->Show();
     ASSERT_TRUE(RunUntil([&] { return Opened(options, options->gdprBtn.Get()); }, 2.0f))
         << "the privacy button is offered once the kit's dialog was accepted";
+    Save("options_with_privacy");
 
     // Back closes the privacy window the way its close button does and leaves the options open.
     ASSERT_TRUE(Tap(options->gdprBtn.Get()));
     ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings);
+    Save("privacy_settings");
     eng::Input::OnBackEvent().Invoke();
     Frames(2);
     EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
@@ -235,12 +252,61 @@ TEST_F(ConsentFlowTest, TheRegionServiceDecidesAndItsAbsenceMeansGdprAt16)
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride(
             "consent.region_url", c.refuse ? testsupport::LocalHttpServer::RefusingUrl() : server.Url("/region")));
         Launch();
-        ASSERT_TRUE(RunUntil([] { return Settled() || ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 5.0f));
+        // the answer comes over a real socket: frames go by in wall time too
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Settled() && ConsentKit::CurrentView() != ConsentKit::View::Dialog &&
+               std::chrono::steady_clock::now() < until) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(ConsentKit::Saved().zone, c.zone);
         EXPECT_EQ(ConsentKit::Saved().minAge, c.minAge);
         EXPECT_EQ(ConsentKit::CurrentView() == ConsentKit::View::Dialog, c.dialog);
         EXPECT_EQ(Settled(), !c.dialog);
     }
+}
+
+// The game's own terms screen: only where the locale asks for terms, once; its yes button and the
+// back key both close it and let the flow go on.
+TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesItLikeYes)
+{
+    eng::HeadlessPlatform::Options german;
+    german.locale = {"de", "DE", ""};
+    session = std::make_unique<eng::HeadlessSession>(german);
+    MainController::OnLevelStartedEvent.Add(this, [this] { ++levelsStarted; });
+    root = MainSceneBuilder::BuildMainScene();
+    GameEventsAnalyticsManager::instance->SetupDI({&events, &params});
+    ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+    ASSERT_TRUE(LocalizationManager::TOSisActiveForCurLocale());
+    auto* terms = dynamic_cast<GDPRScreen*>(UIManager::GetGDPRScreen());
+    ASSERT_NE(terms, nullptr);
+    int hidden = 0;
+    for (const bool viaBack : {false, true}) {
+        SCOPED_TRACE(viaBack ? "back" : "yes");
+        eng::PlayerPrefs::DeleteKey("savedata_gdpr_showed");
+        hidden = 0;
+        const size_t before = params.Named("popup_show").size();
+        terms->Show([&] { ++hidden; });
+        ASSERT_TRUE(RunUntil([&] { return Opened(terms, terms->yesBtn.Get()); }, 2.0f));
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_showed", 0), 1);
+        if (viaBack)
+            eng::Input::OnBackEvent().Invoke();
+        else
+            ASSERT_TRUE(Tap(terms->yesBtn.Get()));
+        ASSERT_TRUE(RunUntil([&] { return !terms->gameObject()->activeSelf(); }, 2.0f));
+        EXPECT_EQ(hidden, 1);
+        std::vector<std::string> statuses;
+        for (const auto& e : params.Named("popup_show"))
+            if (e.params.at("type") == "gdpr")
+                statuses.push_back(e.params.at("status"));
+        statuses.erase(statuses.begin(), statuses.begin() + static_cast<std::ptrdiff_t>(std::min(before, statuses.size())));
+        const std::vector<std::string> expected =
+            viaBack ? std::vector<std::string>{"show", "close"} : std::vector<std::string>{"show", "accept", "close"};
+        EXPECT_EQ(statuses, expected);
+    }
+    hidden = 0;
+    terms->Show([&] { ++hidden; });
+    EXPECT_EQ(hidden, 1) << "shown once";
 }
 
 } // namespace

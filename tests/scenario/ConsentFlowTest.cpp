@@ -28,6 +28,7 @@
 #include <chrono>
 #include <thread>
 #include <fstream>
+#include <set>
 
 namespace scenario {
 namespace {
@@ -263,6 +264,41 @@ TEST_F(ConsentFlowTest, TheRegionServiceDecidesAndItsAbsenceMeansGdprAt16)
         EXPECT_EQ(ConsentKit::Saved().minAge, c.minAge);
         EXPECT_EQ(ConsentKit::CurrentView() == ConsentKit::View::Dialog, c.dialog);
         EXPECT_EQ(Settled(), !c.dialog);
+    }
+}
+
+// With a collector set, all three analytics SDKs post their journals; without analytics consent
+// none of them posts anything.
+TEST_F(ConsentFlowTest, TheThreeJournalsReachTheCollectorOnlyWithAnalyticsConsent)
+{
+    for (const bool consent : {true, false}) {
+        SCOPED_TRACE(consent ? "analytics accepted" : "analytics refused");
+        TearDown();
+        SetUp();
+        testsupport::LocalHttpServer collector(200, "{}");
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collector.Url("/collect")));
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
+        if (!consent) {
+            eng::PlayerPrefs::SetInt("savedata_gdpr_analytics_accepted", 0);
+            eng::PlayerPrefs::Save();
+        }
+        Launch(true);
+        ASSERT_TRUE(RunUntil([this] { return levelsStarted >= 1; }, 10.0f));
+        std::set<std::string> sources;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(consent ? 10 : 1);
+        while (std::chrono::steady_clock::now() < until && sources.size() < 3) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sources.clear();
+            for (const std::string& body : collector.Bodies())
+                sources.insert(nlohmann::json::parse(body).at("source").get<std::string>());
+        }
+        if (consent)
+            EXPECT_EQ(sources, (std::set<std::string>{"app_metrics", "attribution", "social"}));
+        else {
+            EXPECT_GE(LineCount(dataDir + "/analytics/social.jsonl"), 1u) << "the app's activation waits on disk";
+            EXPECT_TRUE(collector.Requests().empty()) << collector.Requests().size() << " posts without consent";
+        }
     }
 }
 

@@ -95,7 +95,6 @@ void AppMetricsAgent::Activate(const AppMetricsConfig& config)
     const std::string dir = Paths::Join(Paths::DataDir(), "analytics");
     mJournal.Open(dir, "app_metrics");
     mJournal.SetCollector(CollectorSettings::FromPlatformSettings());
-    mJournal.SetPostingAllowed(mConfig.statisticsSending);
     AnalyticsJournalHost::Ensure();
     mStatePath = Paths::Join(dir, "app_metrics_state.json");
     const std::optional<SavedState> saved = ReadState(mStatePath);

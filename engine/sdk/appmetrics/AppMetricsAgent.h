@@ -27,7 +27,8 @@ namespace eng {
 // "params", revenue lines the parameters given with them. What the SDK remembers between launches
 // (the last app version, the session count) is in analytics/app_metrics_state.json. The shared
 // AnalyticsJournal keeps the file and, when a collector is set, posts it while statistics sending
-// is on.
+// is on. Posting starts with the first SetStatisticsSending(true), so the game's consent decision
+// comes before anything leaves the device.
 // Safe to call from any thread.
 class AppMetricsAgent {
 public:
@@ -53,7 +54,7 @@ public:
 
     void PauseSession();
     void ResumeSession();
-    // With statistics sending off, reports are dropped.
+    // With statistics sending off, reports are dropped and nothing is posted.
     void SetStatisticsSending(bool enabled);
 
     size_t BufferedCount() const;

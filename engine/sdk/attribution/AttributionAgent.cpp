@@ -64,7 +64,7 @@ bool AttributionAgent::InitSDK(const std::string& devKey, const std::string& app
 {
     State& s = state();
     if (!IsValidDevKey(devKey)) {
-        Log("init refused: the developer key (attribution.dev_key) must be 22 letters or digits");
+        eng::Log::Error("[Attribution] init refused: the developer key (attribution.dev_key) must be 22 letters or digits");
         return false;
     }
     s.appId = appId;

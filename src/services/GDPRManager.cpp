@@ -126,6 +126,10 @@ eng::Task GDPRManager::checkTask()
         settle();
         co_return;
     }
+    if (mPolicyAcceptedEarly) {
+        StartTask(settleAfterPolicyAccepted());
+        co_return;
+    }
     mWaitingForPolicy = true; // the kit's policy-accepted event goes on from here
 }
 
@@ -133,8 +137,10 @@ void GDPRManager::onPolicyAccepted()
 {
     eng::Log::Info("[GDPRManager] OnPolicyAccepted");
     SetGdprAccepted(true);
-    if (!mWaitingForPolicy)
+    if (!mWaitingForPolicy) {
+        mPolicyAcceptedEarly = !mSettled; // accepted before the check saw the dialog's answer
         return;
+    }
     mWaitingForPolicy = false;
     StartTask(settleAfterPolicyAccepted());
 }

@@ -58,5 +58,6 @@ private:
 
     std::function<void()> mCompleteCallback;
     bool mWaitingForPolicy = false;
+    bool mPolicyAcceptedEarly = false;
     bool mSettled = false;
 };

@@ -150,7 +150,10 @@ TEST_F(AdsTargetingTest, EachOperationQueuesTheWireNamesOfBothServices)
 
 TEST_F(AdsTargetingTest, MilestonesReachBothJournalsWithTheirValuesAndParameters)
 {
-    StartManager();
+    M* first = StartManager();
+    eng::GameObject::Create("SecondScene")->AddComponent<M>(); // a later scene's manager leaves the first in place
+    mEngine.RunFrames(1);
+    EXPECT_EQ(M::instance, first);
     M::LOG_EVENT_LEVEL_COMPLETED_3();
     M::LOG_EVENT_ADS_VIEW(12);
     mEngine.RunFrames(2);

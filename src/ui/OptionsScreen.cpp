@@ -6,7 +6,6 @@
 #include "services/GDPRManager.h"
 #include "ui/ToggleBtn.h"
 
-#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"

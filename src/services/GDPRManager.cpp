@@ -110,8 +110,15 @@ eng::Task GDPRManager::checkTask()
         settle();
         co_return;
     }
-    while (!ConsentKit::Controller())
+    // The kit makes its controller when its root starts; a kit that never does must not hold the launch.
+    constexpr int kControllerWaitFrames = 300;
+    for (int frame = 0; !ConsentKit::Controller() && frame < kControllerWaitFrames; ++frame)
         co_await eng::NextFrame();
+    if (!ConsentKit::Controller()) {
+        eng::Log::Error("[GDPRManager::CheckGDPR] the consent kit did not start; consent counts as settled");
+        settle();
+        co_return;
+    }
     const std::shared_ptr<eng::ConsentDialogTask> dialogNeeded = ConsentKit::Controller()->IsDialogNeeded();
     while (!dialogNeeded->done)
         co_await eng::NextFrame();

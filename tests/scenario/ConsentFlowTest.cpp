@@ -225,6 +225,15 @@ TEST_F(ConsentFlowTest, AFailingKitStillEndsTheCheckWithTheSavedFlags)
     EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
 }
 
+TEST_F(ConsentFlowTest, AKitThatNeverStartsDoesNotHoldTheLaunch)
+{
+    LaunchWithZone("gdpr");
+    GDPRManager::s_instance->GDPRGO->SetActive(false); // before its first frame: no controller is ever made
+    EXPECT_FALSE(RunUntil(Settled, 1.0f));
+    EXPECT_TRUE(RunUntil(Settled, 10.0f));
+    EXPECT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+}
+
 // The region service decides the zone; when it cannot be reached or says nothing useful the kit
 // asks as in the "gdpr" zone with a minimum age of 16.
 TEST_F(ConsentFlowTest, TheRegionServiceDecidesAndItsAbsenceMeansGdprAt16)

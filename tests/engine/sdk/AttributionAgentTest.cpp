@@ -1,0 +1,66 @@
+// The local attribution SDK: its key check, its device id and its tracking switch.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+#include "engine/sdk/attribution/AttributionAgent.h"
+#include "engine/sdk/journal/AnalyticsJournal.h"
+
+#include <fstream>
+#include <string>
+
+using eng::AttributionAgent;
+
+namespace {
+
+class AttributionAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eng::StaticState::ResetAll();
+        mDir = eng::Paths::UseTemporaryDataDir();
+    }
+    void TearDown() override { eng::StaticState::ResetAll(); }
+
+    std::string mDir;
+};
+
+TEST_F(AttributionAgentTest, TheDeviceIdStaysTheSameAcrossLaunchesAndADamagedOneIsReplaced)
+{
+    const std::string id = AttributionAgent::GetDeviceId();
+    EXPECT_EQ(id.size(), 33u);
+    AttributionAgent::Reset(); // next launch
+    EXPECT_EQ(AttributionAgent::GetDeviceId(), id);
+
+    std::ofstream(mDir + "/analytics/attribution_device_id", std::ios::trunc) << "../../etc";
+    AttributionAgent::Reset();
+    const std::string fresh = AttributionAgent::GetDeviceId();
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(fresh.size(), 33u);
+}
+
+TEST_F(AttributionAgentTest, EventsAreRecordedOnlyWhileStartedAndTracking)
+{
+    EXPECT_FALSE(AttributionAgent::InitSDK("too-short", "org.example", {}));
+    AttributionAgent::StartSDK();
+    EXPECT_FALSE(AttributionAgent::Started()) << "a refused key keeps the SDK off";
+
+    std::string conversion;
+    ASSERT_TRUE(AttributionAgent::InitSDK("AbCdEfGhIjKlMnOpQrStU1", "org.example",
+                                          {[&](const std::string& p) { conversion = p; }, nullptr, nullptr, nullptr}));
+    EXPECT_FALSE(AttributionAgent::SendEvent("early", {})) << "not started yet";
+    AttributionAgent::StartSDK();
+    EXPECT_NE(conversion.find("af_status"), std::string::npos);
+    EXPECT_TRUE(AttributionAgent::SendEvent("one", {{"k", "v"}}));
+    EXPECT_TRUE(AttributionAgent::Journal().PostingAllowed());
+
+    AttributionAgent::StopTracking(true);
+    EXPECT_FALSE(AttributionAgent::SendEvent("while_stopped", {}));
+    EXPECT_FALSE(AttributionAgent::Journal().PostingAllowed());
+    AttributionAgent::StopTracking(false);
+    EXPECT_TRUE(AttributionAgent::SendEvent("two", {}));
+    EXPECT_EQ(AttributionAgent::Journal().LastSequenceNumber(), 2);
+}
+
+} // namespace

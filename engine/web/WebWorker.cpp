@@ -134,6 +134,10 @@ void finish(CURL* easy, WebRequestState& state, CURLcode code)
     const bool networkError = code != CURLE_OK;
     const bool protocolError = !networkError && isHttpUrl(state.url) && status >= 400;
     closeFile(state, !networkError && !protocolError);
+    if (networkError && state.toMemory) {
+        std::lock_guard lock(state.mutex);
+        state.response.clear();  // a transfer cut short leaves no partial answer
+    }
     if (state.done.load())
         return;  // closeFile reported a failed rename
     std::string message;

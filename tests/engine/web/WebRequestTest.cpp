@@ -192,3 +192,25 @@ TEST(WebRequest, AbortEndsAHangingRequestWithANetworkError)
     EXPECT_FALSE(fs::exists(dest));
     EXPECT_FALSE(fs::exists(dest.string() + ".part"));
 }
+
+TEST(WebRequest, PostSendsItsBodyAndKeepsTheAnswerWithinItsBound)
+{
+    LocalHttpServer server(200, "{\"ok\":true}");
+    auto post = WebRequest::Post(server.Url("/collect"), "{\"lines\":[1,2]}", "application/json", 5.0);
+    ASSERT_TRUE(waitDone(*post));
+    EXPECT_TRUE(post->Succeeded()) << post->Error();
+    EXPECT_EQ(post->ResponseText(), "{\"ok\":true}");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "POST /collect HTTP/1.1");
+    EXPECT_EQ(server.Bodies()[0], "{\"lines\":[1,2]}");
+
+    auto get = WebRequest::GetText(server.Url("/region"), 5.0);
+    ASSERT_TRUE(waitDone(*get));
+    EXPECT_EQ(get->ResponseText(), "{\"ok\":true}");
+
+    // An answer longer than the stated maximum is refused, not kept in part.
+    auto tooLong = WebRequest::GetText(server.Url("/region"), 5.0, 4);
+    ASSERT_TRUE(waitDone(*tooLong));
+    EXPECT_TRUE(tooLong->IsNetworkError());
+    EXPECT_EQ(tooLong->ResponseText(), "");
+}

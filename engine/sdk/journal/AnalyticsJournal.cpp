@@ -174,6 +174,7 @@ bool AnalyticsJournal::Open(const std::string& dir, const std::string& source)
         }
     }
     mSequence = std::max({mSequence, mAcked, repairJournal(mPath, mSource)});
+    mScanOffset = 0;
     mOpen = true;
     registerJournal(this);
     return true;
@@ -264,13 +265,13 @@ void AnalyticsJournal::Pump(double now)
 void AnalyticsJournal::startBatch(double now)
 {
     int64_t lastSeq = 0;
-    std::vector<std::string> lines = readUnsent(mCollector.batchSize, &lastSeq);
+    std::streamoff endOffset = 0;
+    std::vector<std::string> lines = readUnsent(mCollector.batchSize, &lastSeq, &endOffset);
     if (lines.empty()) {
-        // Everything after the cursor was damaged: skip past it rather than retry for ever.
-        if (lastSeq > mAcked) {
-            mAcked = lastSeq;
-            saveCursor();
-        }
+        // What follows the cursor is damaged or missing: skip past it rather than retry for ever.
+        mAcked = mSequence;
+        mScanOffset = endOffset;
+        saveCursor();
         return;
     }
     std::string body = "{\"source\":" + nlohmann::json(mSource).dump() + ",\"lines\":[";
@@ -281,6 +282,7 @@ void AnalyticsJournal::startBatch(double now)
     }
     body += "]}";
     mInFlightLastSeq = lastSeq;
+    mInFlightEndOffset = endOffset;
     mInFlight = WebRequest::Post(mCollector.url, std::move(body), "application/json", mCollector.timeoutSeconds);
     (void)now;
 }
@@ -291,6 +293,7 @@ void AnalyticsJournal::finishBatch(double now)
     const long code = request->ResponseCode();
     if (request->Succeeded() && code >= 200 && code < 300) {
         mAcked = std::max(mAcked, mInFlightLastSeq);
+        mScanOffset = mInFlightEndOffset;
         saveCursor();
         mBackoff = 0.0;
         mNextAttemptAt = now;
@@ -304,22 +307,30 @@ void AnalyticsJournal::finishBatch(double now)
                  std::to_string(static_cast<int>(mBackoff)) + " s");
 }
 
-std::vector<std::string> AnalyticsJournal::readUnsent(std::size_t maxLines, int64_t* lastSeq) const
+std::vector<std::string> AnalyticsJournal::readUnsent(std::size_t maxLines, int64_t* lastSeq, std::streamoff* endOffset) const
 {
     std::vector<std::string> lines;
     *lastSeq = mAcked;
+    // Lines before mScanOffset are known to be delivered: no need to read them again.
     std::ifstream in(mPath, std::ios::binary);
+    in.seekg(mScanOffset);
+    if (!in) {
+        in.clear();
+        in.seekg(0);
+    }
+    *endOffset = in.tellg();
     std::string line;
     while (lines.size() < maxLines && std::getline(in, line)) {
+        const std::streamoff after = in.tellg();
         const int64_t seq = seqOf(line);
         if (seq < 0) {
             Log::Warning(tag(mSource) + "skipped a damaged line of " + mPath);
-            continue;
+        } else if (seq > mAcked) {
+            lines.push_back(std::move(line));
+            *lastSeq = seq;
         }
-        if (seq <= mAcked)
-            continue;
-        lines.push_back(std::move(line));
-        *lastSeq = seq;
+        if (after >= 0)
+            *endOffset = after;
     }
     return lines;
 }
@@ -341,6 +352,8 @@ void AnalyticsJournal::compactIfDelivered()
     // The cursor keeps the sequence numbers going once the file starts empty.
     if (::truncate(mPath.c_str(), 0) != 0)
         Log::Warning(tag(mSource) + "cannot start " + mPath + " afresh: " + std::strerror(errno));
+    else
+        mScanOffset = 0;
 }
 
 int64_t AnalyticsJournal::LastSequenceNumber() const

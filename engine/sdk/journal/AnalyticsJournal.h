@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -72,7 +73,7 @@ public:
 private:
     void startBatch(double now);
     void finishBatch(double now);
-    std::vector<std::string> readUnsent(std::size_t maxLines, int64_t* lastSeq) const;
+    std::vector<std::string> readUnsent(std::size_t maxLines, int64_t* lastSeq, std::streamoff* endOffset) const;
     void saveCursor();
     void compactIfDelivered();
 
@@ -87,6 +88,8 @@ private:
     bool mPostingAllowed = false;
     std::shared_ptr<WebRequest> mInFlight;
     int64_t mInFlightLastSeq = 0;
+    std::streamoff mInFlightEndOffset = 0;
+    std::streamoff mScanOffset = 0;  // where the lines not yet delivered begin (0: unknown)
     double mNextAttemptAt = 0.0;
     double mBackoff = 0.0;
 };

@@ -164,6 +164,18 @@ TEST_F(AnalyticsJournalTest, UndeliveredLinesSurviveAKillAndDeliveredOnesAreNotP
     EXPECT_EQ(PostedSeqs(server), (Seqs{{1, 2}, {1, 2, 3}, {4}}));
 }
 
+TEST_F(AnalyticsJournalTest, ADamagedLineCostsOnlyThatLine)
+{
+    LocalHttpServer server(200, "{}");
+    auto journal = Open(server.Url());
+    AppendEvents(*journal, 1);
+    std::ofstream(journal->Path(), std::ios::app) << "not json at all\n";
+    AppendEvents(*journal, 1);
+    ASSERT_TRUE(PumpUntil(*journal, 0, [&] { return journal->AcknowledgedSequenceNumber() == 2; }));
+    using Seqs = std::vector<std::vector<int64_t>>;
+    EXPECT_EQ(PostedSeqs(server), (Seqs{{1, 2}}));
+}
+
 TEST_F(AnalyticsJournalTest, WithoutPermissionOrAddressNothingIsPosted)
 {
     LocalHttpServer server(200, "{}");

@@ -347,12 +347,12 @@ TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
     EXPECT_GE(spanSeconds, 30.0) << "three levels of play take minutes of game time; the run took " << realSeconds << " s";
 
 // A first launch in the "gdpr" zone: the bot answers the consent dialog, and the level milestones
-// of the levels it won reach both marketing journals.
+// of the levels it won reach both marketing journals. Offline, so no probe leaves the machine.
 TEST(AutoplayProcessTest, AfterTheConsentDialogTheMilestonesOfWonLevelsReachBothJournals)
 {
     const std::string dir = eng::Paths::UseTemporaryDataDir();
     const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 8 --seed 3 --data-dir " + dir +
-                            " --content " + SEEKCOZY_CONTENT_DIR + " --platform consent.zone=gdpr 2>/dev/null";
+                            " --content " + SEEKCOZY_CONTENT_DIR + " --offline --platform consent.zone=gdpr 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -106,20 +106,31 @@ bool isHttp(const std::string& url)
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-std::mutex gRegistryMutex;
-std::vector<AnalyticsJournal*> gRegistry;
+// Never destroyed: journals owned by other statics may still unregister while the process exits.
+struct Registry {
+    std::mutex mutex;
+    std::vector<AnalyticsJournal*> journals;
+};
+
+Registry& registry()
+{
+    static Registry* r = new Registry;
+    return *r;
+}
 
 void registerJournal(AnalyticsJournal* journal)
 {
-    std::lock_guard lock(gRegistryMutex);
-    if (std::find(gRegistry.begin(), gRegistry.end(), journal) == gRegistry.end())
-        gRegistry.push_back(journal);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (std::find(r.journals.begin(), r.journals.end(), journal) == r.journals.end())
+        r.journals.push_back(journal);
 }
 
 void unregisterJournal(AnalyticsJournal* journal)
 {
-    std::lock_guard lock(gRegistryMutex);
-    gRegistry.erase(std::remove(gRegistry.begin(), gRegistry.end(), journal), gRegistry.end());
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.journals.erase(std::remove(r.journals.begin(), r.journals.end(), journal), r.journals.end());
 }
 
 }  // namespace
@@ -128,8 +139,9 @@ void AnalyticsJournal::PumpAll(double now)
 {
     std::vector<AnalyticsJournal*> journals;
     {
-        std::lock_guard lock(gRegistryMutex);
-        journals = gRegistry;
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        journals = r.journals;
     }
     for (AnalyticsJournal* journal : journals)
         journal->Pump(now);

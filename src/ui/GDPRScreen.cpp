@@ -45,8 +45,6 @@ void GDPRScreen::onYesClicked()
     hide(nullptr);
 }
 
-void GDPRScreen::DoHide(Callback complete) { hide(std::move(complete)); }
-
 void GDPRScreen::hide(Callback complete)
 {
     Analytics::SendEvent__popup_show(Analytics::PopupShowTypes::gdpr, Analytics::PopupShowStatus::close, false);
@@ -56,3 +54,5 @@ void GDPRScreen::hide(Callback complete)
     if (callback)
         callback();
 }
+
+eng::Button* GDPRScreen::backButton() const { return yesBtn.Get(); }

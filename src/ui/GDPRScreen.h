@@ -24,8 +24,6 @@ public:
     }
 
     void Show(Callback onHideCallback);
-    // Back answers like the yes button's closing step: the screen closes and the flow goes on.
-    void DoHide(Callback complete) override;
 
     void onTermsClicked();
     void onYesClicked();
@@ -33,6 +31,8 @@ public:
 protected:
     void Awake() override;
     void setScreenType() override { CurrentScreenType = ScreenTypes::Other; }
+    // Back taps yes, the screen's only way out.
+    eng::Button* backButton() const override;
 
 private:
     void hide(Callback complete);

@@ -311,8 +311,8 @@ TEST_F(ConsentFlowTest, TheThreeJournalsReachTheCollectorOnlyWithAnalyticsConsen
     }
 }
 
-// The game's own terms screen: only where the locale asks for terms, once; its yes button and the
-// back key both close it and let the flow go on.
+// The game's own terms screen: only where the locale asks for terms, once; Back answers like its
+// yes button, its only way out, and the flow goes on.
 TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesItLikeYes)
 {
     eng::HeadlessPlatform::Options german;
@@ -345,9 +345,7 @@ TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesIt
             if (e.params.at("type") == "gdpr")
                 statuses.push_back(e.params.at("status"));
         statuses.erase(statuses.begin(), statuses.begin() + static_cast<std::ptrdiff_t>(std::min(before, statuses.size())));
-        const std::vector<std::string> expected =
-            viaBack ? std::vector<std::string>{"show", "close"} : std::vector<std::string>{"show", "accept", "close"};
-        EXPECT_EQ(statuses, expected);
+        EXPECT_EQ(statuses, (std::vector<std::string>{"show", "accept", "close"}));
     }
     hidden = 0;
     terms->Show([&] { ++hidden; });

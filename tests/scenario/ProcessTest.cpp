@@ -345,6 +345,7 @@ TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
     EXPECT_LE(first, before + static_cast<long long>(realSeconds * 1000) + 1000);
     const double spanSeconds = (last - first) / 1000.0;
     EXPECT_GE(spanSeconds, 30.0) << "three levels of play take minutes of game time; the run took " << realSeconds << " s";
+}
 
 // A first launch in the "gdpr" zone: the bot answers the consent dialog, and the level milestones
 // of the levels it won reach both marketing journals. Offline, so no probe leaves the machine.

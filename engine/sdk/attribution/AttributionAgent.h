@@ -17,7 +17,7 @@ struct AttributionConversionListener {
 };
 
 // The local attribution SDK. Events sent while it is started and tracking are written as JSON lines
-// to <data dir>/analytics/attribution.jsonl ({"seq":..,"ts":..,"event":name,"values":{..}}) and
+// to <data dir>/analytics/attribution.jsonl ({"seq":..,"timestamp":..,"event":name,"values":{..}}) and
 // posted to the collector while tracking runs. Its device id is made once and kept in the data
 // folder. Main thread only.
 class AttributionAgent {

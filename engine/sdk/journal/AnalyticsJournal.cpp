@@ -210,14 +210,17 @@ std::size_t AnalyticsJournal::Append(const std::vector<std::string>& bodies)
     }
     std::size_t written = 0;
     for (const std::string& body : bodies) {
-        if (body.size() < 2 || body.front() != '{' || body.back() != '}') {
+        const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+        if (!parsed.is_object() || body.front() != '{' || body.find('\n') != std::string::npos) {
             Log::Error(tag(mSource) + "refused a line that is not a JSON object");
             ++written;  // consumed: it can never be written
             continue;
         }
-        const bool empty = body.size() == 2;
-        const std::string line = "{\"seq\":" + std::to_string(mSequence + 1) + ",\"ts\":" +
-                                 std::to_string(nowUnixMillis()) + (empty ? "}" : "," + body.substr(1)) + "\n";
+        // A report that carries its own time keeps it; otherwise the line is stamped as it is written.
+        std::string head = "{\"seq\":" + std::to_string(mSequence + 1);
+        if (!parsed.contains("timestamp"))
+            head += ",\"timestamp\":" + std::to_string(nowUnixMillis());
+        const std::string line = head + (parsed.empty() ? "}" : "," + body.substr(1)) + "\n";
         if (!appendWhole(fd, line, mSource)) {
             Log::Error(tag(mSource) + "cannot write " + mPath + ": " + std::strerror(errno));
             break;

@@ -26,8 +26,9 @@ struct CollectorSettings {
 };
 
 // The journal-and-post component the local analytics SDKs share. Lines go to disk first, as JSON
-// lines in <dir>/<name>.jsonl: each starts with its sequence number and a timestamp
-// ({"seq":12,"ts":1766620800123,...}) and reaches the file whole or not at all. When a collector is
+// lines in <dir>/<name>.jsonl: each starts with its sequence number and carries a timestamp (ms
+// since 1970: the report's own "timestamp", or the time it was written) ({"seq":12,"timestamp":
+// 1766620800123,...}); a line reaches the file whole or not at all. When a collector is
 // set, the lines not yet acknowledged are posted in batches; the sequence number acknowledged last
 // is kept in <dir>/<name>.sent (replaced atomically), so undelivered lines survive a restart and an
 // acknowledged line is never posted again. A failed post (network error, HTTP error, time-out) is

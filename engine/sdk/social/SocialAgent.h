@@ -11,7 +11,7 @@ class AnalyticsJournal;
 
 // The local social SDK. Initialisation completes after social.init_latency seconds of real time
 // (or fails when social.init_fails is true). App events are written as JSON lines to
-// <data dir>/analytics/social.jsonl ({"seq":..,"ts":..,"event":name,"value_to_sum":..,"params":{..}})
+// <data dir>/analytics/social.jsonl ({"seq":..,"timestamp":..,"event":name,"value_to_sum":..,"params":{..}})
 // and posted to the collector while automatic app-event logging is on. Main thread only.
 class SocialAgent {
 public:

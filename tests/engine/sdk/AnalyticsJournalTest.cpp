@@ -147,7 +147,7 @@ TEST_F(AnalyticsJournalTest, UndeliveredLinesSurviveAKillAndDeliveredOnesAreNotP
         AppendEvents(*first, 2);
         ASSERT_TRUE(PumpUntil(*first, 0, [&] { return server.Requests().size() == 1 && !first->PostInFlight(); }));
         // a crash while writing the third line leaves half of it
-        std::ofstream(first->Path(), std::ios::app) << "{\"seq\":3,\"ts\":1,\"ev";
+        std::ofstream(first->Path(), std::ios::app) << "{\"seq\":3,\"timestamp\":1,\"ev";
     } // killed
 
     server.SetStatus(200);
@@ -213,7 +213,7 @@ TEST_F(AnalyticsJournalTest, EveryLineCarriesSequenceAndTimestampAndAnAddressOth
     while (std::getline(in, line)) {
         const auto j = nlohmann::json::parse(line);
         EXPECT_EQ(j.at("seq"), expected++);
-        EXPECT_GT(j.at("ts").get<int64_t>(), 0);
+        EXPECT_GT(j.at("timestamp").get<int64_t>(), 0);
         EXPECT_TRUE(j.contains("event"));
     }
     EXPECT_EQ(expected, 3);

@@ -3,7 +3,6 @@
 #include "analytics/AppMetricsLifeCycleModule.h"
 #include "services/GDPRManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 #include "engine/sdk/attribution/AttributionAgent.h"

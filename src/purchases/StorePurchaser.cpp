@@ -1,9 +1,9 @@
 #include "purchases/StorePurchaser.h"
 
+#include "analytics/adstargeting/AttributionController.h"
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
-#include "purchases/IPurchaseAttribution.h"
 #include "purchases/IPurchaseItemStore.h"
 #include "purchases/IPurchaseItemsConfig.h"
 #include "tools/ZephTools.h"
@@ -32,13 +32,10 @@ eng::Event<StorePurchaser::PurchaseStates> StorePurchaser::OnPurchaseStateChange
 
 namespace {
 
-IPurchaseAttribution* s_attribution = nullptr;
-
 const bool s_registered = eng::StaticState::Register([] {
     StorePurchaser::Instance = nullptr;
     StorePurchaser::OnProductPurchasedEvent.Clear();
     StorePurchaser::OnPurchaseStateChangedEvent.Clear();
-    s_attribution = nullptr;
 });
 
 constexpr int kInitAttempts = 5;
@@ -65,16 +62,6 @@ int rewardCoinsOf(const std::string& productId)
             if (item && item->StoreID() == productId && item->Type() != PurchaseStoreProductTypes::Ad)
                 return item->RewardCoins();
     return 0;
-}
-
-// temporary until AttributionController exists: with no attribution registered the purchase is only logged.
-void logAttribution(const std::string& currency, const std::string& revenue)
-{
-    if (s_attribution) {
-        s_attribution->LogPurchase(currency, revenue);
-        return;
-    }
-    eng::Log::Info("[StorePurchaser] attribution of a purchase (" + currency + " " + revenue + ") not sent: no attribution yet");
 }
 
 } // namespace
@@ -118,11 +105,6 @@ void StorePurchaser::OnDestroy()
 {
     eng::StoreAgent::RemoveListener(this);
     InternetChecker::OnInternetAvailableEvent.Remove(this);
-}
-
-void StorePurchaser::SetAttribution(IPurchaseAttribution* attribution)
-{
-    s_attribution = attribution;
 }
 
 void StorePurchaser::Init(Completion completion)
@@ -303,7 +285,7 @@ void StorePurchaser::ProcessPurchase(const eng::StoreProduct& product)
     }
     const PurchaseInfo info = infoFor(product);
     if (mProcessingPayment) {
-        logAttribution(info.currency, decimalText(info.decimalPrice));
+        AttributionController::LogPurchase(info.currency, decimalText(info.decimalPrice));
         Analytics::SendEvent_app_revenue(info.currency, DecimalValue{info.decimalPrice});
         Analytics::SendEvent__inapp_purchase_completed(info.name, info.currency, info.price, product.transactionId,
                                                        info.screen, 1);

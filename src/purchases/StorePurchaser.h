@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class IPurchaseAttribution;
 
 // The game's wrapper around the store: initialises it (five attempts, then one retry each time the
 // internet comes back), buys one product at a time, checks every receipt before granting anything,
@@ -56,8 +55,6 @@ public:
 
     // "1000 Coins (seekcozy)" -> "1000 Coins": the store's title without its app suffix, trimmed.
     static std::string ProductNameFromTitle(const std::string& title);
-    // Where purchases started in this run are reported for attribution (nullptr: nowhere).
-    static void SetAttribution(IPurchaseAttribution* attribution);
 
     // --- the store's listener ---
     void OnInitialized() override;

@@ -3,7 +3,13 @@
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
 
+#include "analytics/adstargeting/AttributionController.h"
+#include "engine/core/Paths.h"
 #include "engine/sdk/store/StoreFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 using namespace purchasestest;
 using eng::PlayerPrefs;
@@ -295,3 +301,38 @@ TEST_F(StorePurchaserTest, RestoreOffersTheOwnedAdRemovalAgainAndAnswersFalseWit
 }
 
 } // namespace
+
+// A purchase paid in this run goes to the attribution SDK with its price in decimal text; one
+// finished from an earlier run's pending payment does not.
+TEST_F(StorePurchaserTest, APurchaseOfThisRunIsSentToAttributionWithItsDecimalPrice)
+{
+    const auto attributionLines = [] {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(eng::Paths::DataDir() + "/analytics/attribution.jsonl");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    ASSERT_TRUE(InitialisedStore());
+    AttributionController::StartSDK();
+    Run(0.1);
+    ASSERT_EQ(BuyAndAnswer("item_2"), 1);
+    auto lines = attributionLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "inapp_purchase_completed");
+    EXPECT_EQ(lines[0]["values"], (nlohmann::json{{"af_currency", "USD"}, {"af_quantity", "1"}, {"af_revenue", "1.99"}}));
+
+    mSettings = {{"store.pending", "true"}};
+    NewProcess();
+    ASSERT_TRUE(InitialisedStore());
+    EXPECT_EQ(BuyAndAnswer("item_3"), 0);
+    mSettings.clear();
+    NewProcess();
+    AttributionController::StartSDK();
+    std::vector<std::string> purchased;
+    StorePurchaser::OnProductPurchasedEvent.Add(this, [&](const std::string& id) { purchased.push_back(id); });
+    ASSERT_TRUE(InitialisedStore());
+    ASSERT_TRUE(RunUntil([&] { return !purchased.empty(); }));
+    Run(0.2);
+    EXPECT_EQ(attributionLines().size(), 1u) << "the earlier run's payment is not attributed again";
+}

@@ -15,7 +15,7 @@ namespace {
 
 std::string RunGame(const std::string& args)
 {
-    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " " + args + " 2>/dev/null";
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " " + args + " --platform " SEEKCOZY_LOCAL_PROBE " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe)
         return {};

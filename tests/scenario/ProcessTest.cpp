@@ -259,7 +259,7 @@ TEST(LevelJumpProcessTest, JumpingToALevelKeepsThePlayersHintsCoinsAndLives)
     eng::PlayerPrefs::Save();
 
     // level 4 teaches nothing (level 3's hint tutorial hands out a hint of its own)
-    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --level 4 --frames 240 --data-dir " + dir +
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --level 4 --frames 240 --platform " SEEKCOZY_LOCAL_PROBE " --data-dir " + dir +
                             " --content " + SEEKCOZY_CONTENT_DIR + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -276,7 +276,7 @@ TEST(LevelJumpProcessTest, JumpingToALevelKeepsThePlayersHintsCoinsAndLives)
 TEST(AutoplayProcessTest, FivelevelsArePlayedAndReported)
 {
     const std::string dir = eng::Paths::UseTemporaryDataDir();
-    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 5 --seed 7 --data-dir " + dir +
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 5 --seed 7 --platform " SEEKCOZY_LOCAL_PROBE " --data-dir " + dir +
                             " --content " + SEEKCOZY_CONTENT_DIR + " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -318,7 +318,7 @@ TEST(AutoplayProcessTest, FivelevelsArePlayedAndReported)
 TEST(AutoplayProcessTest, AHeadlessRunsDatesFollowItsSimulatedFrames)
 {
     const std::string dir = eng::Paths::UseTemporaryDataDir();
-    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 3 --seed 7 --data-dir " + dir +
+    const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " --headless --autoplay 3 --seed 7 --platform " SEEKCOZY_LOCAL_PROBE " --data-dir " + dir +
                             " --content " + SEEKCOZY_CONTENT_DIR + " >/dev/null 2>&1";
     const auto unixMs = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -410,7 +410,7 @@ TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = eng::Paths::UseTemporaryDataDir();
-        const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " " + c.args + " --data-dir " + dir + " --content " +
+        const std::string cmd = std::string(SEEKCOZY_APP_EXE) + " " + c.args + " --platform " SEEKCOZY_LOCAL_PROBE " --data-dir " + dir + " --content " +
                                 SEEKCOZY_CONTENT_DIR + " >" + dir + "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));

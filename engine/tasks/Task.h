@@ -14,6 +14,11 @@
 // awaiting task, which may catch it. One that leaves the outermost task ends it: it is logged and
 // handed to the fault handler given to StartTask, so that the flow the task served can end in its
 // failure path instead of waiting for ever.
+//
+// GCC 12 destroys a lambda or a braced aggregate created inside a co_await expression twice (see
+// AwaitSafePredicate.h). WaitUntil and WaitWhile refuse such a temporary when it owns something;
+// for other awaited calls, `co_await Child([sp] { ... })` or `co_await Child(Options{name})`,
+// name the lambda or the aggregate in a variable first and pass the variable.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/tasks/AwaitSafePredicate.h"
+
 #include <coroutine>
 #include <functional>
 #include <utility>
@@ -8,7 +10,14 @@ namespace eng {
 // Resumes on the first frame (after the current one) at which the predicate is true; it is
 // asked once per frame.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    // A temporary condition must own nothing; name one that does (see AwaitSafePredicate.h).
+    template <class F>
+        requires AwaitSafePredicate<F>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p))
+    {
+    }
+    // The condition is handed to the task when it suspends, so the awaitable owns nothing while it
+    // is destroyed.
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h);

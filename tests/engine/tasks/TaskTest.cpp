@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,83 @@ TEST_F(TaskTest, WaitUntilAndWhileAskOncePerFrame)
     open = false;
     engine.Tick();
     EXPECT_EQ(result, 7);
+}
+
+// GCC 12 destroys a lambda created inside a co_await expression twice, so a condition that owns
+// something (here a shared_ptr) is refused as a temporary and accepted by name.
+auto OwningCondition()
+{
+    return [p = std::make_shared<bool>(false)] { return *p; };
+}
+auto PointerCondition(bool* b)
+{
+    return [b] { return *b; };
+}
+using Owning = decltype(OwningCondition());
+using NonOwning = decltype(PointerCondition(nullptr));
+static_assert(!std::is_constructible_v<eng::WaitUntil, Owning>);
+static_assert(!std::is_constructible_v<eng::WaitWhile, Owning>);
+static_assert(!std::is_constructible_v<eng::WaitUntil, std::function<bool()>>);
+static_assert(!std::is_constructible_v<eng::WaitUntil, int>);
+static_assert(std::is_constructible_v<eng::WaitUntil, Owning&>);
+static_assert(std::is_constructible_v<eng::WaitWhile, const Owning&>);
+static_assert(std::is_constructible_v<eng::WaitUntil, std::function<bool()>&>);
+static_assert(std::is_constructible_v<eng::WaitUntil, NonOwning>);
+static_assert(std::is_constructible_v<eng::WaitWhile, NonOwning>);
+static_assert(std::is_constructible_v<eng::WaitUntil, bool (*)()>);
+
+// Holds `flag` in its frame and in two named conditions; reports how far it got.
+eng::Task WaitOnSharedFlag(std::shared_ptr<bool> flag, int* stage)
+{
+    auto raised = [flag] { return *flag; };
+    co_await eng::WaitUntil(raised);
+    *stage = 1;
+    std::function<bool()> stillRaised = [flag] { return *flag; };
+    co_await eng::WaitWhile(stillRaised);
+    *stage = 2;
+}
+
+TEST_F(TaskTest, ConditionsOwningASharedPtrKeepItsCountRight)
+{
+    // The count of `flag` must come back to the test's own reference whether the task ends or is
+    // stopped in either wait; a capture destroyed twice shows as a count that falls too low (and
+    // as a use after free under a sanitizer).
+    struct Case {
+        const char* name;
+        int stopAtStage; // -1: run to the end
+    };
+    const Case cases[] = {{"stopped in WaitUntil", 0}, {"stopped in WaitWhile", 1}, {"runs to the end", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::StaticState::ResetAll();
+        host = eng::GameObject::Create("Host")->AddComponent<Host>();
+        auto flag = std::make_shared<bool>(false);
+        int stage = -1;
+        const eng::TaskHandle h = host->StartTask(WaitOnSharedFlag(flag, &stage));
+        engine.RunFrames(2);
+        // the frame's copy, `raised` and the scheduler's copy of it
+        EXPECT_EQ(flag.use_count(), 4);
+        if (c.stopAtStage == 0) {
+            host->StopTask(h);
+            EXPECT_EQ(flag.use_count(), 1);
+            continue;
+        }
+        *flag = true;
+        engine.RunFrames(2);
+        EXPECT_EQ(stage, 1);
+        // the frame's copy, `raised`, `stillRaised` and the scheduler's copy of that
+        EXPECT_EQ(flag.use_count(), 5);
+        if (c.stopAtStage == 1) {
+            host->StopTask(h);
+            EXPECT_EQ(flag.use_count(), 1);
+            continue;
+        }
+        *flag = false;
+        engine.RunFrames(2);
+        EXPECT_EQ(stage, 2);
+        EXPECT_EQ(flag.use_count(), 1);
+        EXPECT_EQ(eng::TaskScheduler::runningCount(), 0u);
+    }
 }
 
 eng::Task Child(std::vector<std::string>* log)

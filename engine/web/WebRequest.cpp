@@ -34,6 +34,11 @@ bool WebRequest::NetworkDisabled()
     return gNetworkDisabled.load();
 }
 
+int WebRequest::UnfinishedCount()
+{
+    return WebRequestState::unfinished.load(std::memory_order_relaxed);
+}
+
 WebRequest::WebRequest(Method method, std::string url, std::string destinationPath, double timeoutSeconds)
     : mMethod(method), mUrl(std::move(url)), mState(std::make_shared<WebRequestState>())
 {

@@ -38,6 +38,8 @@ public:
     // network error, as on a device without a connection.
     static void SetNetworkDisabled(bool disabled);
     static bool NetworkDisabled();
+    // How many requests of the process have been started and have not completed yet.
+    static int UnfinishedCount();
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;

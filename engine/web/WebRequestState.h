@@ -37,6 +37,18 @@ struct WebRequestState {
     std::FILE* file = nullptr;
     std::string partPath;
 
+    // Requests of the process that have not completed yet.
+    static inline std::atomic<int> unfinished{0};
+
+    WebRequestState() { unfinished.fetch_add(1, std::memory_order_relaxed); }
+    ~WebRequestState()
+    {
+        if (!done.load(std::memory_order_acquire))
+            unfinished.fetch_sub(1, std::memory_order_relaxed);
+    }
+    WebRequestState(const WebRequestState&) = delete;
+    WebRequestState& operator=(const WebRequestState&) = delete;
+
     void Complete(bool netError, bool protoError, long code, std::string message)
     {
         {
@@ -46,7 +58,8 @@ struct WebRequestState {
             responseCode = code;
             error = std::move(message);
         }
-        done.store(true, std::memory_order_release);
+        if (!done.exchange(true, std::memory_order_acq_rel))
+            unfinished.fetch_sub(1, std::memory_order_relaxed);
     }
 };
 

@@ -52,6 +52,9 @@ void InternetChecker::OnEnable()
 
 void InternetChecker::OnDisable()
 {
+    // Disabling only the component leaves its tasks running: stop the loop here, or enabling it
+    // again would start a second one beside it.
+    StopTask(mLoop);
     mLoop = {};
     // The probe loop stops with this component; nobody may wait for its answer.
     answerFirstCheckWaiters(false);
@@ -119,8 +122,12 @@ eng::Task InternetChecker::checkLoop()
 {
     while (true) {
         auto request = eng::WebRequest::Head(echoServer, eng::PlatformSettings::Internet().timeoutSeconds);
-        while (!request->IsDone())
+        // The answer is taken in a later frame even when the worker has it at once (a refused
+        // connection): otherwise whether the result reaches listeners inside the OnEnable that
+        // started the loop, before its creator has wired them, would depend on thread timing.
+        do
             co_await eng::NextFrame();
+        while (!request->IsDone());
         const bool result = !request->IsNetworkError() && !request->IsProtocolError();
         const bool changed = result != internetAvailable;
         internetAvailable = result;

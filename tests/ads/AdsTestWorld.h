@@ -26,6 +26,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/NetworkSettle.h"
 
 namespace adstest {
 
@@ -106,7 +107,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             eng::Clock::Advance(1.0 / 60.0);
             mEngine->Tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            testsupport::SettleNetwork();
         }
     }
     // Runs frames until the predicate holds, giving the web worker real time between frames; false when
@@ -122,7 +123,7 @@ protected:
                 break;
             eng::Clock::Advance(1.0 / 60.0);
             mEngine->Tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            testsupport::SettleNetwork();
         }
         return pred();
     }

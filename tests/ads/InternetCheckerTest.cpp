@@ -20,6 +20,10 @@ protected:
     {
         eng::PlatformSettings::MutableInternet().probeUrl = url;
         eng::PlatformSettings::MutableInternet().timeoutSeconds = 2;
+        // Listening before the checker exists: it probes as soon as it is enabled, and a refused
+        // connection may be answered before AddComponent returns.
+        InternetChecker::OnInternetConnectionCheckedEvent.Add(this, [this](bool r) { mResults.push_back(r); });
+        InternetChecker::OnInternetAvailableEvent.Add(this, [this] { ++mAvailableEvents; });
         auto* checker = eng::GameObject::Create("InternetChecker")->AddComponent<InternetChecker>();
         eng::GameObject* bannerObject = eng::GameObject::Create("NoInternetBanner");
         auto* rt = bannerObject->AddComponent<eng::RectTransform>();
@@ -27,8 +31,6 @@ protected:
         rt->SetAnchoredPosition({0, -60});
         bannerObject->SetActive(false);
         checker->banner = rt;
-        InternetChecker::OnInternetConnectionCheckedEvent.Add(this, [this](bool r) { mResults.push_back(r); });
-        InternetChecker::OnInternetAvailableEvent.Add(this, [this] { ++mAvailableEvents; });
         return checker;
     }
     bool runUntilChecks(size_t count) { return RunUntil([&] { return mResults.size() >= count; }); }
@@ -163,4 +165,21 @@ TEST_F(InternetCheckerTest, BannerSlidesDownStaysAndGoesBack)
     Run(0.6);
     EXPECT_FALSE(checker->PanelVisible());
     EXPECT_NEAR(rt->anchoredPosition().y, shown.y + 240, 0.01);
+}
+
+TEST_F(InternetCheckerTest, DisablingTheCheckerStopsItsProbesAndEnablingStartsOneLoop)
+{
+    LocalHttpServer server(200);
+    auto* checker = makeChecker(server.Url());
+    ASSERT_TRUE(runUntilChecks(1));
+    checker->SetEnabled(false);
+    RunWithNetwork(12);
+    EXPECT_EQ(server.Requests().size(), 1u) << "no probe while disabled";
+    EXPECT_EQ(mResults.size(), 1u);
+
+    checker->SetEnabled(true);
+    ASSERT_TRUE(runUntilChecks(2));
+    RunWithNetwork(4);  // inside the 5 s between probes: a single loop asks once
+    EXPECT_EQ(server.Requests().size(), 2u) << "one probe loop, not two";
+    EXPECT_EQ(mResults.size(), 2u);
 }

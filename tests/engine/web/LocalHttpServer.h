@@ -70,18 +70,22 @@ public:
         return mBodies;
     }
 
-    // An address on which nothing listens: connecting to it is refused.
+    // An address on which nothing listens: connecting to it is refused. The port stays bound (and
+    // never listening) for the whole run, so no other server, in this process or in a test running
+    // beside it, can be given it and answer.
     static std::string RefusingUrl()
     {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::close(fd);
-        return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+        static const int port = [] {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            socklen_t len = sizeof addr;
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+            return static_cast<int>(ntohs(addr.sin_port)); // fd is kept open on purpose
+        }();
+        return "http://127.0.0.1:" + std::to_string(port) + "/";
     }
 
 private:

@@ -81,7 +81,9 @@ TEST_P(HeadProbe, FlagsFollowWhatTheServerDid)
                                                                           : LocalHttpServer::Mode::Answer);
     const std::string url = c.target == Target::Refusing ? LocalHttpServer::RefusingUrl() : server.Url("/probe");
 
-    auto request = WebRequest::Head(url, 0.5);
+    // Only the silent server needs the time-out to end the request; an answer or a refusal gets
+    // all the time a loaded machine may take.
+    auto request = WebRequest::Head(url, c.target == Target::Silent ? 0.5 : 20.0);
     ASSERT_TRUE(waitDone(*request));
     EXPECT_EQ(request->IsNetworkError(), c.networkError) << request->Error();
     EXPECT_EQ(request->IsProtocolError(), c.protocolError) << request->Error();

@@ -12,7 +12,7 @@
 //   auto ready = [flag] { return *flag; };
 //   co_await eng::WaitUntil(ready);
 //
-// Such a call does not compile, rather than corrupting memory at run time.
+// A temporary that owns something does not compile, rather than corrupting memory at run time.
 #include <concepts>
 #include <type_traits>
 

@@ -17,8 +17,12 @@
 #include "MainSceneBuilder.h"
 #include "screens/ScreenshotWatcher.h"
 #include "engine/Engine.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebPlatform.h"
+#else
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#endif
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -40,8 +44,17 @@ namespace {
 // for the window itself.)
 volatile std::sig_atomic_t gTerminateRequested = 0;
 
-void RequestTerminate(int) { gTerminateRequested = 1; }
+[[maybe_unused]] void RequestTerminate(int) { gTerminateRequested = 1; }
 
+#ifdef __EMSCRIPTEN__
+// In a browser page there is one platform: the page's canvas.
+std::unique_ptr<eng::Platform> MakePlatform(const AppOptions&, eng::HeadlessInputScript**)
+{
+    auto p = std::make_unique<eng::WebPlatform>();
+    if (!p->ok()) return nullptr;
+    return p;
+}
+#else
 std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessInputScript** script)
 {
     if (o.headless) {
@@ -65,37 +78,73 @@ std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessIn
     if (!p->ok()) return nullptr;
     return p;
 }
+#endif
 
 }  // namespace
 
+App::App(const AppOptions& options) : mOptions(options) {}
+
+App::~App() = default;
+
 int App::Run(const AppOptions& options)
 {
+    int exitCode = 0;
+    std::unique_ptr<App> app = Start(options, exitCode);
+    if (!app) return exitCode;
+#ifndef __EMSCRIPTEN__
+    if (options.headless) {
+        std::signal(SIGTERM, RequestTerminate);
+        std::signal(SIGINT, RequestTerminate);
+    }
+#endif
+    if (options.frames > 0) {
+        for (int i = 0; i < options.frames && gTerminateRequested == 0; ++i) app->mEngine->RunFrames(1);
+    } else {
+        app->mEngine->Run([] { return gTerminateRequested == 0; });
+    }
+    return app->Finish();
+}
+
+std::unique_ptr<App> App::Start(const AppOptions& options, int& exitCode)
+{
+    std::unique_ptr<App> app(new App(options));
+    if (!app->Build(exitCode)) return nullptr;
+    return app;
+}
+
+bool App::Build(int& exitCode)
+{
+    const AppOptions& options = mOptions;
     if (options.headless && options.frames <= 0 && options.autoplay <= 0) {
         std::fprintf(stderr, "seekcozy: --headless needs --frames N or --autoplay N (nothing would ever end)\n");
-        return 2;
+        exitCode = 2;
+        return false;
     }
     if (!options.contentDir.empty()) eng::Paths::SetContentDir(options.contentDir);
     if (options.seedSet) eng::Random::InitState(options.seed);
     eng::Application::SetVersion(SEEKCOZY_VERSION);
 
+#ifndef __EMSCRIPTEN__
     if (options.reminders) {
         // Only the data folder is needed: no window, no engine.
         std::string dataDir = options.dataDir;
         if (dataDir.empty()) dataDir = eng::SdlPlatform::UserDataDir();
         if (!dataDir.empty()) eng::Paths::SetDataDir(dataDir);
-        return RemindersCommand::Print(stdout);
+        exitCode = RemindersCommand::Print(stdout);
+        return false;
     }
+#endif
     if (!options.openedPush.empty()) eng::LocalNotifications::SetLaunchIntentData(options.openedPush);
 
-    eng::HeadlessInputScript* script = nullptr;
-    std::unique_ptr<eng::Platform> platform = MakePlatform(options, &script);
-    if (!platform) {
+    mPlatform = MakePlatform(options, &mScript);
+    if (!mPlatform) {
         std::fprintf(stderr, "seekcozy: cannot open a window (try --headless)\n");
-        return 1;
+        exitCode = 1;
+        return false;
     }
     eng::Application::QuitOnTerminationSignals();
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
-    else if (!options.headless && !platform->DefaultDataDir().empty()) eng::Paths::SetDataDir(platform->DefaultDataDir());
+    else if (!options.headless && !mPlatform->DefaultDataDir().empty()) eng::Paths::SetDataDir(mPlatform->DefaultDataDir());
     eng::Paths::EnsureDir(eng::Paths::DataDir());
     eng::Log::OpenFile(eng::Paths::Join(eng::Paths::DataDir(), "seekcozy.log"));
     if (!options.screenshotDir.empty()) eng::Paths::EnsureDir(options.screenshotDir);
@@ -107,68 +156,74 @@ int App::Run(const AppOptions& options)
     AppComponentTypes::Register();
     if (options.cohortGroup != 0)
         GlobalGameData::SetCohortOverride(static_cast<ParamGroupTypes>(options.cohortGroup), options.cohortType);
+#ifndef __EMSCRIPTEN__
     if (!options.headless) {
         // Reminders that fall due while the window is in the background go to the desktop; a click
         // on one brings the window back.
         eng::LocalNotifications::SetPresenter(std::make_shared<eng::DesktopNotificationPresenter>(
             "seekcozy", eng::Paths::Join(eng::Paths::ContentDir(), "ui/icon_gift.png")));
-        eng::Platform* window = platform.get();
+        eng::Platform* window = mPlatform.get();
         eng::LocalNotifications::OnOpened().Add(window, [window](const std::string&) { window->RaiseWindow(); });
     }
+#endif
 
     eng::Engine::Config config;
     config.fixedStep = options.headless;
     // Headless, the game's dates follow the simulated frames from the real start time, so ad
     // pacing, the lives clock, offer timers and journals behave as in a real run of that length.
     config.simulatedWallClock = options.headless;
-    eng::Engine engine(config);
+    mEngine = std::make_unique<eng::Engine>(config);
     eng::Time::SetTargetFrameRate(60);
 
-    std::vector<std::string> pendingShots;
-    auto saveShots = [&] {
-        if (pendingShots.empty() || options.screenshotDir.empty()) return;
-        eng::RenderDevice* device = eng::RenderDevice::Current();
-        for (const std::string& name : pendingShots) {
-            const std::string path = eng::Paths::Join(options.screenshotDir, name + ".png");
-            if (device && device->SaveFramePng(path)) eng::Log::Info("[App] screenshot " + path);
-        }
-        pendingShots.clear();
-    };
     // Headless, only the frames that are saved get drawn: nobody sees the others.
-    eng::PlatformBinding::Attach(engine, *platform, saveShots,
-                                 [&] { return !options.headless || !pendingShots.empty(); });
+    eng::PlatformBinding::Attach(*mEngine, *mPlatform, [this] { SaveShots(); },
+                                 [this] { return !mOptions.headless || !mPendingShots.empty(); });
 
-    AppContext context{options, *platform, script, [&](const std::string& name) { pendingShots.push_back(name); }};
+    mContext = std::make_unique<AppContext>(AppContext{
+        mOptions, *mPlatform, mScript, [this](const std::string& name) { mPendingShots.push_back(name); }});
     if (options.demo) {
-        DemoScene::Build(context);
+        DemoScene::Build(*mContext);
     } else if (options.level > 0) {
-        LevelScene::Build(context);
+        LevelScene::Build(*mContext);
     } else {
-        MainSceneBuilder::Build(context);
+        MainSceneBuilder::Build(*mContext);
         if (options.autoplay > 0) Autoplay::Attach(options.autoplay, options.seedSet ? options.seed : 1);
-        if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(context.requestScreenshot);
+        if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(mContext->requestScreenshot);
     }
+    return true;
+}
 
-    if (options.headless) {
-        std::signal(SIGTERM, RequestTerminate);
-        std::signal(SIGINT, RequestTerminate);
+void App::SaveShots()
+{
+    if (mPendingShots.empty() || mOptions.screenshotDir.empty()) return;
+    eng::RenderDevice* device = eng::RenderDevice::Current();
+    for (const std::string& name : mPendingShots) {
+        const std::string path = eng::Paths::Join(mOptions.screenshotDir, name + ".png");
+        if (device && device->SaveFramePng(path)) eng::Log::Info("[App] screenshot " + path);
     }
-    if (options.frames > 0) {
-        for (int i = 0; i < options.frames && gTerminateRequested == 0; ++i) engine.RunFrames(1);
-    } else {
-        engine.Run([] { return gTerminateRequested == 0; });
-    }
+    mPendingShots.clear();
+}
+
+bool App::Step()
+{
+    if (mEngine->quitRequested()) return false;
+    mEngine->Tick();
+    return !mEngine->quitRequested();
+}
+
+int App::Finish()
+{
     // Whatever still sits in a buffer (analytics, saved state) gets its chance to be written.
     eng::World::BroadcastApplicationQuit();
-    if (!options.screenshotDir.empty()) {
+    if (!mOptions.screenshotDir.empty()) {
         // The last frame as well, whatever the scene asked for.
-        pendingShots.push_back(options.demo ? "demo_last_frame" : "last_frame");
+        mPendingShots.push_back(mOptions.demo ? "demo_last_frame" : "last_frame");
         eng::RenderPipeline::RenderFrame();
-        saveShots();
+        SaveShots();
     }
     // The desktop's notification service and the window are let go before the platform goes.
-    eng::LocalNotifications::OnOpened().Remove(platform.get());
+    eng::LocalNotifications::OnOpened().Remove(mPlatform.get());
     eng::LocalNotifications::SetPresenter(nullptr);
     eng::Log::CloseFile();
-    return options.autoplay > 0 ? Autoplay::exitCode : 0;
+    return mOptions.autoplay > 0 ? Autoplay::exitCode : 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -56,9 +57,7 @@ void Fixed(double v, int decimals, std::string& intPart, std::string& fracPart, 
 {
     constexpr int kGuard = 30;
     const double mag = std::fabs(v);
-    std::string s(static_cast<size_t>(330 + decimals + kGuard), '\0');
-    const auto res = std::to_chars(s.data(), s.data() + s.size(), mag, std::chars_format::fixed, decimals + kGuard);
-    s.resize(static_cast<size_t>(res.ptr - s.data()));
+    const std::string s = FloatChars::Fixed(mag, decimals + kGuard);
     const size_t dot = s.find('.');
     std::string ip = s.substr(0, dot);
     std::string fp = s.substr(dot + 1);

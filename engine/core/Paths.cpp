@@ -15,6 +15,7 @@ namespace {
 std::mutex s_mutex;
 std::string s_dataDir;
 std::string s_contentDir;
+std::string s_downloadUrl;
 bool s_dataDirChosen = false;
 // Folders chosen at start-up (command line, platform) are set-up and stay; a temporary data folder
 // is state: after a reset the next use makes a fresh one, so saved files never leak between tests.
@@ -67,6 +68,20 @@ void Paths::SetContentDir(std::string dir)
 {
     std::lock_guard lock(s_mutex);
     s_contentDir = std::move(dir);
+}
+
+std::string Paths::DownloadUrl()
+{
+    std::lock_guard lock(s_mutex);
+    return s_downloadUrl;
+}
+
+void Paths::SetDownloadUrl(std::string url)
+{
+    if (!url.empty() && url.back() != '/')
+        url += '/';
+    std::lock_guard lock(s_mutex);
+    s_downloadUrl = std::move(url);
 }
 
 std::string Paths::UseTemporaryDataDir()

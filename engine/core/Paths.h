@@ -15,6 +15,10 @@ public:
     static std::string ContentDir();
     static void SetDataDir(std::string dir);
     static void SetContentDir(std::string dir);
+    // Where downloadable content is fetched from ("https://host/game/", or "" where the downloaded
+    // content is a folder on disk, as on the desktop). Ends with '/' when set.
+    static std::string DownloadUrl();
+    static void SetDownloadUrl(std::string url);
 
     // Creates a fresh empty folder under the system temporary folder and makes it the data folder
     // (until the next reset).

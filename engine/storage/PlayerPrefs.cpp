@@ -36,6 +36,7 @@ struct PrefsState {
 
 PrefsState s_prefs;
 const bool s_registered = StaticState::Register([] { s_prefs = PrefsState{}; });
+std::function<void()> s_savedHook;
 
 constexpr const char* kFormat = "seekcozy-prefs";
 constexpr int kVersion = 1;
@@ -339,8 +340,12 @@ bool PlayerPrefs::Save()
         Log::Error("[PlayerPrefs::Save] " + error);
         return false;
     }
+    if (s_savedHook)
+        s_savedHook();
     return true;
 }
+
+void PlayerPrefs::SetSavedHook(std::function<void()> hook) { s_savedHook = std::move(hook); }
 
 void PlayerPrefs::Reload()
 {

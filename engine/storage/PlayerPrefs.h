@@ -7,6 +7,7 @@
 // entry of the wrong type or out of range is dropped alone (its key logged) and the rest is kept.
 // Main thread only. The file is read on first use.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     // Returns false (and logs) when the file could not be written; memory is kept either way.
     // A store that would exceed MaxFileBytes loses its largest texts first (each logged).
     static bool Save();
+    // Called after every save that reached the file (the browser build copies its storage out there).
+    static void SetSavedHook(std::function<void()> hook);
 
     // Drops what is in memory and reads the file again (tests, data-folder change).
     static void Reload();

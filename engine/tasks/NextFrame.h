@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/tasks/Coroutine.h"
 
 namespace eng {
 

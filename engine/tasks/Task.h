@@ -19,7 +19,7 @@
 // AwaitSafePredicate.h). WaitUntil and WaitWhile refuse such a temporary when it owns something;
 // for other awaited calls, `co_await Child([sp] { ... })` or `co_await Child(Options{name})`,
 // name the lambda or the aggregate in a variable first and pass the variable.
-#include <coroutine>
+#include "engine/tasks/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -2,7 +2,7 @@
 // Book-keeping of one started task (internal to the task scheduler and the awaitables).
 #include "engine/tasks/Task.h"
 
-#include <coroutine>
+#include "engine/tasks/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

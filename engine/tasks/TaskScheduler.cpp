@@ -89,7 +89,7 @@ void TaskScheduler::Resume(TaskEntry* e)
     e->running = true;
     e->wait = TaskEntry::Wait::None;
     e->predicate = nullptr;
-    const std::coroutine_handle<> h = std::exchange(e->leaf, {});
+    std::coroutine_handle<> h = std::exchange(e->leaf, {});
     h.resume();
     e->running = false;
     TaskEntry::current = previous;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/tasks/AwaitSafePredicate.h"
 
-#include <coroutine>
+#include "engine/tasks/Coroutine.h"
 #include <functional>
 #include <utility>
 

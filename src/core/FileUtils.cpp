@@ -28,4 +28,11 @@ std::string FileUtils::GetDLCPath()
     return kFilePrefix + folder;
 }
 
-std::string FileUtils::GetDLCPathBundles() { return GetDLCPath() + "bundles/"; }
+std::string FileUtils::GetDLCPathBundles()
+{
+    // Where content is downloaded from an address (the browser build), the bundles are fetched from there.
+    const std::string url = eng::Paths::DownloadUrl();
+    if (!url.empty())
+        return url + "bundles/";
+    return GetDLCPath() + "bundles/";
+}

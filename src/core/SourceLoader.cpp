@@ -7,6 +7,34 @@
 #include "engine/core/Log.h"
 #include "engine/objects/GameObject.h"
 #include "engine/resources/AssetBundle.h"
+#include "engine/tasks/NextFrame.h"
+#include "engine/web/WebRequest.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool IsWebAddress(const std::string& path)
+{
+    return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
+}
+
+// "<temp>/seekcozy-downloads/crimescenes/<name>" for an address ending in "crimescenes/<name>".
+std::string ScratchFileFor(const std::string& url)
+{
+    const size_t at = url.rfind(eng::AssetBundle::ScenePrefix);
+    if (at == std::string::npos)
+        return {};
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "seekcozy-downloads" / "crimescenes";
+    if (ec)
+        return {};
+    std::filesystem::create_directories(dir, ec);
+    return (dir / url.substr(at + std::string_view(eng::AssetBundle::ScenePrefix).size())).string();
+}
+
+} // namespace
 
 #include <exception>
 #include <utility>
@@ -87,9 +115,29 @@ eng::Task SourceLoader::LoadBundle(std::string bundlePath, BundleCallback callba
 {
     if (!eng::AssetBundle::IsCacheReady())
         co_await eng::WaitUntil([] { return eng::AssetBundle::IsCacheReady(); });
-    // Both folders are local, so the bundle file is opened directly; a refused name counts as missing.
     std::string error;
-    std::shared_ptr<eng::AssetBundle> bundle = eng::AssetBundle::LoadFromFile(bundlePath, &error);
+    std::shared_ptr<eng::AssetBundle> bundle;
+    if (IsWebAddress(bundlePath)) {
+        // Downloaded content served from an address (the browser build): fetched into a scratch file
+        // first, opened from there, and the scratch file dropped; the bundle keeps its bytes.
+        const std::string scratch = ScratchFileFor(bundlePath);
+        if (!eng::AssetBundle::IsAcceptablePath(bundlePath) || scratch.empty()) {
+            error = "refused bundle address";
+        } else {
+            const auto request = eng::WebRequest::GetToFile(bundlePath, scratch);
+            while (!request->IsDone())
+                co_await eng::NextFrame();
+            if (request->Succeeded())
+                bundle = eng::AssetBundle::LoadFromFile(scratch, &error);
+            else
+                error = eng::Format("download failed ({0}): {1}", request->ResponseCode(), request->Error());
+            std::error_code ec;
+            std::filesystem::remove(scratch, ec);
+        }
+    } else {
+        // A local folder: the bundle file is opened directly; a refused name counts as missing.
+        bundle = eng::AssetBundle::LoadFromFile(bundlePath, &error);
+    }
     if (!bundle) {
         eng::Log::Warning(eng::Format("bundle sourceURL = {0}; error = {1}", bundlePath, error));
         if (callback)

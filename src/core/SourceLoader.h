@@ -12,7 +12,8 @@ class GameObject;
 } // namespace eng
 
 // Finds a content bundle by its relative name ("crimescenes/<scene>"), first in the bundles
-// folder shipped with the game, then in the downloaded-content folder, retrying the pair, and
+// folder shipped with the game, then in the downloaded-content folder (or at the downloaded-content
+// address, where the content is fetched from a web server), retrying the pair, and
 // hands the scene template taken out of it to the caller. One loader serves one load.
 class SourceLoader : public std::enable_shared_from_this<SourceLoader>
 {

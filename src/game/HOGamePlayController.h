@@ -88,6 +88,8 @@ public:
     void UnloadUnUsed(std::function<void()> completeCallback);
 
     void TutorialSetTutorHintItemName(const std::string& itemname) override;
+    // The object the tutorial points at; empty when it points at none.
+    const std::string& TutorHintItemName() const { return mTutorHintItemName; }
 
     virtual void AddCorrectMoveListener(const void* owner, std::function<void()> handler);
     virtual void RemoveCorrectMoveListener(const void* owner);

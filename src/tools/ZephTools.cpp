@@ -1,7 +1,6 @@
 #include "tools/ZephTools.h"
 
-#include <algorithm>
-
+#include "engine/core/FloatChars.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -52,11 +52,9 @@ std::string ZephTools::FormatDecimalToPriceString(double num)
     // zero, so 2.675 gives 2.68 although the nearest double lies just below.
     if (!std::isfinite(num))
         return "0.00";
-    char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(num), std::chars_format::fixed);
-    if (ec != std::errc{})
+    const std::string text = eng::FloatChars::ShortestFixed(std::fabs(num));
+    if (text.empty())
         return "0.00";
-    const std::string text(buffer, end);
     const size_t dot = text.find('.');
     std::string whole = text.substr(0, dot);
     std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);

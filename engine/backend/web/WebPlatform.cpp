@@ -1,0 +1,221 @@
+#include "engine/backend/web/WebPlatform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/backend/sdl/SdlTextEngine.h"
+#include "engine/backend/web/WebAudioDevice.h"
+#include "engine/backend/web/WebImageCodec.h"
+#include "engine/backend/web/WebStorage.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/device/Application.h"
+#include "engine/device/UrlPolicy.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/text/TextEngine.h"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void seekcozy_web_back() { eng::Input::FeedBack(); }
+
+EMSCRIPTEN_KEEPALIVE void seekcozy_web_page_hidden() { eng::WebPlatform::PageVisibility(false); }
+
+}  // extern "C"
+
+// clang-format off
+// The back gesture (or the browser's back button) leaves one history entry of ours behind, which
+// is put back at once, so Back always reaches the game and never leaves the page.
+EM_JS(void, seekcozy_web_listen_page, (), {
+    if (window.history && history.pushState) {
+        history.pushState({ seekcozy: true }, "");
+        window.addEventListener("popstate", function() {
+            history.pushState({ seekcozy: true }, "");
+            _seekcozy_web_back();
+        });
+    }
+    window.addEventListener("pagehide", function() { _seekcozy_web_page_hidden(); });
+});
+
+EM_JS(int, seekcozy_web_viewport_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
+EM_JS(int, seekcozy_web_viewport_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
+
+// The page's own folder: scene bundles are fetched from there.
+EM_JS(char*, seekcozy_web_page_folder, (), {
+    var folder = new URL(".", window.location.href).href;
+    return allocateUTF8(folder);
+});
+
+EM_JS(void, seekcozy_web_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
+
+EM_JS(int, seekcozy_web_open_url, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener");
+    return w === null ? 0 : 1;
+});
+// clang-format on
+
+namespace eng {
+
+namespace {
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    WebPlatform::PageVisibility(!event->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform()
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Fingers and the mouse are read separately; no synthesised copies of either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("[WebPlatform] SDL_Init failed: ") + SDL_GetError());
+        return;
+    }
+    // The canvas is sized by the page (the whole viewport); SDL follows its size at the pixel ratio.
+    mWindow = SDL_CreateWindow("seekcozy", 0, 0, seekcozy_web_viewport_width(), seekcozy_web_viewport_height(),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!mWindow) {
+        Log::Error(std::string("[WebPlatform] no canvas: ") + SDL_GetError());
+        return;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        Log::Warning(std::string("[WebPlatform] no WebGL (") + SDL_GetError() + "), drawing in software");
+        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("[WebPlatform] no renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Info(std::string("[WebPlatform] renderer: ") + info.name);
+    mDevice = std::make_unique<SdlRenderDevice>(renderer);
+    mDevice->SetPresents(true);
+    mCodec = std::make_unique<WebImageCodec>();
+    mText = std::make_unique<SdlTextEngine>(SdlTextEngine::DefaultFontDirs());
+    mAudio = std::make_unique<WebAudioDevice>();
+    SDL_StopTextInput();
+
+    Platform::SetCurrent(this);
+    RenderDevice::SetCurrent(mDevice.get());
+    ImageCodec::SetCurrent(mCodec.get());
+    TextEngine::SetCurrent(mText.get());
+    RefreshSizes();
+
+    char* folder = seekcozy_web_page_folder();
+    Paths::SetDownloadUrl(folder ? folder : "");
+    std::free(folder);
+    PlayerPrefs::SetSavedHook([] { WebStorage::SyncOut(PlayerPrefs::FilePath()); });
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    seekcozy_web_listen_page();
+}
+
+WebPlatform::~WebPlatform()
+{
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    PlayerPrefs::SetSavedHook({});
+    if (Platform::Current() == this) Platform::SetCurrent(nullptr);
+    mAudio.reset();
+    mText.reset();
+    mCodec.reset();
+    mDevice.reset();
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    SDL_Quit();
+}
+
+void WebPlatform::PageVisibility(bool visible)
+{
+    if (visible) {
+        Application::SetFocused(true);
+        return;
+    }
+    // Frames stop while the page is hidden, so the game hears of it now, saves what it saves on
+    // focus loss, and the data folder goes out to the browser's storage before the page may be gone.
+    Input::FeedCancelAll();
+    Application::SetFocused(false);
+    WebStorage::SyncOut(PlayerPrefs::FilePath());
+}
+
+void WebPlatform::RefreshSizes()
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(mWindow, &ww, &wh);
+    const int ow = mDevice->width();
+    const int oh = mDevice->height();
+    mTranslator.SetSizes(ww, wh, ow, oh);
+    Screen::SetSize(ow, oh);
+}
+
+bool WebPlatform::PumpEvents()
+{
+    if (!mDevice) return false;
+    RefreshSizes();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            RefreshSizes();
+        // A page is never quit from inside; closing the tab is page hide, handled above.
+        if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) continue;
+        mTranslator.Translate(e);
+    }
+    return true;
+}
+
+void WebPlatform::Present()
+{
+    if (!mDevice) return;
+    mDevice->EndFrame();
+}
+
+RenderDevice& WebPlatform::renderDevice() { return *mDevice; }
+
+AudioDevice& WebPlatform::audioDevice()
+{
+    if (!mAudio) mAudio = std::make_unique<WebAudioDevice>();
+    return *mAudio;
+}
+
+void WebPlatform::Vibrate(int milliseconds) { seekcozy_web_vibrate(milliseconds); }
+
+bool WebPlatform::OpenURL(const std::string& url)
+{
+    if (!UrlPolicy::IsAllowed(url)) {
+        Log::Warning("[WebPlatform::OpenURL] refused: " + url);
+        return false;
+    }
+    return seekcozy_web_open_url(url.c_str()) != 0;
+}
+
+LocaleInfo WebPlatform::PreferredLocale()
+{
+    LocaleInfo info;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return info;
+    if (locales[0].language) {
+        info = LocaleInfo::Parse(std::string(locales[0].language) +
+                                 (locales[0].country ? std::string("_") + locales[0].country : std::string()));
+    }
+    SDL_free(locales);
+    return info;
+}
+
+void WebPlatform::SetTextInputActive(bool active)
+{
+    if (active) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+std::string WebPlatform::DefaultDataDir() { return WebStorage::DataDir; }
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlEventTranslator.h"
+#include "engine/device/Platform.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class SdlRenderDevice;
+class SdlTextEngine;
+class WebAudioDevice;
+class WebImageCodec;
+
+// The game in a browser page: SDL's canvas filling the viewport at the device pixel ratio (WebGL
+// through SDL's renderer, its software renderer where WebGL fails), browser touches as touches,
+// the mouse as a finger, Esc and the browser's back gesture as Back. Page hide counts as focus
+// loss and copies the data folder out to the browser's storage, as does every prefs save.
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+    ~WebPlatform() override;
+
+    // False when no canvas could be drawn on.
+    bool ok() const { return mDevice != nullptr; }
+
+    bool headless() const override { return false; }
+    bool PumpEvents() override;
+    void Present() override;
+    RenderDevice& renderDevice() override;
+    AudioDevice& audioDevice() override;
+    void Vibrate(int milliseconds) override;
+    bool OpenURL(const std::string& url) override;
+    LocaleInfo PreferredLocale() override;
+    void SetTextInputActive(bool active) override;
+    std::string DefaultDataDir() override;
+
+    // The page was hidden or shown (tab switch, app switch, closing); called from the browser's events.
+    static void PageVisibility(bool visible);
+
+private:
+    void RefreshSizes();
+
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<SdlRenderDevice> mDevice;
+    std::unique_ptr<WebImageCodec> mCodec;
+    std::unique_ptr<SdlTextEngine> mText;
+    std::unique_ptr<WebAudioDevice> mAudio;
+    SdlEventTranslator mTranslator;
+};
+
+}  // namespace eng

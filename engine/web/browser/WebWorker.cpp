@@ -1,0 +1,199 @@
+// The browser build's web worker: there are no threads, so every request is handed to the browser
+// through emscripten_fetch and completes from the browser's own event loop, between frames. The
+// main thread polls the shared state exactly as it does on the desktop. file:// addresses are read
+// from the in-memory file system at once.
+#include "engine/web/WebWorker.h"
+
+#include <emscripten/fetch.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/web/WebRequestState.h"
+
+namespace eng {
+
+namespace {
+
+std::atomic<bool> gWorkerAlive{false};
+
+struct InFlight {
+    std::shared_ptr<WebRequestState> state;
+    emscripten_fetch_t* fetch = nullptr;
+    bool closing = false;
+};
+
+std::vector<InFlight*> gInFlight;
+
+void Forget(InFlight* flight)
+{
+    gInFlight.erase(std::remove(gInFlight.begin(), gInFlight.end(), flight), gInFlight.end());
+    delete flight;
+}
+
+// Writes the body to "<destination>.part" and renames it over the destination only when complete.
+bool WriteBody(WebRequestState& state, const char* data, std::uint64_t size, std::string& error)
+{
+    const std::string part = state.destinationPath + ".part";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(state.destinationPath).parent_path(), ec);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(data, static_cast<std::streamsize>(size))) {
+            error = "cannot write " + part;
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, state.destinationPath, ec);
+    if (ec) {
+        error = "cannot replace " + state.destinationPath + ": " + ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    std::lock_guard lock(state.mutex);
+    state.bytesReceived = size;
+    return true;
+}
+
+void OnSuccess(emscripten_fetch_t* fetch)
+{
+    auto* flight = static_cast<InFlight*>(fetch->userData);
+    WebRequestState& state = *flight->state;
+    const long code = fetch->status;
+    if (code >= 400) {
+        state.Complete(false, true, code, "HTTP " + std::to_string(code));
+    } else if (state.head) {
+        state.Complete(false, false, code, {});
+    } else {
+        std::string error;
+        if (WriteBody(state, fetch->data, fetch->numBytes, error))
+            state.Complete(false, false, code, {});
+        else
+            state.Complete(true, false, code, error);
+    }
+    const bool closing = flight->closing;
+    Forget(flight);
+    if (!closing)
+        emscripten_fetch_close(fetch);
+}
+
+void OnError(emscripten_fetch_t* fetch)
+{
+    auto* flight = static_cast<InFlight*>(fetch->userData);
+    WebRequestState& state = *flight->state;
+    const long code = fetch->status;
+    // The browser reports status 0 when it never reached the server (offline, refused, time-out).
+    if (flight->closing)
+        state.Complete(true, false, 0, "aborted");
+    else if (code >= 400 && code < 600)
+        state.Complete(false, true, code, "HTTP " + std::to_string(code));
+    else
+        state.Complete(true, false, 0, fetch->statusText[0] ? fetch->statusText : "network error");
+    const bool closing = flight->closing;
+    Forget(flight);
+    if (!closing)
+        emscripten_fetch_close(fetch);
+}
+
+void RunFileRequest(WebRequestState& state)
+{
+    const std::string path = state.url.substr(7);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        state.Complete(true, false, 0, "cannot read " + path);
+        return;
+    }
+    if (state.head) {
+        state.Complete(false, false, 0, {});
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (WriteBody(state, body.data(), body.size(), error))
+        state.Complete(false, false, 0, {});
+    else
+        state.Complete(true, false, 0, error);
+}
+
+}  // namespace
+
+bool WebWorker::Alive()
+{
+    return gWorkerAlive.load();
+}
+
+WebWorker& WebWorker::Instance()
+{
+    static WebWorker worker;
+    return worker;
+}
+
+WebWorker::WebWorker()
+{
+    gWorkerAlive.store(true);
+}
+
+WebWorker::~WebWorker()
+{
+    gWorkerAlive.store(false);
+    const std::vector<InFlight*> open = gInFlight;
+    for (InFlight* flight : open) {
+        flight->closing = true;
+        emscripten_fetch_close(flight->fetch);  // calls OnError, which forgets it
+    }
+}
+
+void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
+{
+    if (request->abortRequested.load()) {
+        request->Complete(true, false, 0, "aborted");
+        return;
+    }
+    if (request->url.rfind("file://", 0) == 0) {
+        RunFileRequest(*request);
+        return;
+    }
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, request->head ? "HEAD" : "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(request->timeoutMs);
+    attr.onsuccess = OnSuccess;
+    attr.onerror = OnError;
+    auto* flight = new InFlight{request, nullptr, false};
+    attr.userData = flight;
+    gInFlight.push_back(flight);
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, request->url.c_str());
+    // A request the browser fails at once has already been reported (and forgotten) by OnError.
+    if (std::find(gInFlight.begin(), gInFlight.end(), flight) == gInFlight.end())
+        return;
+    flight->fetch = fetch;
+    if (!fetch) {
+        Forget(flight);
+        request->Complete(true, false, 0, "the browser refused the request");
+    }
+}
+
+void WebWorker::Wake()
+{
+    // Aborts asked for since the last call end their fetches now.
+    const std::vector<InFlight*> open = gInFlight;
+    for (InFlight* flight : open) {
+        if (!flight->state->abortRequested.load())
+            continue;
+        flight->closing = true;
+        emscripten_fetch_close(flight->fetch);
+    }
+}
+
+void WebWorker::run() {}
+
+}  // namespace eng

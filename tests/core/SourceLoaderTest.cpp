@@ -14,7 +14,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/web/LocalHttpServer.h"
 
 namespace {
 
@@ -239,4 +244,53 @@ TEST_F(SourceLoaderTest, LoadingDotsLoopAndStop)
     const float stopped = x(3);
     mEngine.RunFrames(10);
     EXPECT_FLOAT_EQ(x(3), stopped);
+}
+
+// Where downloadable content comes from an address (the browser build), a bundle missing from the
+// package is fetched from "<address>bundles/<name>", opened, and its scratch copy dropped; a server
+// that answers with an error costs the usual passes and ends in no asset.
+TEST_F(SourceLoaderTest, BundlesAreFetchedFromTheDownloadAddress)
+{
+    WriteBundle(mDataDir + "/served", "Attic");
+    std::ifstream in(mDataDir + "/served", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    testsupport::LocalHttpServer server(200, bytes);
+    struct DownloadUrl
+    {
+        explicit DownloadUrl(const std::string& url) { eng::Paths::SetDownloadUrl(url); }
+        ~DownloadUrl() { eng::Paths::SetDownloadUrl(""); }
+    } address(server.Url("/game"));
+    EXPECT_EQ(FileUtils::GetDLCPathBundles(), server.Url("/game/bundles/"));
+
+    // Real time passes for the download, so the frames wait a little for it.
+    auto load = [this](const std::string& url, const std::string& assetName) {
+        Result result;
+        SourceLoader::LoadAssetBundle(url, assetName, true, [&result](eng::GameObject* asset) {
+            ++result.calls;
+            result.asset = asset;
+        });
+        while (result.calls == 0 && result.frames < 3000) {
+            mEngine.RunFrames(1);
+            ++result.frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return result;
+    };
+
+    const Result fetched = load("crimescenes/attic", "Attic");
+    ASSERT_EQ(fetched.calls, 1);
+    ASSERT_TRUE(fetched.asset);
+    EXPECT_TRUE(mLog.Contains("[Bundle loaded dlc:]" + server.Url("/game/bundles/crimescenes/attic")));
+    ASSERT_FALSE(server.Requests().empty());
+    EXPECT_EQ(server.Requests().back(), "GET /game/bundles/crimescenes/attic HTTP/1.1");
+    const auto scratch = std::filesystem::temp_directory_path() / "seekcozy-downloads" / "crimescenes" / "attic";
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << "the scratch copy is dropped";
+
+    server.SetStatus(404);
+    mLog.Clear();
+    const Result missing = load("crimescenes/attic", "Attic");
+    EXPECT_EQ(missing.calls, 1);
+    EXPECT_FALSE(missing.asset);
+    EXPECT_EQ(mLog.Count("!!![LoadBundleResult]crimescenes/attic : success:False"), 3);
+    EXPECT_TRUE(mLog.Contains("download failed (404)"));
 }

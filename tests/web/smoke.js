@@ -157,7 +157,7 @@ async function main() {
 
     // 4: a reload keeps the level and the coins, and brings the start screen (the level in progress
     // waits behind Play).
-    const kept = { level: s.level, coins: s.coins };
+    const kept = { level: s.level, coins: s.coins, itemsLeft: s.itemsLeft };
     await sleep(1500); // the saves after the find reach the browser's storage
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the start screen is reached after a reload', (st) => st.screen === 'start' && st.play, 90);
@@ -171,9 +171,22 @@ async function main() {
     await tap(page, s, s.play);
     s = await waitFor(page, 'a tap on Play opens level 1', (st) => st.screen === 'level' && st.item, 60);
     if (!s) return;
-    check(s.level === 1, `Play opened level ${s.level} (${s.itemsLeft} objects left)`);
+    check(s.level === 1 && s.itemsLeft === kept.itemsLeft,
+      `Play opened level ${s.level} as it was left (${s.itemsLeft} objects left, ${kept.itemsLeft} before the reload)`);
     await sleep(2000);
     await shot(page, 'level-1-after-play');
+
+    // Esc (a desktop's back) pauses the level, the browser's back gesture resumes it.
+    await page.keyboard.press('Escape');
+    s = await waitFor(page, 'Esc opens the pause screen', (st) => st.screen === 'pause', 10);
+    if (s) {
+      await sleep(800);
+      await shot(page, 'pause-by-esc');
+      await page.evaluate(() => history.back());
+      s = await waitFor(page, 'the back gesture closes the pause screen', (st) => st.screen === 'level', 10);
+      if (s) check(true, 'Esc paused, back resumed');
+      check(await page.evaluate(() => location.pathname === '/'), 'back stays on the page');
+    }
 
     // 6: the network cut: the server goes away, the service worker starts the game.
     const controlled = await page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller));
@@ -191,6 +204,16 @@ async function main() {
     const port2 = await listen(server2);
     const profile2 = fs.mkdtempSync(path.join(os.tmpdir(), 'seekcozy-smoke-'));
     browser = await launch(profile2);
+    // A browser without WebAssembly gets a clear message instead of a blank page.
+    {
+      const plain = await browser.newPage();
+      await plain.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await plain.goto(`http://127.0.0.1:${port2}/`, { waitUntil: 'load' });
+      const text = await plain.evaluate(() => document.getElementById('status').textContent);
+      check(/no WebAssembly/.test(text), `without WebAssembly the page says: "${text}"`);
+      await plain.close();
+    }
+
     page = await openPage(browser, log);
     await page.goto(`http://127.0.0.1:${port2}/?arg=--autoplay&arg=3&arg=--seed&arg=1`, { waitUntil: 'load' });
     const a = await waitFor(page, 'the automated level starts', (st) => st.screen === 'level' && st.item, 90);

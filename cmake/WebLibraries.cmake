@@ -27,6 +27,7 @@ seekcozy_web_library(PkgConfig::CURL)
 seekcozy_web_library(PkgConfig::SDL2_IMAGE)
 seekcozy_web_library(PkgConfig::SDL2_MIXER)
 seekcozy_web_library(Threads::Threads)
+seekcozy_web_library(PkgConfig::LIBNOTIFY)
 
 # The game catches exceptions (damaged JSON, out of memory); Emscripten leaves them uncatchable unless asked.
 add_compile_options(-fexceptions)

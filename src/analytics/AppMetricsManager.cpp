@@ -2,6 +2,7 @@
 
 #include "analytics/AppMetricsLifeCycleModule.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 
@@ -14,12 +15,7 @@ namespace {
 // The double nearest to the shortest decimal that reads back as this float.
 double DecimalOf(float value)
 {
-    char text[48];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double decimal = value;
-    if (written.ec == std::errc{})
-        std::from_chars(text, written.ptr, decimal);
-    return decimal;
+    return eng::FloatChars::ShortestDecimalOf(value);
 }
 
 eng::AppMetricsValue ToSdkValue(const EventValue& value)

@@ -8,6 +8,7 @@
 #include "purchases/IPurchaseItemsConfig.h"
 #include "tools/ZephTools.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
@@ -47,9 +48,9 @@ std::string ownedKey(const std::string& id)
 
 std::string decimalText(double value)
 {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    std::string text = eng::FloatChars::Shortest(value);
+    if (text.empty())
+        text = "0";
     std::replace(text.begin(), text.end(), ',', '.');
     return text;
 }

@@ -87,15 +87,18 @@ std::string WebProbe::StateJson()
         if (level && !level->TutorHintItemName().empty())
             target = scene->FindItemContainName(level->TutorHintItemName());
         int left = 0;
+        nlohmann::json names = nlohmann::json::array();
         for (const auto& ref : scene->ActiveItemsInSearch()) {
             HOGameHiddenItem* item = ref.Get();
             if (!item || !item->gameObject()->activeInHierarchy())
                 continue;
             ++left;
+            names.push_back(item->ItemName());
             if (!target)
                 target = item;
         }
         state["itemsLeft"] = left;
+        state["items"] = names;
         if (target && target->gameObject()->activeInHierarchy()) {
             const Vector3 p = cam->WorldToScreenPoint(target->CenteredWorldPos());
             nlohmann::json item = PagePoint(p.x, p.y);

@@ -6,10 +6,10 @@
 // up, where the Play button and the object to find are on the canvas, the level, the coins and the
 // zoom. One JSON object; the page reads it through seekcozy_web_probe().
 //   {"screen":"start","level":1,"coins":100,"width":1081,"height":2401,"play":{"x":540,"y":620},
-//    "item":{"name":"cup","x":300,"y":900},"hand":{"x":310,"y":960},"itemsLeft":5,"zoom":768,
+//    "item":{"name":"cup","x":300,"y":900},"hand":{"x":310,"y":960},"itemsLeft":5,"items":["cup",...],"zoom":768,
 //    "frames":900,"frameMs":4.1}
-// "item" is the object the tutorial points at, or else the first one still to find; "hand" is the
-// tutorial's pointing hand where it shows.
+// "item" is the object the tutorial points at, or else the first one still to find; "items" are the
+// objects being searched for (the panel's); "hand" is the tutorial's pointing hand where it shows.
 // Points are canvas pixels from the top left; a part that is not there is left out.
 class WebProbe {
 public:

@@ -7,7 +7,7 @@
 //   3 a two-finger pinch zooms in
 //   4 a reload keeps the level and the coins and shows the start screen
 //   5 a tap on Play opens level 1
-//   6 with the server gone, the next load starts from the service worker
+//   6 with the server gone, the next load starts from the service worker, and level 1 still opens
 //   7 a 30-second automated level, for the average frame time
 // Usage: node tests/web/smoke.js [SITE_DIR] [OUT_DIR]   (defaults build-web, build-web-smoke)
 'use strict';
@@ -76,6 +76,20 @@ async function waitFor(page, what, test, seconds = 60) {
   return null;
 }
 
+// The state once the object to find has stopped moving on the screen (the camera's glide is over).
+async function settled(page, state, seconds = 10) {
+  const until = Date.now() + seconds * 1000;
+  let last = state;
+  while (Date.now() < until) {
+    await sleep(400);
+    const now = await probe(page);
+    if (now && now.item && last && last.item && now.item.name === last.item.name &&
+        Math.abs(now.item.x - last.item.x) < 4 && Math.abs(now.item.y - last.item.y) < 4) return now;
+    last = now;
+  }
+  return last;
+}
+
 async function shot(page, name) {
   const file = path.join(out, `${String(++step).padStart(2, '0')}-${name}.png`);
   await page.screenshot({ path: file });
@@ -88,9 +102,14 @@ async function toCss(page, state, p) {
   return { x: (p.x * size.w) / state.width, y: (p.y * size.h) / state.height };
 }
 
+// A finger's tap: down, a tenth of a second, up (a game that draws slowly still sees both).
 async function tap(page, state, p) {
   const c = await toCss(page, state, p);
-  await page.touchscreen.tap(c.x, c.y);
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: c.x, y: c.y, id: 1 }] });
+  await sleep(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 
 async function pinchOut(page, cx, cy) {
@@ -128,19 +147,33 @@ async function main() {
     console.log(`     first visit: ${(gameBytes / 1048576).toFixed(2)} MB downloaded before the first screen, ` +
       `${(server.bytesSent / 1048576).toFixed(2)} MB with level 1's scene (goal ${FIRST_VISIT_GOAL / 1048576} MB)`);
     check(gameBytes <= FIRST_VISIT_GOAL, 'first visit within 8 MB');
-    await sleep(2500); // the level's opening and the tutorial's pointer
-    s = await probe(page);
+    // The level's opening runs first (the camera glides over the scene); the tutorial's hand shows
+    // once it takes taps.
+    s = await waitFor(page, "the tutorial's hand shows", (st) => st.hand && st.item, 30);
+    if (!s) return;
+    s = await settled(page, s);
     await shot(page, 'first-visit-level-1');
 
     // 2: the object the tutorial points at is found by a tap; the items panel loses it.
-    const before = s.itemsLeft;
     const target = s.item.name;
     const handOff = s.hand ? Math.hypot(s.hand.x - s.item.x, s.hand.y - s.item.y) : Infinity;
     check(handOff < 0.2 * s.width, `the tutorial's hand points at "${target}" (${Math.round(handOff)} px off)`);
-    await tap(page, s, s.item);
-    s = await waitFor(page, `a tap on "${target}" finds it`,
-      (st) => st.itemsLeft === before - 1 && !(st.item && st.item.name === target), 10);
-    if (!s) return;
+    // As a player would, a tap that came too early (a frame still animating the opening) is repeated.
+    const found = (st) => st && Array.isArray(st.items) && !st.items.includes(target);
+    for (let attempt = 1; attempt <= 3 && !found(s); attempt++) {
+      await tap(page, s, s.item);
+      const until = Date.now() + 4000;
+      let now = await probe(page);
+      while (Date.now() < until && !found(now)) { await sleep(200); now = await probe(page); }
+      if (!found(now)) {
+        console.log(`     tap ${attempt} on "${target}" at ${s.item.x},${s.item.y} did not find it yet`);
+        now = await settled(page, now);
+        if (now.item && now.item.name === target) s = now;
+      } else {
+        s = now;
+      }
+    }
+    if (!check(found(s), `a tap on "${target}" finds it`)) return;
     check(true, `"${target}" found (${s.itemsLeft} left)`);
     await sleep(1200);
     await shot(page, 'object-found');
@@ -157,7 +190,7 @@ async function main() {
 
     // 4: a reload keeps the level and the coins, and brings the start screen (the level in progress
     // waits behind Play).
-    const kept = { level: s.level, coins: s.coins, itemsLeft: s.itemsLeft };
+    const kept = { level: s.level, coins: s.coins, items: JSON.stringify(s.items) };
     await sleep(1500); // the saves after the find reach the browser's storage
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the start screen is reached after a reload', (st) => st.screen === 'start' && st.play, 90);
@@ -171,8 +204,8 @@ async function main() {
     await tap(page, s, s.play);
     s = await waitFor(page, 'a tap on Play opens level 1', (st) => st.screen === 'level' && st.item, 60);
     if (!s) return;
-    check(s.level === 1 && s.itemsLeft === kept.itemsLeft,
-      `Play opened level ${s.level} as it was left (${s.itemsLeft} objects left, ${kept.itemsLeft} before the reload)`);
+    check(s.level === 1 && JSON.stringify(s.items) === kept.items,
+      `Play opened level ${s.level} as it was left (looking for ${s.items.join(', ')}; before the reload ${kept.items})`);
     await sleep(2000);
     await shot(page, 'level-1-after-play');
 
@@ -194,8 +227,16 @@ async function main() {
     await new Promise((r) => { server.close(r); server.closeAllConnections && server.closeAllConnections(); });
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the game starts offline from the service worker', (st) => st.screen === 'start' && st.play, 90);
-    if (s) check(true, `offline start reached the ${s.screen} screen`);
-    await shot(page, 'offline-start');
+    if (s) {
+      check(true, `offline start reached the ${s.screen} screen`);
+      await shot(page, 'offline-start');
+      // The scene bundle comes from the service worker's cache too.
+      await tap(page, s, s.play);
+      s = await waitFor(page, 'level 1 opens offline', (st) => st.screen === 'level' && st.item, 60);
+      if (s) check(true, `offline, Play opened level ${s.level} (${s.itemsLeft} objects left)`);
+      await sleep(1500);
+      await shot(page, 'offline-level');
+    }
     await browser.close();
     browser = null;
 

@@ -131,6 +131,15 @@ build_sodium() {
       --disable-ssp --disable-asm --enable-minimal=no >>"$log" 2>&1 \
     && emmake make -j "$JOBS" >>"$log" 2>&1 && emmake make install >>"$log" 2>&1)
 }
+# zstd unpacks the scene pictures; its library is plain C, compiled directly (single-threaded, no assembly).
+build_zstd() {
+  local src=$1/lib out=$CACHE/build/zstd
+  rm -rf "$out"; mkdir -p "$out" "$PREFIX/lib" "$PREFIX/include"
+  (cd "$out" && for f in "$src"/common/*.c "$src"/compress/*.c "$src"/decompress/*.c; do
+      emcc -O2 -DZSTD_DISABLE_ASM -DXXH_NAMESPACE=ZSTD_ -I"$src" -I"$src/common" -c "$f" -o "$(basename "$f" .c).o" || exit 1
+    done && emar rcs "$PREFIX/lib/libzstd.a" ./*.o) >"$CACHE/log-zstd.txt" 2>&1 \
+    && cp "$src/zstd.h" "$src/zstd_errors.h" "$src/zdict.h" "$PREFIX/include/"
+}
 json_header() {
   # nlohmann-json is header only: the host's copy serves the web build too.
   mkdir -p "$PREFIX/include"
@@ -148,5 +157,6 @@ lib harfbuzz harfbuzz
 lib sdl2 libsdl2
 lib sdl2ttf libsdl2-ttf
 lib sodium libsodium
+lib zstd libzstd
 json_header
 echo "web deps: ready in $PREFIX ($((SECONDS - t_all)) s)"

@@ -146,7 +146,10 @@ bool App::Build(int& exitCode)
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
     else if (!options.headless && !mPlatform->DefaultDataDir().empty()) eng::Paths::SetDataDir(mPlatform->DefaultDataDir());
     eng::Paths::EnsureDir(eng::Paths::DataDir());
+#ifndef __EMSCRIPTEN__
+    // (In a browser every line goes to the page's console; a log file would only grow in its storage.)
     eng::Log::OpenFile(eng::Paths::Join(eng::Paths::DataDir(), "seekcozy.log"));
+#endif
     if (!options.screenshotDir.empty()) eng::Paths::EnsureDir(options.screenshotDir);
 
     // The local SDKs' settings files, now that the folders are known (the command line stays on top).

@@ -8,7 +8,8 @@
 //   4 a reload keeps the level and the coins and shows the start screen
 //   5 a tap on Play opens level 1
 //   6 with the server gone, the next load starts from the service worker, and level 1 still opens
-//   7 a 30-second automated level, for the average frame time
+//   7 on a desktop viewport a mouse click finds an object; then 30 seconds of automated play, for the
+//     average frame time
 // Usage: node tests/web/smoke.js [SITE_DIR] [OUT_DIR]   (defaults build-web, build-web-smoke)
 'use strict';
 const fs = require('fs');
@@ -98,8 +99,11 @@ async function shot(page, name) {
 
 // Canvas pixels (what the game reports) to the page's CSS pixels (what touches use).
 async function toCss(page, state, p) {
-  const size = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
-  return { x: (p.x * size.w) / state.width, y: (p.y * size.h) / state.height };
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.left, y: b.top, w: b.width, h: b.height };
+  });
+  return { x: r.x + (p.x * r.w) / state.width, y: r.y + (p.y * r.h) / state.height };
 }
 
 // A finger's tap: down, a tenth of a second, up (a game that draws slowly still sees both).
@@ -253,6 +257,30 @@ async function main() {
       const text = await plain.evaluate(() => document.getElementById('status').textContent);
       check(/no WebAssembly/.test(text), `without WebAssembly the page says: "${text}"`);
       await plain.close();
+    }
+
+    // On a desktop browser the mouse is a finger, and the game stands in a portrait column.
+    {
+      const context = await browser.createBrowserContext();
+      const desk = await context.newPage();
+      await desk.setViewport({ width: 1280, height: 800 });
+      desk.on('console', (m) => log.push(m.text()));
+      await desk.goto(`http://127.0.0.1:${port2}/`, { waitUntil: 'load' });
+      let d = await waitFor(desk, 'level 1 opens on a desktop browser', (st) => st.screen === 'level' && st.hand && st.item, 90);
+      if (d) {
+        d = await settled(desk, d);
+        const c = await toCss(desk, d, d.item);
+        const target = d.item.name;
+        await desk.mouse.move(c.x, c.y);
+        await desk.mouse.down();
+        await sleep(100);
+        await desk.mouse.up();
+        d = await waitFor(desk, `a mouse click on "${target}" finds it`, (st) => Array.isArray(st.items) && !st.items.includes(target), 10);
+        if (d) check(d.width < d.height, `a click found "${target}"; the canvas is a ${d.width}×${d.height} portrait column`);
+        await sleep(800);
+        await shot(desk, 'desktop-mouse');
+      }
+      await context.close();
     }
 
     page = await openPage(browser, log);

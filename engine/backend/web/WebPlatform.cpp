@@ -41,8 +41,13 @@ EM_JS(void, seekcozy_web_listen_page, (), {
     window.addEventListener("pagehide", function() { _seekcozy_web_page_hidden(); });
 });
 
-EM_JS(int, seekcozy_web_viewport_width, (), { return Math.max(1, Math.round(window.innerWidth)); });
-EM_JS(int, seekcozy_web_viewport_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
+// The canvas's size on the page (the page's style decides it: the viewport, or a portrait column).
+EM_JS(int, seekcozy_web_canvas_width, (), {
+    return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().width));
+});
+EM_JS(int, seekcozy_web_canvas_height, (), {
+    return Math.max(1, Math.round(Module.canvas.getBoundingClientRect().height));
+});
 
 // The page's own folder: scene bundles are fetched from there.
 EM_JS(char*, seekcozy_web_page_folder, (), {
@@ -80,8 +85,8 @@ WebPlatform::WebPlatform()
         Log::Error(std::string("[WebPlatform] SDL_Init failed: ") + SDL_GetError());
         return;
     }
-    // The canvas is sized by the page (the whole viewport); SDL follows its size at the pixel ratio.
-    mWindow = SDL_CreateWindow("seekcozy", 0, 0, seekcozy_web_viewport_width(), seekcozy_web_viewport_height(),
+    // The canvas is sized by the page; SDL follows its size at the pixel ratio.
+    mWindow = SDL_CreateWindow("seekcozy", 0, 0, seekcozy_web_canvas_width(), seekcozy_web_canvas_height(),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!mWindow) {
         Log::Error(std::string("[WebPlatform] no canvas: ") + SDL_GetError());

@@ -15,7 +15,8 @@ class SdlTextEngine;
 class WebAudioDevice;
 class WebImageCodec;
 
-// The game in a browser page: SDL's canvas filling the viewport at the device pixel ratio (WebGL
+// The game in a browser page: SDL's canvas as the page sizes it (the viewport on a phone held upright,
+// a portrait column on a wide screen) at the device pixel ratio (WebGL
 // through SDL's renderer, its software renderer where WebGL fails), browser touches as touches,
 // the mouse as a finger, Esc and the browser's back gesture as Back. Page hide counts as focus
 // loss and copies the data folder out to the browser's storage, as does every prefs save.

@@ -1,6 +1,6 @@
 #include "analytics/adstargeting/AnalyticsParamValue.h"
 
-#include <charconv>
+#include "engine/core/FloatChars.h"
 
 std::string AnalyticsParamValueText(const AnalyticsParamValue& value)
 {
@@ -12,9 +12,7 @@ std::string AnalyticsParamValueText(const AnalyticsParamValue& value)
         std::string operator()(double v) const
         {
             // Shortest round-trip form, never the locale's decimal comma.
-            char buf[64];
-            const auto result = std::to_chars(buf, buf + sizeof buf, v);
-            return std::string(buf, result.ptr);
+            return eng::FloatChars::Shortest(v);
         }
         std::string operator()(const std::string& v) const { return v; }
     };

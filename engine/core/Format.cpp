@@ -11,6 +11,10 @@
 namespace eng {
 namespace {
 
+// An alignment ("{0,<n>}") must stay below this in size, as in .NET: a format string from a
+// strings table or a server must not make one placeholder allocate gigabytes.
+constexpr int kMaxAlignment = 1'000'000;
+
 bool IsIntegral(const FormatArg& a)
 {
     return a.kind() == FormatArg::Kind::Int || a.kind() == FormatArg::Kind::UInt || a.kind() == FormatArg::Kind::Char;
@@ -127,6 +131,8 @@ int ParsePrecision(std::string_view digits, int fallback, bool& ok)
 // Custom numeric pattern such as "0.00", "#,##0", "00": prefix and suffix text is kept.
 std::string Custom(double v, std::string_view pattern)
 {
+    if (!std::isfinite(v))
+        return NonFinite(v); // as .NET: no pattern applies to NaN or infinity
     const size_t first = pattern.find_first_of("0#");
     if (first == std::string_view::npos)
         return std::string(pattern);
@@ -344,7 +350,7 @@ std::string FormatArgs(std::string_view format, const FormatArg* args, size_t co
             while (!w.empty() && w.front() == ' ')
                 w.remove_prefix(1);
             auto [wend, wec] = std::from_chars(w.data(), w.data() + w.size(), width);
-            ok = wec == std::errc() && wend == w.data() + w.size();
+            ok = wec == std::errc() && wend == w.data() + w.size() && width > -kMaxAlignment && width < kMaxAlignment;
         }
         if (!ok || index >= count) {
             Log::Error("[Format] bad placeholder " + std::string(placeholder) + " in \"" + std::string(format) + "\" ("

@@ -70,4 +70,18 @@ TEST(Format, MalformedFormatsKeepTheTextAndLog)
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "[Format]"), 4);
 }
 
+// A format string from outside once asked for a 2 GB padding ("{0,2147483647}"), and INT_MIN
+// could not even be negated. Alignments stay below a million, either way round.
+TEST(Format, AlignmentsOfAMillionOrMoreAreRefusedNotAllocated)
+{
+    eng::LogCapture log(true);
+    EXPECT_EQ(Format("{0,2147483647}", 7), "{0,2147483647}");
+    EXPECT_EQ(Format("{0,-2147483648}|", 7), "{0,-2147483648}|");
+    EXPECT_EQ(Format("{0,1000000}", 7), "{0,1000000}");
+    EXPECT_EQ(Format("{0,-1000000}", 7), "{0,-1000000}");
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[Format]"), 4);
+    EXPECT_EQ(Format("{0,999999}", 7).size(), 999999u);
+    EXPECT_EQ(Format("{0,-4}|", 7), "7   |");
+}
+
 } // namespace

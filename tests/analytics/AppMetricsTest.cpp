@@ -245,6 +245,26 @@ TEST_F(AppMetricsTest, TheJournalContinuesItsSequenceAndDropsATornLine)
     EXPECT_EQ(all.back()["event"], "c");
 }
 
+// The fuzzer found a last line whose "seq" was 4.9e24: it was cast to an integer unchecked. A
+// sequence number that is not a whole number in range is no number; what the journal continues
+// from is then decided without it, and the activation goes on.
+TEST_F(AppMetricsTest, ADamagedSequenceNumberOnTheLastLineIsNotCast)
+{
+    for (const char* seq : {"4.93155e+24", "-7", "18446744073709551615", "\"12\"", "null"}) {
+        SCOPED_TRACE(seq);
+        std::filesystem::remove(Journal());
+        std::ofstream(Journal()) << "{\"seq\":" << seq << ",\"type\":\"event\"}\n";
+        eng::AppMetricsAgent restarted;
+        restarted.Activate(AppMetricsLifeCycleModule::Instance().config());
+        EXPECT_GE(restarted.LastSequenceNumber(), 0);
+        EXPECT_LT(restarted.LastSequenceNumber(), 1'000'000);
+        const int64_t before = restarted.LastSequenceNumber();
+        restarted.ReportEvent("c", {});
+        ASSERT_TRUE(restarted.SendEventsBuffer());
+        EXPECT_GT(restarted.LastSequenceNumber(), before);
+    }
+}
+
 TEST_F(AppMetricsTest, AnUnwritableJournalKeepsTheReports)
 {
     eng::AppMetricsAgent agent;

@@ -16,9 +16,15 @@ const std::string& Setup()
     static const std::string dir = [] {
         // Above Error: nothing reaches stderr. Sinks still see every line.
         eng::Log::SetStderrLevel(static_cast<eng::LogLevel>(static_cast<int>(eng::LogLevel::Error) + 1));
+        // The stores sync every save to disk; in memory that costs nothing, and the fuzzer runs
+        // a hundred times faster.
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec))
+            setenv("TMPDIR", "/dev/shm", 1);
         // Chosen, not temporary: a static-state reset between inputs keeps it.
         std::string made = eng::Paths::UseTemporaryDataDir();
         eng::Paths::SetDataDir(made);
+        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(Setup(), ignored); });
         std::filesystem::create_directories(made + "/content/resources");
         eng::Paths::SetContentDir(made + "/content");
         return made;

@@ -150,6 +150,66 @@ bool ToRgba(SDL_Surface* surface, PixelBuffer& out, std::string& error)
     return true;
 }
 
+// The size a baseline or progressive JPEG declares in its frame header (SOFn), without decoding;
+// false when the markers before it are damaged or there is none.
+bool JpegDimensions(std::span<const std::uint8_t> jpg, std::int64_t& width, std::int64_t& height)
+{
+    auto be16 = [&](size_t at) { return std::int64_t(jpg[at]) << 8 | std::int64_t(jpg[at + 1]); };
+    size_t pos = 2; // after SOI
+    while (pos + 4 <= jpg.size()) {
+        if (jpg[pos] != 0xFF)
+            return false;
+        const std::uint8_t marker = jpg[pos + 1];
+        if (marker == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+            pos += 2;
+            continue;
+        }
+        const std::int64_t length = be16(pos + 2);
+        if (length < 2)
+            return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (pos + 9 > jpg.size())
+                return false;
+            height = be16(pos + 5);
+            width = be16(pos + 7);
+            return true;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // end of image, or scan data before any frame header
+            return false;
+        pos += 2 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+// Whether every chunk after the signature is whole, up to and including IEND. SDL_image reads a
+// PNG that ends inside a chunk for ever (the same chunk again and again), so such a file never
+// reaches it.
+bool PngChunksComplete(std::span<const std::uint8_t> png)
+{
+    size_t pos = 8;
+    while (png.size() - pos >= 12) {
+        const std::uint64_t length = std::uint64_t(png[pos]) << 24 | std::uint64_t(png[pos + 1]) << 16 |
+                                     std::uint64_t(png[pos + 2]) << 8 | std::uint64_t(png[pos + 3]);
+        if (length > png.size() - pos - 12)
+            return false;
+        const bool end = std::memcmp(png.data() + pos + 4, "IEND", 4) == 0;
+        pos += 12 + static_cast<size_t>(length);
+        if (end)
+            return true;
+    }
+    return false;
+}
+
+bool IsJpeg(std::span<const std::uint8_t> data)
+{
+    return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
 }  // namespace
 
 bool SdlImageCodec::Decode(std::span<const std::uint8_t> encoded, PixelBuffer& out, std::string& error)
@@ -158,8 +218,10 @@ bool SdlImageCodec::Decode(std::span<const std::uint8_t> encoded, PixelBuffer& o
         error = "empty data";
         return false;
     }
-    // A PNG states its size in its header (IHDR, right after the signature): checked before
-    // either decoder below allocates anything.
+    // Pictures are PNG or JPEG. Both state their size in a header, checked here before either
+    // decoder below allocates anything; SDL_image's other formats (BMP, GIF, TGA, SVG, ...) would
+    // allocate whatever size a file claims, and the game ships none of them.
+    const char* type = nullptr;
     if (encoded.size() >= 24 && png_sig_cmp(encoded.data(), 0, 8) == 0) {
         auto be32 = [&](size_t at) {
             return std::int64_t(encoded[at]) << 24 | std::int64_t(encoded[at + 1]) << 16 |
@@ -167,16 +229,33 @@ bool SdlImageCodec::Decode(std::span<const std::uint8_t> encoded, PixelBuffer& o
         };
         if (!ImageCodec::DimensionsAllowed(be32(16), be32(20), &error))
             return false;
+        if (!PngChunksComplete(encoded)) {
+            error = "a damaged PNG picture (it ends inside a chunk or before IEND)";
+            return false;
+        }
+        type = "PNG";
+    } else if (IsJpeg(encoded)) {
+        std::int64_t w = 0, h = 0;
+        if (!JpegDimensions(encoded, w, h)) {
+            error = "a damaged JPEG picture (no frame header)";
+            return false;
+        }
+        if (!ImageCodec::DimensionsAllowed(w, h, &error))
+            return false;
+        type = "JPG";
+    } else {
+        error = "not a PNG or JPEG picture";
+        return false;
     }
     if (DecodePlainPng(encoded, out))
         return true;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
     if (!loaded) {
         error = IMG_GetError();
         return false;
     }
-    // Other formats are sized only once SDL_image has read them; not copied when too large.
+    // What SDL_image made of it is checked again before it is copied.
     if (!ImageCodec::DimensionsAllowed(loaded->w, loaded->h, &error)) {
         SDL_FreeSurface(loaded);
         return false;

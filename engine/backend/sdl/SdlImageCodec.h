@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// PNG/JPEG decoding and PNG writing through SDL_image. Needs no window.
+// PNG/JPEG decoding (no other format: the game ships none) and PNG writing through SDL_image.
+// Needs no window.
 class SdlImageCodec : public ImageCodec {
 public:
     SdlImageCodec();

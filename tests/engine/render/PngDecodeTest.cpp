@@ -11,6 +11,9 @@
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/PixelBuffer.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 using namespace eng;
 
 namespace {
@@ -173,4 +176,107 @@ TEST(PngDecodeLimits, DeclaredSizesAboveTheLimitAreRefusedUnread)
         EXPECT_TRUE(pixels.Empty());
         EXPECT_EQ(error.find("is refused") != std::string::npos, c.refused) << error;
     }
+}
+
+namespace {
+
+// A JPEG of w x h pixels, written by SDL_image.
+std::vector<std::uint8_t> EncodeJpeg(int w, int h)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    std::vector<std::uint8_t> out(64 * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    const int rc = IMG_SaveJPG_RW(s, rw, 0, 90);
+    out.resize(rc == 0 ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+} // namespace
+
+// Pictures are PNG or JPEG, and both are sized from their headers before anything is allocated.
+// A 39-byte file that SDL_image took for a bitmap once claimed 10 GB of pixels.
+TEST(PictureDecode, OnlyPngAndJpegAreDecodedAndAJpegHeaderIsSizedFirst)
+{
+    SdlImageCodec codec;
+    PixelBuffer pixels;
+    std::string error;
+
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(6, 4);
+    ASSERT_GT(jpeg.size(), 100u);
+    ASSERT_TRUE(codec.Decode(jpeg, pixels, error)) << error;
+    EXPECT_EQ(pixels.width, 6);
+    EXPECT_EQ(pixels.height, 4);
+    EXPECT_NEAR(pixels.At(2, 2)[0], 200, 12);
+
+    // The frame header claims 60000 x 60000: refused from the header alone.
+    std::vector<std::uint8_t> huge = jpeg;
+    for (size_t i = 2; i + 9 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 0xEA;
+            huge[i + 6] = huge[i + 8] = 0x60;
+            break;
+        }
+    }
+    EXPECT_FALSE(codec.Decode(huge, pixels, error));
+    EXPECT_NE(error.find("60000 x 60000 pixels is refused"), std::string::npos) << error;
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"bitmap claiming 10 GB", {'B', 'M', 0x3a, 0, 0, 0x2a, 0, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 'G', 'I', 'F', 0, 0, 0, 1, 0,
+                                   0xff, 0xf6, 0, 0, 2, 0, 0, 0, 2, 0x10, 2, 0, 0, 0xff, 0}, "not a PNG or JPEG"},
+        {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, "not a PNG or JPEG"},
+        {"SVG", {'<', 's', 'v', 'g', ' ', '/', '>'}, "not a PNG or JPEG"},
+        {"JPEG without a frame header", {0xFF, 0xD8, 0xFF, 0xD9}, "no frame header"},
+        {"JPEG with a zero-length segment", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0}, "no frame header"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        PixelBuffer none;
+        EXPECT_FALSE(codec.Decode(c.bytes, none, error));
+        EXPECT_TRUE(none.Empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// SDL_image read a PNG that ends inside a chunk for ever: a 60-byte palette picture cut inside its
+// tRNS chunk hung the decoder. Such files are refused before any decoder sees them.
+TEST(PictureDecode, APngThatEndsInsideAChunkIsRefusedAtOnce)
+{
+    const std::vector<std::uint8_t> cutInsideTrns = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02,
+        0x00, 0x00, 0x00, 0x02, 0x08, 0x03, 0x00, 0x00, 0x00, 0x45, 0x68, 0xfd, 0x16, 0x00, 0x00, 0x00, 0x06, 0x70, 0x4c, 0x54,
+        0x45, 0xff, 0x20, 0x00, 0x00, 0x00, 0xff, 0x6c, 0xa1, 0xfd, 0x8e, 0x00, 0x00, 0x00, 0x01, 0x74, 0x52, 0x4e, 0x53, 0x82};
+    const std::vector<std::uint8_t> grey = Encode({"grey8", PNG_COLOR_TYPE_GRAY, 8, false}, 7, 5);
+    const std::vector<std::uint8_t> rgba = Encode({"rgba8", PNG_COLOR_TYPE_RGBA, 8, false}, 7, 5);
+    ASSERT_GT(grey.size(), 40u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"palette picture cut inside tRNS", cutInsideTrns},
+        {"grey picture without its IEND", {grey.begin(), grey.end() - 12}},
+        {"grey picture cut inside IEND", {grey.begin(), grey.end() - 3}},
+        {"grey picture cut inside its pixel data", {grey.begin(), grey.begin() + 40}},
+        {"plain picture cut inside IEND", {rgba.begin(), rgba.end() - 1}},
+    };
+    SdlImageCodec codec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelBuffer pixels;
+        std::string error;
+        EXPECT_FALSE(codec.Decode(c.bytes, pixels, error));
+        EXPECT_TRUE(pixels.Empty());
+        EXPECT_NE(error.find("damaged PNG"), std::string::npos) << error;
+    }
+    PixelBuffer whole;
+    std::string error;
+    EXPECT_TRUE(codec.Decode(grey, whole, error)) << error;
 }

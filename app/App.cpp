@@ -26,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/PlatformBinding.h"
@@ -228,5 +229,9 @@ int App::Finish()
     eng::LocalNotifications::OnOpened().Remove(mPlatform.get());
     eng::LocalNotifications::SetPresenter(nullptr);
     eng::Log::CloseFile();
-    return mOptions.autoplay > 0 ? Autoplay::exitCode : 0;
+    const int exitCode = mOptions.autoplay > 0 ? Autoplay::exitCode : 0;
+    // The scene and every task are torn down before the platform goes, as between tests, so the
+    // process ends with nothing of the game left behind (and a leak check sees only real leaks).
+    eng::StaticState::ResetAll();
+    return exitCode;
 }

@@ -102,7 +102,8 @@ std::string General(double v, int precision)
 {
     if (!std::isfinite(v))
         return NonFinite(v);
-    char buf[64];
+    // Room for the longest (precision is at most 99): sign, 99 digits, the point and "E+308".
+    char buf[128];
     std::snprintf(buf, sizeof buf, "%.*G", precision, v);
     std::string s = buf;
     const size_t e = s.find('E');

@@ -24,7 +24,9 @@ const std::string& Setup()
         // Chosen, not temporary: a static-state reset between inputs keeps it.
         std::string made = eng::Paths::UseTemporaryDataDir();
         eng::Paths::SetDataDir(made);
-        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(Setup(), ignored); });
+        // Kept apart from `dir`, which static destruction may free before this runs.
+        static const std::string* const removeAtExit = new std::string(made);
+        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(*removeAtExit, ignored); });
         std::filesystem::create_directories(made + "/content/resources");
         eng::Paths::SetContentDir(made + "/content");
         return made;

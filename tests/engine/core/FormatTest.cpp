@@ -70,6 +70,19 @@ TEST(Format, MalformedFormatsKeepTheTextAndLog)
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "[Format]"), 4);
 }
 
+// "G" with a long precision once overflowed its 64-character buffer, and a number cut just after
+// its "E" threw out of the formatter. Every precision up to 99 gives the whole number.
+TEST(Format, LongGeneralPrecisionsKeepTheWholeNumber)
+{
+    const std::string big = Format("{0:G61}", 1e300);
+    EXPECT_EQ(big.rfind("1.00000000000000005250476", 0), 0u) << big;
+    EXPECT_EQ(big.substr(big.size() - 5), "E+300") << big;
+    const std::string longest = Format("{0:G99}", -1.7976931348623157e308);
+    EXPECT_EQ(longest.rfind("-1.797693134862315708", 0), 0u) << longest;
+    EXPECT_EQ(longest.substr(longest.size() - 5), "E+308") << longest;
+    EXPECT_EQ(Format("{0:G3}", 1234567.0), "1.23E+06");
+}
+
 // A format string from outside once asked for a 2 GB padding ("{0,2147483647}"), and INT_MIN
 // could not even be negated. Alignments stay below a million, either way round.
 TEST(Format, AlignmentsOfAMillionOrMoreAreRefusedNotAllocated)

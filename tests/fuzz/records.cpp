@@ -1,7 +1,7 @@
 // Every JSON record the game loads from its content and settings: game config, level tables (a
 // block of hand-made levels and the base table later levels are drawn from), the catalogue, the
-// language index and a strings table (whose texts are composite format strings), and the SDK
-// stand-ins' platform settings. Each input is tried as each of them, read the way the game reads
+// language index and a strings table (whose texts are composite format strings), the gift table,
+// the reminder plan (and the plan it makes from now), and the SDK stand-ins' platform settings. Each input is tried as each of them, read the way the game reads
 // it (from its file, through the loader) and then used the way the game uses it.
 #include "FuzzSupport.h"
 
@@ -13,6 +13,11 @@
 #include "src/localization/LocaleIDsManager.h"
 #include "src/localization/LocalizationManager.h"
 #include "src/purchases/PurchaseItemsConfig.h"
+#include "src/retention/GiftRewardsConfig.h"
+#include "src/retention/PushNotifiesSet.h"
+#include "src/retention/PushNotifyManager.h"
+
+#include "engine/core/DateTime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto ids = LocaleIDsManager::LangIds::CreateFromJSON(text))
         (void)ids->GetLangData({});
     Strings(text);
+    (void)GiftRewardsConfig::CreateFromJSON(text);
+    if (const auto plan = PushNotifiesSet::CreateFromJSON(text))
+        (void)PushNotifyManager::CreateFreshList(*plan, eng::DateTime::FromDate(2026, 12, 25, 9, 30));
     eng::PlatformSettings::LoadText(text, "fuzz");
     (void)eng::PlatformSettings::Ads();
     return 0;

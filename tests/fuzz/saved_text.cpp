@@ -1,6 +1,7 @@
 // Texts the game saved and reads back: dates as tick counts (and the readable dates of settings),
-// the cohort groups string ("3;0;12"), and the app-metrics journal and state file whose last line
-// the sequence numbers continue from. Each input is tried as each of them.
+// the cohort groups string ("3;0;12"), the saved reminder schedule, the gift buttons' saved states,
+// and the app-metrics journal and state file whose last line the sequence numbers continue from.
+// Each input is tried as each of them.
 #include "FuzzSupport.h"
 
 #include "engine/core/Clock.h"
@@ -10,6 +11,10 @@
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/core/GlobalGameData.h"
+#include "src/retention/GiftsScreen.h"
+#include "src/retention/PushNotifiesSet.h"
+#include "src/retention/PushNotifyManager.h"
+#include "src/retention/SavedNotifies.h"
 
 #include <filesystem>
 #include <string>
@@ -54,6 +59,34 @@ void CohortGroups(std::string_view text, int selected, int type)
             fuzz::Fail("a cohort group outside 0..255 was read from the saved string");
 }
 
+// A small reminder plan of the game's shape, to read a saved schedule against.
+const PushNotifiesSet& Plan()
+{
+    static const std::shared_ptr<PushNotifiesSet> plan = PushNotifiesSet::CreateFromJSON(
+        R"({"MinMinutesToPushNotify": 10, "DayList1": [{"ID": "d1_evening", "TitleText": "t", "DescriptionText": "d",)"
+        R"( "StartTimeHour": 19, "StartTimeMinutes": 30}], "DayList3": [{"ID": "d3_noon", "TitleText": "t",)"
+        R"( "DescriptionText": "d", "StartTimeHour": 12, "StartTimeMinutes": 15}]})");
+    if (!plan)
+        fuzz::Fail("the reminder plan of the target does not load");
+    return *plan;
+}
+
+void SavedRetention(const std::string& text)
+{
+    if (const auto saved = SavedNotifies::CreateFromJSON(text)) {
+        const std::string again = saved->ToJSON();
+        const auto back = SavedNotifies::CreateFromJSON(again);
+        if (!back || back->ToJSON() != again)
+            fuzz::Fail("a saved schedule does not read back to itself");
+    }
+    (void)PushNotifyManager::BuildNotifiesList(Plan(), text, eng::DateTime::FromDate(2026, 12, 25, 9, 30));
+    if (const auto gifts = GiftsScreen::SavedData::CreateFromJSON(text)) {
+        const auto back = GiftsScreen::SavedData::CreateFromJSON(gifts->ToJSON());
+        if (!back || back->BtnsStates != gifts->BtnsStates)
+            fuzz::Fail("the gift buttons' saved states do not read back to themselves");
+    }
+}
+
 void AppMetricsFiles(std::string_view text)
 {
     const std::string dir = eng::Paths::Join(eng::Paths::DataDir(), "analytics");
@@ -83,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int selected = size > 0 ? static_cast<int8_t>(data[0]) : 0;
     const int type = size > 1 ? static_cast<int8_t>(data[1]) : -1;
     CohortGroups(text, selected, type);
+    SavedRetention(std::string(text));
     AppMetricsFiles(text);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/sdk/notifications/LocalNotifications.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -74,7 +76,12 @@ LocalNotification EntryFromJson(const Json& j)
     if (!j.is_object())
         throw std::runtime_error("not an object");
     LocalNotification n;
-    n.id = j.at("id").get<int>();
+    // Ids are whole numbers from 1 up to below the largest int (the next id is one more).
+    const auto id = j.find("id");
+    if (id == j.end() || !id->is_number_integer() || !JsonUtil::NumberFits<int>(*id) || id->get<int>() <= 0
+        || id->get<int>() == std::numeric_limits<int>::max())
+        throw std::runtime_error("bad id");
+    n.id = id->get<int>();
     n.title = Bounded(j, "title");
     n.text = Bounded(j, "text");
     n.smallIcon = Bounded(j, "small_icon");
@@ -85,8 +92,6 @@ LocalNotification EntryFromJson(const Json& j)
     if (!fire)
         throw std::runtime_error("bad fire_time");
     n.fireTime = *fire;
-    if (n.id <= 0)
-        throw std::runtime_error("bad id");
     return n;
 }
 
@@ -163,6 +168,18 @@ void Replace(const std::string& why)
     Save();
 }
 
+// The next free id. After the largest int the ids start again at 1, past the ones in use.
+int TakeId(ModuleState& s)
+{
+    for (;;) {
+        if (s.nextId <= 0 || s.nextId == std::numeric_limits<int>::max())
+            s.nextId = 1;
+        const int id = s.nextId++;
+        if (std::none_of(s.scheduled.begin(), s.scheduled.end(), [id](const LocalNotification& n) { return n.id == id; }))
+            return id;
+    }
+}
+
 void EnsureLoaded()
 {
     ModuleState& s = State();
@@ -194,7 +211,7 @@ void EnsureLoaded()
         Replace(e.what());
         return;
     }
-    if (doc.contains("next_id") && doc["next_id"].is_number_integer())
+    if (doc.contains("next_id") && doc["next_id"].is_number_integer() && JsonUtil::NumberFits<int>(doc["next_id"]))
         s.nextId = std::max(1, doc["next_id"].get<int>());
     bool dropped = false;
     for (const Json& entry : doc["scheduled"]) {
@@ -252,7 +269,7 @@ int LocalNotifications::Send(LocalNotification notification)
     for (std::string* text : {&notification.title, &notification.text, &notification.intentData})
         if (text->size() > MaxTextLength)
             text->resize(MaxTextLength);
-    notification.id = s.nextId++;
+    notification.id = TakeId(s);
     const auto at = std::upper_bound(s.scheduled.begin(), s.scheduled.end(), notification,
                                      [](const LocalNotification& a, const LocalNotification& b) {
                                          return a.fireTime < b.fireTime;

@@ -5,6 +5,8 @@
 #include "engine/core/StaticState.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -123,6 +125,46 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsLoggedMovedAsideAndReplacedAndADama
         const nlohmann::json doc = nlohmann::json::parse(ReadFile());
         EXPECT_EQ(doc["scheduled"].size(), c.kept);
         EXPECT_GT(LocalNotifications::Send(Make("after", t0.AddHours(2))), 0) << "the module goes on working";
+    }
+}
+
+// The fuzzer found a file whose next id was the largest int (the next send overflowed it) and ids
+// that were cast unchecked (1e30, 2147483647 + 1). Ids stay whole numbers in 1..INT_MAX-1, a file
+// cannot push them over the top, and after the top they start again past the ones in use.
+TEST_F(LocalNotificationsTest, IdsFromTheFileAreCheckedAndNeverRunOverTheTop)
+{
+    const auto entry = [&](const std::string& id, const std::string& intent) {
+        return R"({"id":)" + id + R"(,"fire_time":")" + t0.ToTicksString() + R"(","title":"a","text":"b","small_icon":"",)"
+               R"("large_icon":"","intent_data":")" + intent + R"(","channel":"game"})";
+    };
+    struct Case {
+        const char* name;
+        std::string nextId;
+        std::vector<std::string> ids; // of the entries in the file
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"next id at the top", "2147483647", {"1"}, 1},
+        {"next id past the top", "9999999999", {"1"}, 1},
+        {"an id at the top", "5", {"2147483647", "1"}, 1},
+        {"ids that are no whole numbers", "5", {"1e30", "2.5", "\"3\"", "-4", "1"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list;
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            list += (i ? "," : "") + entry(c.ids[i], "n" + std::to_string(i));
+        WriteFile(R"({"format":"seekcozy-notifications","next_id":)" + c.nextId + R"(,"scheduled":[)" + list + "]}");
+        LocalNotifications::Reload();
+        ASSERT_EQ(LocalNotifications::Scheduled().size(), c.kept);
+        const int a = LocalNotifications::Send(Make("a", t0.AddHours(1)));
+        const int b = LocalNotifications::Send(Make("b", t0.AddHours(2)));
+        EXPECT_GT(a, 0);
+        EXPECT_GT(b, 0);
+        std::set<int> ids;
+        for (const LocalNotification& n : LocalNotifications::Scheduled())
+            EXPECT_TRUE(ids.insert(n.id).second) << "id " << n.id << " twice";
+        LocalNotifications::CancelAll();
     }
 }
 

@@ -223,6 +223,8 @@ void EnsureLoaded()
         }
         try {
             LocalNotification n = EntryFromJson(entry);
+            if (std::any_of(s.scheduled.begin(), s.scheduled.end(), [&n](const LocalNotification& o) { return o.id == n.id; }))
+                throw std::runtime_error("id " + std::to_string(n.id) + " twice");
             s.nextId = std::max(s.nextId, n.id + 1);
             s.scheduled.push_back(std::move(n));
         } catch (const std::exception& e) {

@@ -128,9 +128,10 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsLoggedMovedAsideAndReplacedAndADama
     }
 }
 
-// The fuzzer found a file whose next id was the largest int (the next send overflowed it) and ids
-// that were cast unchecked (1e30, 2147483647 + 1). Ids stay whole numbers in 1..INT_MAX-1, a file
-// cannot push them over the top, and after the top they start again past the ones in use.
+// The fuzzer found a file whose next id was the largest int (the next send overflowed it), ids that
+// were cast unchecked (1e30, 2147483647 + 1) and one id scheduled twice. Ids stay unique whole
+// numbers in 1..INT_MAX-1, a file cannot push them over the top, and after the top they start again
+// past the ones in use.
 TEST_F(LocalNotificationsTest, IdsFromTheFileAreCheckedAndNeverRunOverTheTop)
 {
     const auto entry = [&](const std::string& id, const std::string& intent) {
@@ -148,6 +149,7 @@ TEST_F(LocalNotificationsTest, IdsFromTheFileAreCheckedAndNeverRunOverTheTop)
         {"next id past the top", "9999999999", {"1"}, 1},
         {"an id at the top", "5", {"2147483647", "1"}, 1},
         {"ids that are no whole numbers", "5", {"1e30", "2.5", "\"3\"", "-4", "1"}, 1},
+        {"the same id twice", "3", {"2", "2"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,7 +99,9 @@ TEST_F(DailyClocksTest, TheGiftReminderIsMovedIntoTheWakingHoursOfTheDay)
                   static_cast<int>(c.due.ToUnixSeconds()));
         log.Clear();
         Focus(false);
-        const eng::LocalNotification* gift = ReminderTitled(Reminders(), "key_dailyrewardpush_title");
+        // Kept: the pointer points into this list.
+        const std::vector<eng::LocalNotification> reminders = Reminders();
+        const eng::LocalNotification* gift = ReminderTitled(reminders, "key_dailyrewardpush_title");
         ASSERT_NE(gift, nullptr);
         EXPECT_EQ(gift->fireTime, c.reminder);
         EXPECT_TRUE(log.Contains("[DailyRewardsManager::SchedulePush] dt:" + c.reminder.ToString()));

@@ -1,5 +1,6 @@
 #include "engine/sdk/consent/ConsentKit.h"
 
+#include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -59,7 +60,12 @@ void load()
         const auto j = nlohmann::json::parse(text);
         ConsentKit::Choices c;
         c.zone = j.value("zone", std::string());
-        c.minAge = j.value("min_age", kFallbackMinAge);
+        // A minimum age the kit could have saved (0..99); anything else is no age.
+        const auto age = j.find("min_age");
+        if (age != j.end() && age->is_number_integer() && JsonUtil::NumberFits<int>(*age))
+            c.minAge = std::clamp(age->get<int>(), 0, 99);
+        else
+            c.minAge = kFallbackMinAge;
         c.dialogShown = j.value("dialog_shown", false);
         c.policyAccepted = j.value("policy_accepted", false);
         c.ads = j.value("ads", true);

@@ -135,4 +135,24 @@ TEST_F(ConsentKitTest, ADamagedFileAsksAgainAndAnUnknownZoneFailsTheTask)
     EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
 }
 
+// A minimum age the kit could not have saved was cast unchecked (1e30 into an int). Only a whole
+// number is an age, kept within 0..99; anything else falls back to the default, the rest is kept.
+TEST_F(ConsentKitTest, AMinimumAgeFromTheFileIsAWholeNumberWithinTheKitsRange)
+{
+    struct Case {
+        const char* age;
+        int expected;
+    };
+    const Case cases[] = {{"13", 13}, {"1e30", 16}, {"-5", 0}, {"150", 99}, {"99999999999", 16}, {"\"12\"", 16}, {"12.5", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        std::ofstream(ConsentKit::StatePath(), std::ios::trunc)
+            << R"({"zone":"eu","min_age":)" << c.age << R"(,"dialog_shown":true,"policy_accepted":true,"ads":false})";
+        Relaunch();
+        EXPECT_EQ(ConsentKit::Saved().minAge, c.expected);
+        EXPECT_TRUE(ConsentKit::Saved().policyAccepted) << "the other choices are kept";
+        EXPECT_FALSE(ConsentKit::Saved().ads);
+    }
+}
+
 } // namespace

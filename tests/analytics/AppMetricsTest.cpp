@@ -223,26 +223,69 @@ TEST_F(AppMetricsTest, RevenueIsReportedOnItsOwnLine)
     EXPECT_TRUE(mLog.Contains("app_revenue without a price"));
 }
 
-TEST_F(AppMetricsTest, TheJournalContinuesItsSequenceAndDropsATornLine)
+TEST_F(AppMetricsTest, TheJournalContinuesAfterItsLastWholeLineAndDropsATornOrDamagedEnd)
 {
-    auto& agent = AppMetricsLifeCycleModule::Instance();
-    agent.ReportEvent("a", {});
-    agent.ReportEvent("b", {{"n", int64_t{2}}});
-    ASSERT_TRUE(agent.SendEventsBuffer());
-    const int whole = static_cast<int>(ReadJournalLines(Journal()).size());
-    // A crash in the middle of a write left half a line behind.
-    std::ofstream(Journal(), std::ios::app) << "{\"seq\":" << whole + 1 << ",\"type\":\"ev";
+    struct Case {
+        const char* what;
+        std::string tail; // written after the whole lines, as a crash or a bad disk would leave it
+        int dropped;      // lines the repair cuts off
+    };
+    const std::string bigGarbage(200 * 1024, 'x'); // longer than one read of the tail
+    const Case cases[] = {
+        {"half a line", "{\"seq\":99,\"type\":\"ev", 1},
+        {"a damaged whole line", "{\"seq\":7,\"type\"::}\n", 1},
+        {"garbage bytes", "\x01\xff\xfe garbage\n", 1},
+        {"a line without a number", "{\"type\":\"event\"}\n", 1},
+        {"a negative number", "{\"seq\":-5}\n", 1},
+        {"two damaged lines and a torn one", "oops\n{\"seq\":\n{\"se", 3},
+        {"a long damaged line", bigGarbage + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Journal());
+        mLog.Clear();
+        eng::AppMetricsAgent first;
+        first.Activate(AppMetricsLifeCycleModule::Instance().config());
+        first.ReportEvent("a", {});
+        first.ReportEvent("b", {{"n", int64_t{2}}});
+        ASSERT_TRUE(first.SendEventsBuffer());
+        const int whole = static_cast<int>(ReadJournalLines(Journal()).size());
+        std::ofstream(Journal(), std::ios::app | std::ios::binary) << c.tail;
 
+        eng::AppMetricsAgent restarted;
+        restarted.Activate(first.config());
+        EXPECT_EQ(restarted.LastSequenceNumber(), whole);
+        EXPECT_TRUE(mLog.Contains("dropped " + std::to_string(c.dropped) + " torn or damaged line(s)"));
+        EXPECT_TRUE(mLog.Contains("the sequence continues after " + std::to_string(whole)));
+        for (const auto& line : mLog.Lines())
+            EXPECT_LT(line.text.size(), 400u) << "the damaged bytes are not echoed whole";
+        restarted.ReportEvent("c", {});
+        ASSERT_TRUE(restarted.SendEventsBuffer());
+        const auto all = ReadJournalLines(Journal());
+        ASSERT_EQ(all.size(), static_cast<size_t>(whole + 2)) << "the damaged end is gone; the activation and c follow";
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i]["seq"], static_cast<int>(i + 1));
+        EXPECT_EQ(all.back()["event"], "c");
+    }
+}
+
+TEST_F(AppMetricsTest, AJournalWithoutAnyReportOfOursInItsTailIsMovedAside)
+{
+    std::filesystem::remove(Journal());
+    std::ofstream(Journal(), std::ios::binary) << "{\"seq\":1,\"type\":\"event\"}\n" << std::string(5 * 1024 * 1024, '#') << "\n";
     eng::AppMetricsAgent restarted;
-    restarted.Activate(agent.config());
-    EXPECT_EQ(restarted.LastSequenceNumber(), whole);
+    restarted.Activate(AppMetricsLifeCycleModule::Instance().config());
+    EXPECT_EQ(restarted.LastSequenceNumber(), 0);
+    EXPECT_TRUE(mLog.Contains("without a whole report; moved aside"));
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(mDataDir + "/analytics"))
+        aside += e.path().filename().string().rfind("app_metrics.jsonl.damaged-", 0) == 0;
+    EXPECT_EQ(aside, 1);
     restarted.ReportEvent("c", {});
     ASSERT_TRUE(restarted.SendEventsBuffer());
     const auto all = ReadJournalLines(Journal());
-    ASSERT_EQ(all.size(), static_cast<size_t>(whole + 2)) << "the torn line is gone; the activation and c follow";
-    for (size_t i = 0; i < all.size(); ++i)
-        EXPECT_EQ(all[i]["seq"], static_cast<int>(i + 1));
-    EXPECT_EQ(all.back()["event"], "c");
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front()["seq"], 1);
 }
 
 // The fuzzer found a last line whose "seq" was 4.9e24: it was cast to an integer unchecked. A

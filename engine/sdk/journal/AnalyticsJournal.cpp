@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogExcerpt.h"
 #include "engine/core/Paths.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/web/WebRequest.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace eng {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 64 * 1024;        // a longer line is damaged data, not a report
 constexpr std::size_t kMaxCursorBytes = 4 * 1024;
 constexpr off_t kCompactAboveBytes = 1024 * 1024;       // an all-delivered journal above this starts afresh
+constexpr off_t kJournalChunkBytes = 64 * 1024;         // the first piece of the tail a repair reads
+constexpr size_t kMaxJournalScanBytes = 4 * 1024 * 1024; // the most of it a repair reads
 
 std::string tag(const std::string& source) { return "[AnalyticsJournal:" + source + "] "; }
 
@@ -66,39 +70,85 @@ int64_t seqOf(const std::string& line)
     }
 }
 
-// Drops a trailing partial line (left by a crash in the middle of a write) and returns the
-// sequence number of the last whole line.
+// After a crash the journal may end in a line that is torn (no newline) or damaged (not a report
+// of ours). Such lines at the end are cut off and the sequence continues after the last whole
+// line's number, so no number is handed out twice. Only the tail is read, however long the file.
 int64_t repairJournal(const std::string& path, const std::string& source)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(fd);
         return 0;
-    // Only the tail matters: the last whole line and whatever follows it.
-    const std::streamoff tailStart = std::max<std::streamoff>(0, size - static_cast<std::streamoff>(2 * kMaxLineBytes));
-    in.seekg(tailStart);
-    std::string tail(static_cast<size_t>(size - tailStart), '\0');
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    in.close();
-    size_t keep = tail.size();
-    if (tail.back() != '\n') {
-        const size_t lastNewline = tail.rfind('\n');
-        keep = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-        const off_t keepBytes = static_cast<off_t>(tailStart) + static_cast<off_t>(keep);
-        if (::truncate(path.c_str(), keepBytes) != 0)
-            Log::Error(tag(source) + "cannot repair " + path + ": " + std::strerror(errno));
-        else
-            Log::Warning(tag(source) + "dropped a torn line at the end of " + path);
-        tail.resize(keep);
     }
-    if (tail.empty())
+    const off_t size = st.st_size;
+    // The tail, read in growing pieces until a whole line of ours turns up (or the bound is reached).
+    std::string tail;
+    off_t tailStart = size;
+    int64_t lastSeq = 0;
+    off_t keep = 0;
+    int damagedLines = 0;
+    for (off_t want = std::min<off_t>(size, kJournalChunkBytes);; want = std::min<off_t>(size, want * 2)) {
+        tailStart = size - want;
+        tail.assign(static_cast<size_t>(want), '\0');
+        if (::pread(fd, tail.data(), tail.size(), tailStart) != static_cast<ssize_t>(tail.size())) {
+            Log::Error(tag(source) + "cannot read " + path + ": " + std::strerror(errno));
+            ::close(fd);
+            return 0;
+        }
+        // Unless the tail is the whole file, its first line may be cut: lines start after its first newline.
+        size_t first = 0;
+        if (tailStart > 0) {
+            const size_t nl = tail.find('\n');
+            first = nl == std::string::npos ? tail.size() : nl + 1;
+        }
+        damagedLines = 0;
+        for (size_t end = tail.size(); end > first;) {
+            size_t lineStart = first;
+            if (end >= 2) {
+                const size_t nl = tail.rfind('\n', end - 2);
+                if (nl != std::string::npos)
+                    lineStart = std::max(first, nl + 1);
+            }
+            const std::string line = tail.substr(lineStart, end - lineStart);
+            if (line.back() == '\n') {
+                const int64_t seq = seqOf(line.substr(0, line.size() - 1));
+                if (seq > 0) {
+                    lastSeq = seq;
+                    keep = tailStart + static_cast<off_t>(end);
+                    break;
+                }
+            }
+            ++damagedLines;
+            end = lineStart;
+        }
+        if (lastSeq > 0 || want == size || want >= static_cast<off_t>(kMaxJournalScanBytes))
+            break;
+    }
+    if (lastSeq == 0 && tailStart > 0) {
+        // Megabytes without one report of ours: not a journal we can continue.
+        ::close(fd);
+        const std::string aside = path + ".damaged-" + std::to_string(nowUnixMillis());
+        if (::rename(path.c_str(), aside.c_str()) != 0)
+            Log::Error(tag(source) + "cannot move " + path + " aside: " + std::strerror(errno));
+        Log::Error(tag(source) + path + " ends in " + std::to_string(kMaxJournalScanBytes) +
+                   " bytes without a whole report; moved aside as " + aside);
         return 0;
-    const size_t end = tail.size() - 1;
-    const size_t start = end == 0 ? std::string::npos : tail.rfind('\n', end - 1);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    return std::max<int64_t>(0, seqOf(tail.substr(from, end - from)));
+    }
+    if (keep < size) {
+        const std::string_view dropped(tail.data() + (keep - tailStart), static_cast<size_t>(size - keep));
+        if (::ftruncate(fd, keep) != 0) {
+            Log::Error(tag(source) + "cannot repair " + path + ": " + std::strerror(errno));
+        } else {
+            Log::Warning(tag(source) + "dropped " + std::to_string(damagedLines) + " torn or damaged line(s), " +
+                         std::to_string(size - keep) + " bytes, at the end of " + path + " (\"" + LogExcerpt(dropped) +
+                         "\"); the sequence continues after " + std::to_string(lastSeq));
+        }
+    }
+    ::close(fd);
+    return lastSeq;
 }
 
 bool isHttp(const std::string& url)

@@ -16,6 +16,8 @@
 #include "RemindersCommand.h"
 #include "MainSceneBuilder.h"
 #include "screens/ScreenshotWatcher.h"
+#include "soak/FaultInjector.h"
+#include "soak/SoakWatch.h"
 #include "engine/Engine.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebPlatform.h"
@@ -121,6 +123,10 @@ bool App::Build(int& exitCode)
         exitCode = 2;
         return false;
     }
+    if (options.faults && (!options.headless || options.autoplay <= 0)) {
+        std::fprintf(stderr, "seekcozy: --faults needs --headless --autoplay N\n");
+        return 2;
+    }
     if (!options.contentDir.empty()) eng::Paths::SetContentDir(options.contentDir);
     if (options.seedSet) eng::Random::InitState(options.seed);
     eng::Application::SetVersion(SEEKCOZY_VERSION);
@@ -192,6 +198,10 @@ bool App::Build(int& exitCode)
     } else {
         MainSceneBuilder::Build(*mContext);
         if (options.autoplay > 0) Autoplay::Attach(options.autoplay, options.seedSet ? options.seed : 1);
+        if (options.faults) {
+            SoakWatch::Attach();
+            FaultInjector::Attach(dynamic_cast<eng::HeadlessPlatform*>(mPlatform.get()), options.faultsSeed);
+        }
         if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(mContext->requestScreenshot);
     }
     return true;

@@ -60,6 +60,7 @@ const char* AppOptions::Usage()
            "                [--autoplay N] [--screenshot-dir DIR] [--frames N] [--offline] [--demo]\n"
            "                [--locale xx_YY] [--level N] [--cohort GROUP:TYPE] [--ads-fill R] [--ads-latency S]\n"
            "                [--ads-load-fail R] [--ads-show-fail R] [--platform KEY=VALUE] [--reminders] [--opened-push ID]\n"
+           "                [--faults N]\n"
            "                [--help] [--version]\n"
            "  --data-dir DIR        saved data and logs (default: the per-user folder)\n"
            "  --content DIR         the content folder (default: <exe dir>/content)\n"
@@ -77,6 +78,8 @@ const char* AppOptions::Usage()
            "                        FinishScreenWithMultiply_group:B (the finish screen with the multiplier)\n"
            "  --reminders           print the scheduled reminders (local time, id, title, text) and exit\n"
            "  --opened-push ID      start as if the player had tapped the reminder ID\n"
+           "  --faults N            with --autoplay --headless: ads, network, focus and window-size faults at\n"
+           "                        random (seed N); a broken invariant or a stuck frame ends the run with 3\n"
            "local ad network (over <content>/resources/platform.json and <data dir>/platform.json):\n"
            "  --ads-fill R          chance 0..1 that a load finds an ad (rewarded, interstitial and banner)\n"
            "  --ads-latency S       seconds a load takes\n"
@@ -142,6 +145,14 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
                 return false;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (arg == "--faults") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 0xFFFFFFFFll, n)) {
+                error = "--faults wants a seed 0..4294967295, got " + std::string(v);
+                return false;
+            }
+            o.faults = true;
+            o.faultsSeed = static_cast<std::uint32_t>(n);
         } else if (arg == "--level") {
             if (!value(v)) return false;
             if (!ParseInt(v, 1, 100000, n)) {

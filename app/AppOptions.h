@@ -18,6 +18,9 @@ struct AppOptions {
     // --cohort GROUP:TYPE: play this run as cohort TYPE (A, B, C) of configuration group GROUP
     int cohortGroup = 0;  // 0: the saved or drawn cohort
     int cohortType = 100;
+    // --faults N: with --autoplay, inject faults at random (dice seeded with N) and check the soak's invariants
+    bool faults = false;
+    std::uint32_t faultsSeed = 0;
     std::string screenshotDir;
     bool offline = false;
     std::string locale;  // --locale xx_YY: the device language this run reports (empty: the system's)

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextEngine.h"
@@ -27,6 +30,29 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) : mOptions(options)
     }
     mCodec = std::make_unique<SdlImageCodec>();
     mText = std::make_unique<SdlTextEngine>(SdlTextEngine::DefaultFontDirs());
+    MakeCurrent();
+}
+
+void HeadlessPlatform::Resize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == mOptions.width && height == mOptions.height && mDevice) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        Log::Error("[HeadlessPlatform] cannot resize to " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+                   SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    // The new device first, so it never takes the old one's place while textures still name it.
+    auto device = std::make_unique<SdlRenderDevice>(renderer);
+    mDevice = std::move(device);
+    if (mSurface) SDL_FreeSurface(mSurface);
+    mSurface = surface;
+    mOptions.width = width;
+    mOptions.height = height;
     MakeCurrent();
 }
 

@@ -39,6 +39,9 @@ public:
     const std::vector<std::string>& openedUrls() const { return mOpenedUrls; }
     const std::vector<int>& vibrations() const { return mVibrations; }
     void SetLocale(const LocaleInfo& locale) { mOptions.locale = locale; }
+    // The phone turned or another phone: a new frame of that size, as a window's size change would give.
+    // Textures are uploaded again to the new surface's renderer on their next draw.
+    void Resize(int width, int height);
     bool textInputActive() const { return mTextInput; }
 
     bool headless() const override { return true; }

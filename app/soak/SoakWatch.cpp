@@ -1,0 +1,173 @@
+#include "soak/SoakWatch.h"
+
+#include "core/GlobalGameData.h"
+#include "core/MainController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/objects/GameObject.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace eng;
+
+namespace {
+
+const char* ResultName(FinishResults r)
+{
+    switch (r) {
+    case FinishResults::FailTime: return "FailTime";
+    case FinishResults::FailBomb: return "FailBomb";
+    case FinishResults::RestartByPause: return "RestartByPause";
+    case FinishResults::RestartByBomb: return "RestartByBomb";
+    case FinishResults::RestartByTime: return "RestartByTime";
+    case FinishResults::Success: return "Success";
+    case FinishResults::Next: return "Next";
+    }
+    return "?";
+}
+
+// The watchdog thread outlives no one: it is detached and reads only these.
+std::atomic<long long> s_frame{0};
+std::atomic<bool> s_watchdogStarted{false};
+
+void Watchdog()
+{
+    using Clock = std::chrono::steady_clock;
+    long long seenFrame = s_frame.load();
+    Clock::time_point seenAt = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const long long frame = s_frame.load(std::memory_order_relaxed);
+        const Clock::time_point now = Clock::now();
+        if (frame != seenFrame) {
+            seenFrame = frame;
+            seenAt = now;
+        } else if (frame >= 0 && std::chrono::duration<double>(now - seenAt).count() > SoakWatch::FrameBudgetSeconds) {
+            std::printf("soak: FAIL frame %lld has taken over %.0f s (frame budget)\n", frame, SoakWatch::FrameBudgetSeconds);
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+    }
+}
+
+} // namespace
+
+SoakWatch* SoakWatch::Attach()
+{
+    GameObject* go = GameObject::Create("SoakWatch");
+    Object::DontDestroyOnLoad(go);
+    return go->AddComponent<SoakWatch>();
+}
+
+long SoakWatch::PeakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::istringstream in(line.substr(6));
+            long kb = 0;
+            in >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+void SoakWatch::Start()
+{
+    MainController::OnLevelStartedEvent.Add(this, [this] { onLevelStarted(); });
+    MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { onLevelFinished(r); });
+    GlobalGameData::OnCoinsCountChangedEvent.Add(this, [this](int) { checkCounters("coins changed"); });
+    GlobalGameData::OnLifeCountChangedEvent.Add(this, [this](int) { checkCounters("lives changed"); });
+    GlobalGameData::OnBoosterHintCountChangedEvent.Add(this, [this](int) { checkCounters("hints changed"); });
+    mLastProgressAt = Time::time();
+    if (!s_watchdogStarted.exchange(true))
+        std::thread(Watchdog).detach();
+}
+
+void SoakWatch::OnDestroy()
+{
+    MainController::OnLevelStartedEvent.Remove(this);
+    MainController::OnLevelFinishedEvent.Remove(this);
+    GlobalGameData::OnCoinsCountChangedEvent.Remove(this);
+    GlobalGameData::OnLifeCountChangedEvent.Remove(this);
+    GlobalGameData::OnBoosterHintCountChangedEvent.Remove(this);
+}
+
+void SoakWatch::OnApplicationQuit()
+{
+    s_frame = -1; // the last frames and the shutdown are not timed
+    std::printf("soak: done started=%d finished=%d open=%d rss_peak_kb=%ld first_level_peak_kb=%ld\n", mStarted,
+                mFinished, mLevelOpen ? 1 : 0, PeakRssKb(), mFirstLevelPeakKb);
+    std::fflush(stdout);
+}
+
+void SoakWatch::Update()
+{
+    if (s_frame.load(std::memory_order_relaxed) >= 0)
+        s_frame.fetch_add(1, std::memory_order_relaxed);
+    checkCounters("frame");
+    if (Time::time() - mLastProgressAt > LevelStallSeconds)
+        fail(std::string("no level ") + (mLevelOpen ? "result" : "start") + " for " +
+             std::to_string(static_cast<int>(LevelStallSeconds)) + " game seconds");
+}
+
+void SoakWatch::onLevelStarted()
+{
+    if (mLevelOpen)
+        fail("level " + std::to_string(GlobalGameData::Level()) + " started again before its result");
+    mLevelOpen = true;
+    ++mStarted;
+    mLastProgressAt = Time::time();
+}
+
+void SoakWatch::onLevelFinished(FinishResults result)
+{
+    if (!mLevelOpen)
+        fail(std::string("a result (") + ResultName(result) + ") without a level started");
+    mLevelOpen = false;
+    ++mFinished;
+    mLastProgressAt = Time::time();
+    checkCounters("level result");
+    const long peak = PeakRssKb();
+    if (mFinished == 1)
+        mFirstLevelPeakKb = peak;
+    std::printf("soak: level=%d result=%s started=%d finished=%d coins=%d lives=%d/%d hints=%d rss_peak_kb=%ld "
+                "first_level_peak_kb=%ld\n",
+                GlobalGameData::Level(), ResultName(result), mStarted, mFinished, GlobalGameData::CoinsCount(),
+                GlobalGameData::LifeCount(), GlobalGameData::LifeCountMax(), GlobalGameData::BoosterHintCount(), peak,
+                mFirstLevelPeakKb);
+    std::fflush(stdout);
+    if (mFirstLevelPeakKb > 0 && static_cast<double>(peak) > PeakRssGrowthLimit * static_cast<double>(mFirstLevelPeakKb))
+        fail("peak RSS " + std::to_string(peak) + " kB is over " + std::to_string(PeakRssGrowthLimit) +
+             " x the first level's " + std::to_string(mFirstLevelPeakKb) + " kB");
+}
+
+void SoakWatch::checkCounters(const char* when)
+{
+    if (!GlobalGameData::Inited())
+        return; // nothing loaded yet
+    const int coins = GlobalGameData::CoinsCount();
+    const int lives = GlobalGameData::LifeCount();
+    const int cap = GlobalGameData::LifeCountMax();
+    const int hints = GlobalGameData::BoosterHintCount();
+    if (coins < 0 || lives < 0 || lives > cap || hints < 0)
+        fail(std::string("counters out of range (") + when + "): coins=" + std::to_string(coins) +
+             " lives=" + std::to_string(lives) + "/" + std::to_string(cap) + " hints=" + std::to_string(hints));
+}
+
+void SoakWatch::fail(const std::string& what)
+{
+    Log::Error("[SoakWatch] " + what);
+    std::printf("soak: FAIL %s\n", what.c_str());
+    std::fflush(stdout);
+    std::_Exit(3);
+}

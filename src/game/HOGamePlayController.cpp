@@ -800,6 +800,9 @@ void HOGamePlayController::finishGame(FinishResults res)
         report(FinishResults::RestartByPause);
         break;
     case FinishResults::Success:
+        // The win is kept at once: the finish animation takes a moment, and a game killed in it
+        // (the level's report already on its way to analytics) must not make the player win again.
+        GlobalGameData::SaveDataFinishScreen();
         SendFinishEvent(static_cast<int>(R::win), static_cast<int>(Why::win));
         if (ItemsContainer* panel = UIManager::ItemsPreviewContainer())
             panel->ShowFinishAnim([this] { report(FinishResults::Success); });

@@ -16,6 +16,10 @@
 #include "engine/core/LogCapture.h"
 #include "engine/objects/World.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 using namespace scenario;
 
 namespace {
@@ -230,6 +234,34 @@ TEST_F(SessionFlowTest, ALostLevelGoesBackToTheMenuOnCloseAndIsReplayedAtOnceOnR
         EXPECT_EQ(GlobalGameData::Level(), 2) << "a lost level is played again";
         EXPECT_EQ(GlobalGameData::LifeCount(), lives - 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+class WinSavedAtOnceTest : public GameWorld {};
+
+int SavedLevelOnDisk(const std::string& dataDir)
+{
+    std::ifstream in(dataDir + "/prefs.json");
+    const auto doc = nlohmann::json::parse(in);
+    return doc["values"]["qiullmoss_seekcozy_level"]["i"].get<int>();
+}
+
+TEST_F(WinSavedAtOnceTest, AWinIsOnDiskBeforeTheFinishAnimationEnds)
+{
+    SavedAtLevel(2);
+    Launch();
+    Autoplay* bot = Autoplay::Attach(1, 5);
+    bot->idleChance = 0.0;
+    ASSERT_TRUE(RunUntil([&] { return events.Count("level_finish") == 1; }, 600.0f));
+    ASSERT_TRUE(results.empty()) << "the level's result comes after the finish animation";
+    // A kill now must find the next level saved.
+    EXPECT_EQ(SavedLevelOnDisk(dataDir), 3);
+    ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 30.0f));
+    EXPECT_EQ(results.front(), FinishResults::Success);
+    EXPECT_EQ(SavedLevelOnDisk(dataDir), 3);
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "KillSoak.h"
+
+#include "GameProcess.h"
+#include "SoakCommon.h"
+#include "SoakDataCheck.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+bool KillSoak::Run()
+{
+    std::mt19937 rng(mOptions.seed);
+    SoakDataCheck check(mOptions.dataDir);
+    int problems = 0, levelsFinished = 0, earlyExits = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int cycle = 1; cycle <= mOptions.count; ++cycle) {
+        const double killAfter = std::uniform_real_distribution<double>(0.2, 3.0)(rng);
+        GameProcess game;
+        if (!game.Start(SoakGameArgs(mOptions.gameExe, mOptions.dataDir, 100000, mOptions.seed * 7919u + cycle),
+                        mOptions.dataDir + "/../stderr.log")) {
+            std::printf("kill soak: cycle %d: cannot start %s\n", cycle, mOptions.gameExe.c_str());
+            return false;
+        }
+        const auto killAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(killAfter));
+        bool open = true;
+        while (open && std::chrono::steady_clock::now() < killAt) {
+            std::vector<std::string> lines;
+            const double left = std::chrono::duration<double>(killAt - std::chrono::steady_clock::now()).count();
+            open = game.ReadLines(std::max(0.0, left), lines);
+            for (const std::string& l : lines)
+                levelsFinished += l.rfind("level ", 0) == 0;
+        }
+        if (!open) {
+            // The game ended by itself before the kill: that is a crash or a refusal to start.
+            ++earlyExits;
+            ++problems;
+            std::printf("kill soak: cycle %d: the game ended by itself (exit %d) after less than %.2f s\n", cycle,
+                        game.Wait(10.0), killAfter);
+        }
+        game.Kill();
+        game.Wait(10.0);
+        for (const std::string& p : check.Check()) {
+            ++problems;
+            std::printf("kill soak: cycle %d (killed after %.2f s): %s\n", cycle, killAfter, p.c_str());
+        }
+        if (mOptions.verbose)
+            std::printf("kill soak: cycle %d killed after %.2f s; level %d, sessions %lld, %lld journal lines\n", cycle,
+                        killAfter, check.savedLevel(), static_cast<long long>(check.savedSessions()),
+                        static_cast<long long>(check.journalLines()));
+        std::fflush(stdout);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("kill soak: cycles=%d problems=%d early_exits=%d levels_finished=%d saved_level=%d sessions=%lld "
+                "journal_lines=%lld coins_earned=%lld coins_spent=%lld journal_repairs_logged=%d seconds=%.0f\n",
+                mOptions.count, problems, earlyExits, levelsFinished, check.savedLevel(),
+                static_cast<long long>(check.savedSessions()), static_cast<long long>(check.journalLines()),
+                static_cast<long long>(check.coinsEarned()), static_cast<long long>(check.coinsSpent()),
+                check.journalRepairsLogged(), seconds);
+    return problems == 0;
+}

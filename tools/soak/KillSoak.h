@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SoakOptions.h"
+
+// Starts the game headless on autoplay, kills it with SIGKILL after a random 0.2-3 s, starts it
+// again, and checks the data folder after every cycle. True when no cycle found a problem.
+class KillSoak
+{
+public:
+    explicit KillSoak(SoakOptions options) : mOptions(std::move(options)) {}
+    bool Run();
+
+private:
+    SoakOptions mOptions;
+};

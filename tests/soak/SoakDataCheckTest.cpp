@@ -1,0 +1,114 @@
+#include "SoakDataCheck.h"
+
+#include "engine/core/Paths.h"
+#include "engine/core/StaticState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Prefs(int level, int sessions)
+{
+    return "{\"format\":\"seekcozy-prefs\",\"values\":{\"qiullmoss_seekcozy_level\":{\"i\":" + std::to_string(level) +
+           "},\"quillmoss_sessions_counter\":{\"i\":" + std::to_string(sessions) + "}},\"version\":1}";
+}
+
+std::string Line(int seq, const std::string& rest = "\"type\":\"event\",\"event\":\"x\"")
+{
+    return "{\"seq\":" + std::to_string(seq) + "," + rest + "}\n";
+}
+
+class SoakDataCheckTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        eng::StaticState::ResetAll();
+        mDir = eng::Paths::UseTemporaryDataDir();
+        fs::create_directories(mDir + "/analytics");
+    }
+    void Write(const std::string& name, const std::string& text, bool append = false)
+    {
+        std::ofstream(mDir + "/" + name, append ? std::ios::app | std::ios::binary : std::ios::trunc | std::ios::binary)
+            << text;
+    }
+    std::string Journal() const { return "analytics/app_metrics.jsonl"; }
+    std::string mDir;
+};
+
+TEST_F(SoakDataCheckTest, AGrowingJournalAndAdvancingProgressPass)
+{
+    SoakDataCheck check(mDir);
+    Write("prefs.json", Prefs(3, 1));
+    Write(Journal(), Line(1, "\"type\":\"session_start\",\"session\":1") + Line(2));
+    EXPECT_TRUE(check.Check().empty());
+    Write("prefs.json", Prefs(4, 2));
+    Write(Journal(), Line(3, "\"type\":\"session_start\",\"session\":2") +
+                         Line(4, "\"type\":\"event\",\"event\":\"game_increase_currency\",\"params\":{\"coins_plus\":50}"),
+          true);
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.journalLines(), 4);
+    EXPECT_EQ(check.coinsEarned(), 50);
+    EXPECT_EQ(check.savedLevel(), 4);
+}
+
+// Each case starts from a good first check, then leaves the folder as a fault would.
+TEST_F(SoakDataCheckTest, EachBrokenPromiseIsReported)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SoakDataCheckTest&)> damage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the saved level goes back", [](SoakDataCheckTest& t) { t.Write("prefs.json", Prefs(2, 1)); },
+         "the saved level went back from 3 to 2"},
+        {"the session counter goes back", [](SoakDataCheckTest& t) { t.Write("prefs.json", Prefs(3, 0)); },
+         "the session counter went back"},
+        {"prefs do not parse", [](SoakDataCheckTest& t) { t.Write("prefs.json", "{\"format\":"); },
+         "prefs.json does not parse"},
+        {"a damaged store was moved aside", [](SoakDataCheckTest& t) { t.Write("prefs.json.damaged-123", "x"); },
+         "a file was moved aside"},
+        {"a duplicate sequence number", [](SoakDataCheckTest& t) { t.Write(t.Journal(), Line(2), true); },
+         "sequence number 2 after 2 (duplicate or out of order)"},
+        {"a gap in the sequence", [](SoakDataCheckTest& t) { t.Write(t.Journal(), Line(5), true); },
+         "sequence number 5 after 2 (a gap)"},
+        {"a line lost", [](SoakDataCheckTest& t) { t.Write(t.Journal(), Line(1)); }, "shrank"},
+        {"a line rewritten", [](SoakDataCheckTest& t) { t.Write(t.Journal(), Line(1, "\"type\":\"session_start\",\"session\":1") + Line(2, "\"type\":\"event\",\"event\":\"y\"")); },
+         "no longer where it was"},
+        {"a damaged line", [](SoakDataCheckTest& t) { t.Write(t.Journal(), "{\"seq\":3,\n", true); }, "does not parse"},
+        {"a torn line", [](SoakDataCheckTest& t) { t.Write(t.Journal(), "{\"seq\":3,", true); }, "ends in a torn line"},
+        {"a session number again", [](SoakDataCheckTest& t) {
+             t.Write(t.Journal(), Line(3, "\"type\":\"session_start\",\"session\":1"), true);
+         }, "session 1 starts after session 1"},
+        {"a win the saved level does not show", [](SoakDataCheckTest& t) {
+             t.Write(t.Journal(), Line(3, "\"type\":\"event\",\"event\":\"level_finish\",\"params\":{\"level\":3,\"result\":\"win\"}"), true);
+         }, "the journal reports level 3 won but the saved level is 3"},
+        {"a value of the wrong kind", [](SoakDataCheckTest& t) {
+             t.Write(t.Journal(), Line(3, "\"type\":\"session_start\",\"session\":\"two\""), true);
+         }, "wrong kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mDir);
+        fs::create_directories(mDir + "/analytics");
+        Write("prefs.json", Prefs(3, 1));
+        Write(Journal(), Line(1, "\"type\":\"session_start\",\"session\":1") + Line(2));
+        SoakDataCheck check(mDir);
+        ASSERT_TRUE(check.Check().empty());
+        c.damage(*this);
+        const std::vector<std::string> problems = check.Check();
+        ASSERT_FALSE(problems.empty());
+        bool found = false;
+        for (const std::string& p : problems)
+            found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << problems.front();
+    }
+}
+
+} // namespace

@@ -38,19 +38,22 @@ void HeadlessPlatform::Resize(int width, int height)
     width = std::max(1, width);
     height = std::max(1, height);
     if (width == mOptions.width && height == mOptions.height && mDevice) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    // The old frame goes first, so the two are never held at once. Textures uploaded to the old
+    // renderer go with it; they name their device by a token they keep alive, so the new device can
+    // never be taken for the old one.
+    mDevice.reset();
+    if (mSurface) SDL_FreeSurface(mSurface);
+    mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = mSurface ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
     if (!renderer) {
         Log::Error("[HeadlessPlatform] cannot resize to " + std::to_string(width) + "x" + std::to_string(height) + ": " +
                    SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
+        if (mSurface) SDL_FreeSurface(mSurface);
+        mSurface = nullptr;
+        renderDevice(); // the 1x1 fallback
         return;
     }
-    // The new device first, so it never takes the old one's place while textures still name it.
-    auto device = std::make_unique<SdlRenderDevice>(renderer);
-    mDevice = std::move(device);
-    if (mSurface) SDL_FreeSurface(mSurface);
-    mSurface = surface;
+    mDevice = std::make_unique<SdlRenderDevice>(renderer);
     mOptions.width = width;
     mOptions.height = height;
     MakeCurrent();

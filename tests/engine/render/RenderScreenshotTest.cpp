@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -187,4 +188,38 @@ TEST_F(RenderScreenshotTest, ViewportClipsAndSortsByOrderThenDepth)
     ExpectColor(frame, 150, 150, Color(0, 0, 0), "right of the viewport stays clear");
     ExpectColor(frame, 20, 20, Color(0, 0, 1), "nearer sprite on top");
     ExpectColor(frame, 60, 20, Color(1, 1, 0), "higher order on top");
+}
+
+// A phone turned while running: the frame takes the new size, and what was drawn before (its
+// texture uploaded to the old frame's renderer) is drawn again into the new one.
+TEST_F(RenderScreenshotTest, AResizedHeadlessFrameDrawsTheSameSceneAtItsNewSize)
+{
+    HeadlessPlatform::Options opt;
+    opt.width = 200;
+    opt.height = 300;
+    HeadlessSession session(opt);
+    GameObject* camGo = GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 150;
+    cam->backgroundColor = Color(0, 0, 0.2f);
+    camGo->transform()->SetPosition({0, 0, -10});
+    AddSprite("Red", Solid(40, 40, Color(1, 0, 0)), {0, 0, 0}, 0);
+
+    const PixelBuffer before = session.Capture();
+    ASSERT_EQ(before.width, 200);
+    ExpectColor(before, 100, 150, Color(1, 0, 0), "the square before");
+
+    const struct { int w, h; } shapes[] = {{300, 400}, {120, 260}, {300, 400}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        session.platform().Resize(shape.w, shape.h);
+        session.RunFrames(1);
+        const PixelBuffer after = session.Capture();
+        EXPECT_EQ(after.width, shape.w);
+        EXPECT_EQ(after.height, shape.h);
+        EXPECT_EQ(Screen::width(), shape.w);
+        // Same world height on screen: the square keeps its place in the middle, scaled.
+        ExpectColor(after, shape.w / 2, shape.h / 2, Color(1, 0, 0), "the square after");
+        ExpectColor(after, 2, 2, Color(0, 0, 0.2f), "the background after");
+    }
 }

@@ -121,6 +121,34 @@ std::vector<std::string> ContentValidator::ItemsUnderHud(const std::string& scen
     return errors;
 }
 
+std::vector<std::string> ContentValidator::SceneCannotBeWon(const std::string& sceneName, const std::string& sceneJson) {
+    std::vector<std::string> errors;
+    const json doc = json::parse(sceneJson, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        errors.push_back(sceneName + ": scene.json is not a JSON object");
+        return errors;
+    }
+    const json* manager = nullptr;
+    if (const auto components = doc.find("components"); components != doc.end() && components->is_array())
+        for (const auto& c : *components)
+            if (c.is_object() && StringField(c, "type") == "HOGameSceneManager") manager = &c;
+    if (!manager) {
+        errors.push_back(sceneName + ": the root has no HOGameSceneManager");
+    } else {
+        const json fields = manager->value("fields", json::object());
+        for (const char* key : {"SceneWidth", "SceneHeight"}) {
+            const auto v = fields.is_object() ? fields.find(key) : fields.end();
+            if (!fields.is_object() || v == fields.end() || !v->is_number_integer() || v->get<long long>() <= 0)
+                errors.push_back(sceneName + ": " + key + " must be a positive whole number of scene units, not " +
+                                 (fields.is_object() && v != fields.end() ? v->dump() : std::string("absent")));
+        }
+    }
+    int hidden = 0;
+    WalkHiddenItems(doc, 0.0, 1.0, [&](const std::string&, const std::string&, double, double) { ++hidden; });
+    if (hidden == 0) errors.push_back(sceneName + ": the scene has no hidden item; no level in it could be won");
+    return errors;
+}
+
 const std::vector<std::string>& ContentValidator::StoreProducts() {
     static const std::vector<std::string> products = {"item_offer", "item_1", "item_2", "item_3", "item_4", "item_5", "no_ads"};
     return products;

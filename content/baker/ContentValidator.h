@@ -34,6 +34,11 @@ public:
     static std::vector<std::string> ItemsUnderHud(const std::string& sceneName, const std::string& sceneJson,
                                                   const HudBands& bands = HudBands::Supported());
 
+    // A baked scene template that no level could be won in: one line "<scene>: ..." when its root has no
+    // HOGameSceneManager, when its SceneWidth or SceneHeight is not a positive whole number, or when it holds no
+    // hidden item at all.
+    static std::vector<std::string> SceneCannotBeWon(const std::string& sceneName, const std::string& sceneJson);
+
     // Placeholder indices of a composite format string: "{0} of {1:D2}" gives {0, 1}.
     static std::set<int> Placeholders(const std::string& text);
     static const std::vector<std::string>& StoreProducts();

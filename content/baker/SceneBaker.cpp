@@ -825,8 +825,10 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
 
     // ---- bundle ----
     const std::string sceneText = root.dump(1);
-    if (const auto underHud = ContentValidator::ItemsUnderHud(theme.name, sceneText, hud); !underHud.empty()) {
-        for (const auto& line : underHud) result.error += (result.error.empty() ? "" : "; ") + line;
+    std::vector<std::string> refused = ContentValidator::SceneCannotBeWon(theme.name, sceneText);
+    for (const auto& line : ContentValidator::ItemsUnderHud(theme.name, sceneText, hud)) refused.push_back(line);
+    if (!refused.empty()) {
+        for (const auto& line : refused) result.error += (result.error.empty() ? "" : "; ") + line;
         return result;
     }
     ZipWriter zip;

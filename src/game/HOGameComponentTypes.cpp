@@ -22,8 +22,9 @@ void HOGameComponentTypes::Register()
 
     ComponentRegistry::Register<HOGameSceneManager>("HOGameSceneManager", [](HOGameSceneManager& m, const FieldReader& f) {
         f.GetRef("hogCamera", m.hogCamera);
-        m.SceneWidth = f.GetInt("SceneWidth", m.SceneWidth);
-        m.SceneHeight = f.GetInt("SceneHeight", m.SceneHeight);
+        // A size that is there but not a number leaves none (0), so the level is refused, not played at a guess.
+        m.SceneWidth = f.GetInt("SceneWidth", f.Has("SceneWidth") ? 0 : m.SceneWidth);
+        m.SceneHeight = f.GetInt("SceneHeight", f.Has("SceneHeight") ? 0 : m.SceneHeight);
         f.GetRefs("hiddenItems", m.hiddenItems);
         f.GetRef("backgroundItem", m.backgroundItem);
         f.GetRefs("passiveItems", m.passiveItems);

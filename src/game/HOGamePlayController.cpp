@@ -231,8 +231,27 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
         }
 
         // 3.
-        if (!*sceneTemplate) {
-            if (diff)
+        if (*sceneTemplate) {
+            eng::Log::Info("[COMPLETE LOADING CRIMESCENE]" + path);
+            manager = setupScene(sceneTemplate->Get());
+            if (!manager) {
+                eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path + " (no HOGameSceneManager at the root)");
+                mLoadFailed = true;
+                if (completeCallback)
+                    completeCallback();
+                co_return;
+            }
+            // Content that cannot be won would only cost the player lives: it goes the way of a
+            // level that cannot be loaded.
+            if (const std::string why = unwinnableReason(*manager); !why.empty()) {
+                eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path + " cannot be won: " + why);
+                eng::Object::DestroyImmediate(manager->gameObject());
+                hogManager = nullptr;
+                manager = nullptr;
+            }
+        }
+        if (!manager) {
+            if (diff && !*sceneTemplate)
                 eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path);
             if (!mLoadFallbackTried) {
                 // A level that cannot be loaded is replaced, once, by a generated level of the same number.
@@ -247,15 +266,6 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
             }
             // Nothing to play: the session is told (LoadFailed), so it never waits for ever.
             eng::Log::Error("[HOGamePlayController::Init] level cannot be loaded");
-            mLoadFailed = true;
-            if (completeCallback)
-                completeCallback();
-            co_return;
-        }
-        eng::Log::Info("[COMPLETE LOADING CRIMESCENE]" + path);
-        manager = setupScene(sceneTemplate->Get());
-        if (!manager) {
-            eng::Log::Error("[FAIL LOADING CRIMESCENE]" + path + " (no HOGameSceneManager at the root)");
             mLoadFailed = true;
             if (completeCallback)
                 completeCallback();
@@ -283,6 +293,20 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
             hand->ShowAnim();
     if (completeCallback)
         completeCallback();
+}
+
+std::string HOGamePlayController::unwinnableReason(const HOGameSceneManager& manager)
+{
+    if (manager.SceneWidth <= 0 || manager.SceneHeight <= 0)
+        return "the scene's size is not a size (" + std::to_string(manager.SceneWidth) + "x" +
+               std::to_string(manager.SceneHeight) + ")";
+    if (manager.ActiveItemsAtStart().empty()) {
+        std::shared_ptr<LevelDiff> diff = GlobalGameData::LevelDifficulty();
+        return "no hidden item to find" + (diff ? " with " + diff->GetModeString() + " diff " + std::to_string(diff->GetDiff()) +
+                                                     " layout " + std::to_string(diff->GetLayout())
+                                                : std::string());
+    }
+    return {};
 }
 
 HOGameSceneManager* HOGamePlayController::setupScene(eng::GameObject* sceneTemplate)

@@ -103,6 +103,9 @@ public:
     // The scene name the loader asks for, lower-cased ("crimescenes/<scene>").
     static std::string ScenePath(const std::string& sceneName);
 
+    // Why a set-up scene cannot be won (no hidden item selected, no usable size); empty when it can.
+    static std::string unwinnableReason(const HOGameSceneManager& manager);
+
 protected:
     void Awake() override;
     void OnDestroy() override;

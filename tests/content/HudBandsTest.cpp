@@ -114,4 +114,35 @@ TEST(HudBands, ValidatorRefusesHiddenItemsUnderTheBars) {
     }
 }
 
+// A scene no level can be won in is refused when it is baked: the game would only lose lives on it.
+TEST(SceneValidation, ASceneWithoutItemsOrWithoutAUsableSizeIsRefused) {
+    auto scene = [](json managerFields, bool withItem) {
+        json doc = json::parse(SceneWithItem(600, 700));
+        doc["components"][0]["fields"] = std::move(managerFields);
+        if (!withItem) doc["children"][0]["children"] = json::array();
+        return doc.dump();
+    };
+    const json sized = {{"SceneWidth", 2048}, {"SceneHeight", 1536}};
+    const struct {
+        const char* name;
+        std::string scene;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"sized with an item", scene(sized, true), {}},
+        {"no hidden item", scene(sized, false), {"Train: the scene has no hidden item"}},
+        {"a width that is a word", scene({{"SceneWidth", "wide"}, {"SceneHeight", 1536}}, true),
+         {"Train: SceneWidth must be a positive whole number of scene units, not \"wide\""}},
+        {"no size at all", scene(json::object(), true), {"SceneWidth must be", "SceneHeight must be"}},
+        {"a zero height", scene({{"SceneWidth", 2048}, {"SceneHeight", 0}}, true), {"SceneHeight must be"}},
+        {"no scene manager", R"({"name": "Train", "children": []})", {"no HOGameSceneManager", "no hidden item"}},
+        {"not a template", "[1, 2", {"Train: scene.json is not a JSON object"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto errors = ContentValidator::SceneCannotBeWon("Train", c.scene);
+        ASSERT_EQ(errors.size(), c.expected.size());
+        for (size_t i = 0; i < errors.size(); ++i) EXPECT_NE(errors[i].find(c.expected[i]), std::string::npos) << errors[i];
+    }
+}
+
 }  // namespace

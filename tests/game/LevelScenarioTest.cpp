@@ -5,7 +5,12 @@
 
 #include "engine/core/Mathf.h"
 
+#include "engine/resources/TemplateBuilder.h"
+#include "engine/resources/TemplateContext.h"
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 constexpr int kStandardLevel = 4; // HotelRoom, standart, no tutorial step
@@ -516,4 +521,66 @@ TEST_F(LevelTestWorld, BombLevelRestoresItsBombWithTheSecondsLeft)
     EXPECT_EQ(Scene()->BombItem()->SearchIndx, bombSlot);
     EXPECT_NEAR(Scene()->closeWordSec, left, 0.11) << "the fuse goes on where it stood";
     EXPECT_TRUE(items->images[bombSlot]->IsBomb());
+}
+
+// Content that cannot be won is not played: it takes the fallback of a level that cannot be loaded.
+TEST_F(LevelTestWorld, ALevelThatCannotBeWonFallsBackLikeOneThatCannotBeLoaded)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LevelDiff&)> damage;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a difficulty that selects no item", [](LevelDiff& d) { d.diff = 99999; }, "no hidden item to find"},
+        {"a layout that selects no item", [](LevelDiff& d) { d.layout = 77; }, "no hidden item to find"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProcess();
+        mLog.Clear();
+        GlobalGameData::DebugSetNewLevel(kStandardLevel);
+        auto broken = std::make_shared<LevelDiff>(*GlobalGameData::LevelDifficulty());
+        c.damage(*broken);
+        GlobalGameData::SetLevelDifficulty(broken);
+        bool ready = false;
+        controller->Init(false, [&] { ready = true; });
+        for (int i = 0; i < 600 && !ready; ++i)
+            Frames(1);
+        ASSERT_TRUE(ready) << "the session never waits for ever";
+        EXPECT_TRUE(mLog.Contains(std::string("cannot be won: ") + c.why));
+        EXPECT_TRUE(mLog.Contains("falls back to the generated scene"));
+        ASSERT_FALSE(controller->LoadFailed());
+        ASSERT_NE(Scene(), nullptr);
+        EXPECT_TRUE(Scene()->ExistsItemsToSearch()) << "the level played has something to find";
+        EXPECT_EQ(GlobalGameData::LevelDifficulty()->lvl, kStandardLevel);
+    }
+}
+
+TEST_F(LevelTestWorld, ASceneWithoutItemsOrWithoutASizeCannotBeWon)
+{
+    struct Case {
+        const char* what;
+        const char* fields;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a sized scene without hidden items", R"("SceneWidth": 2048, "SceneHeight": 1536, "hiddenItems": [])",
+         "no hidden item to find"},
+        {"a width that is a word", R"("SceneWidth": "wide", "SceneHeight": 1536)", "the scene's size is not a size (0x1536)"},
+        {"a negative height", R"("SceneWidth": 2048, "SceneHeight": -4)", "the scene's size is not a size (2048x-4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TemplateContext ctx("test", [](std::string_view) { return std::optional<std::vector<std::uint8_t>>(); });
+        const std::string json = std::string(R"({"name": "Scene", "components": [{"type": "HOGameSceneManager", "fields": {)") +
+                                 c.fields + "}}]}";
+        eng::GameObject* root = eng::TemplateBuilder::BuildFromText(json, ctx);
+        ASSERT_NE(root, nullptr);
+        auto* manager = root->GetComponent<HOGameSceneManager>();
+        ASSERT_NE(manager, nullptr);
+        const std::string why = HOGamePlayController::unwinnableReason(*manager);
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        eng::Object::DestroyImmediate(root);
+    }
 }

@@ -168,9 +168,11 @@ void PointerDispatcher::Dispatch()
             }
             data.currentObject = over;
             s.presses.erase(it);
+            // The release handlers may destroy the target at once: only the handle tells whether it is still there.
+            const Ref<GameObject> pressed(target);
             Send<IPointerUpHandler>(target, [&](IPointerUpHandler* h) { h->OnPointerUp(data); });
-            if (t.phase == TouchPhase::Ended && target && over == target && target->IsAlive())
-                Send<IPointerClickHandler>(target, [&](IPointerClickHandler* h) { h->OnPointerClick(data); });
+            if (t.phase == TouchPhase::Ended && pressed && over == target && pressed->IsAlive())
+                Send<IPointerClickHandler>(pressed.Get(), [&](IPointerClickHandler* h) { h->OnPointerClick(data); });
         }
     }
 }

@@ -38,6 +38,17 @@ public:
     Vector3 lastWorld;
 };
 
+// Found on release, as a hidden item is: its object goes at once, and a new object may take its memory.
+class VanishOnRelease : public Component, public IPointerUpHandler {
+public:
+    void OnPointerUp(const PointerEventData&) override
+    {
+        Object::DestroyImmediate(gameObject());
+        GameObject* next = GameObject::Create("Newcomer");
+        next->AddComponent<Recorder>();
+    }
+};
+
 std::vector<Vector2> Square(float half)
 {
     return {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
@@ -150,6 +161,17 @@ TEST_F(PointerDispatchTest, PressedObjectDestroyedBeforeTheReleaseIsSafe)
     Input::FeedMouseUp(200, 200);
     Frame();
     EXPECT_EQ(g_events, (Events{"A down"}));
+}
+
+TEST_F(PointerDispatchTest, AnObjectDestroyedByItsOwnReleaseGetsNoClickAndNothingElseGetsIt)
+{
+    GameObject* a = Item("A", {200, 200, 0}, 100, 1);
+    a->AddComponent<VanishOnRelease>();
+    Tap(200, 200);
+    EXPECT_EQ(g_events, (Events{"A down", "A up"}));
+    g_events.clear();
+    Tap(200, 200); // nothing left under the finger
+    EXPECT_TRUE(g_events.empty());
 }
 
 TEST_F(PointerDispatchTest, WorldPointComesFromTheGameplayCameraAndItsViewport)

@@ -98,6 +98,8 @@ bool FaultSoak::Run()
             ++problems;
             std::printf("fault soak: after run %d: %s\n", runs, p.c_str());
         }
+        std::printf("fault soak: run %d: %d levels, %s; %d levels in all\n", runs, levelsThisRun,
+                    killed ? "killed" : "ended", levels);
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +32,7 @@ bool GameProcess::Start(const std::vector<std::string>& argv, const std::string&
     args.push_back(nullptr);
     mPid = ::fork();
     if (mPid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // the game never outlives its soak
         ::dup2(pipeFds[1], STDOUT_FILENO);
         if (err >= 0)
             ::dup2(err, STDERR_FILENO);

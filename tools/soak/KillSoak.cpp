@@ -44,7 +44,7 @@ bool KillSoak::Run()
             ++problems;
             std::printf("kill soak: cycle %d (killed after %.2f s): %s\n", cycle, killAfter, p.c_str());
         }
-        if (mOptions.verbose)
+        if (mOptions.verbose || cycle % 50 == 0)
             std::printf("kill soak: cycle %d killed after %.2f s; level %d, sessions %lld, %lld journal lines\n", cycle,
                         killAfter, check.savedLevel(), static_cast<long long>(check.savedSessions()),
                         static_cast<long long>(check.journalLines()));

@@ -31,14 +31,16 @@ bool IsCombiningMark(char32_t cp)
            (cp >= 0x06D6 && cp <= 0x06ED) || (cp >= 0x08D3 && cp <= 0x08FF);
 }
 
-std::string FindFile(const std::vector<std::string>& dirs, const std::string& name)
+// Every copy of a font file in the folders, in their order: when one copy is damaged, the next one serves.
+std::vector<std::string> FindFiles(const std::vector<std::string>& dirs, const std::string& name)
 {
+    std::vector<std::string> found;
     for (const std::string& d : dirs) {
         std::filesystem::path p = std::filesystem::path(d) / name;
         std::error_code ec;
-        if (std::filesystem::exists(p, ec)) return p.string();
+        if (std::filesystem::is_regular_file(p, ec)) found.push_back(p.string());
     }
-    return {};
+    return found;
 }
 
 }  // namespace
@@ -57,10 +59,8 @@ SdlTextEngine::SdlTextEngine(const std::vector<std::string>& fontDirs)
 
     auto family = [&](const std::string& name, std::initializer_list<const char*> files) {
         std::vector<std::string> found;
-        for (const char* f : files) {
-            std::string path = FindFile(fontDirs, f);
-            if (!path.empty()) found.push_back(path);
-        }
+        for (const char* f : files)
+            for (std::string& path : FindFiles(fontDirs, f)) found.push_back(std::move(path));
         if (found.empty()) Log::Warning("[SdlTextEngine] no font files found for family " + name);
         else RegisterFamily(name, found);
     };
@@ -113,8 +113,14 @@ TTF_Font* SdlTextEngine::Open(const std::string& file, int size)
     auto key = std::make_pair(file, size);
     auto it = mFonts.find(key);
     if (it != mFonts.end()) return it->second;
+    if (mBrokenFiles.count(file)) return nullptr;
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-    if (!font) Log::Error("[SdlTextEngine] cannot open font " + file + ": " + TTF_GetError());
+    if (!font) {
+        // A damaged file stays damaged: it is skipped at every size from now on, and said once.
+        mBrokenFiles.insert(file);
+        Log::Error("[SdlTextEngine] cannot open font " + file + ": " + TTF_GetError() + "; skipped, the next candidate is used");
+        return nullptr;
+    }
     mFonts[key] = font;
     return font;
 }
@@ -162,9 +168,9 @@ void SdlTextEngine::Shape(TTF_Font* font, const ShapedRun& run)
 
 int SdlTextEngine::LineHeight(const FontStyle& style)
 {
-    const std::vector<std::string>& files = FilesOf(style.family);
-    TTF_Font* font = files.empty() ? nullptr : Open(files.front(), style.pixelSize);
-    return font ? TTF_FontLineSkip(font) : style.pixelSize;
+    for (const std::string& file : FilesOf(style.family))
+        if (TTF_Font* font = Open(file, style.pixelSize)) return TTF_FontLineSkip(font);
+    return style.pixelSize;
 }
 
 int SdlTextEngine::LineHeight(const FontStyle& style, std::string_view utf8)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ private:
 
     std::map<std::string, std::vector<std::string>> mFamilies;
     std::map<std::pair<std::string, int>, TTF_Font*> mFonts;
+    std::set<std::string> mBrokenFiles;  // font files that did not open; never tried again
     bool mShaping = false;
     bool mInitialised = false;
 };

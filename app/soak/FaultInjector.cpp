@@ -64,8 +64,10 @@ void FaultInjector::Update()
 void FaultInjector::injectOne()
 {
     ++faultsInjected;
-    const int kind = std::uniform_int_distribution<int>(0, 9)(mRng);
-    if (kind <= 2) {
+    const int kind = std::uniform_int_distribution<int>(0, 10)(mRng);
+    if (kind == 10) {
+        shakeStore();
+    } else if (kind <= 2) {
         shakeAds();
     } else if (kind <= 5) {
         const bool offline = !PlatformSettings::Offline();
@@ -88,13 +90,28 @@ void FaultInjector::injectOne()
 
 void FaultInjector::shakeAds()
 {
-    AdNetworkSettings& ads = PlatformSettings::MutableAds();
+    // Through the settings' overrides, as the command line would set them, so they stay what they are
+    // whatever else is set later.
     auto pick = [this] { return kRates[std::uniform_int_distribution<size_t>(0, kRates.size() - 1)(mRng)]; };
-    for (AdUnitSettings* unit : {&ads.rewarded, &ads.interstitial, &ads.banner}) {
-        unit->fillRate = 1.0 - pick(); // 0: no fill at all
-        unit->loadFailureRate = pick();
-        unit->showFailureRate = pick();
+    std::string summary;
+    for (const char* unit : {"rewarded", "interstitial", "banner"}) {
+        const double fill = 1.0 - pick(); // 0: no fill at all
+        const double loadFail = pick(), showFail = pick();
+        const std::string base = std::string("ads.") + unit + ".";
+        PlatformSettings::ApplyOverride(base + "fill_rate", std::to_string(fill));
+        PlatformSettings::ApplyOverride(base + "load_failure_rate", std::to_string(loadFail));
+        PlatformSettings::ApplyOverride(base + "show_failure_rate", std::to_string(showFail));
+        summary += std::string(" ") + unit + " fill " + std::to_string(fill).substr(0, 3) + " load-fail " +
+                   std::to_string(loadFail).substr(0, 3) + " show-fail " + std::to_string(showFail).substr(0, 3);
     }
-    Log::Info("[FaultInjector] ads: rewarded fill " + std::to_string(ads.rewarded.fillRate) + " load-fail " +
-              std::to_string(ads.rewarded.loadFailureRate) + " show-fail " + std::to_string(ads.rewarded.showFailureRate));
+    Log::Info("[FaultInjector] ads:" + summary);
+}
+
+void FaultInjector::shakeStore()
+{
+    // Payments declined or failing for the network now and then; the bot's own Cancel covers cancellations.
+    const int kind = std::uniform_int_distribution<int>(0, 2)(mRng);
+    PlatformSettings::ApplyOverride("store.decline", kind == 1 ? "true" : "false");
+    PlatformSettings::ApplyOverride("store.network_error", kind == 2 ? "true" : "false");
+    Log::Info(std::string("[FaultInjector] store: ") + (kind == 0 ? "payments go through" : kind == 1 ? "payments declined" : "payments fail for the network"));
 }

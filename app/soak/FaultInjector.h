@@ -10,7 +10,7 @@ class HeadlessPlatform;
 }
 
 // The hostile world of a fault soak: at random moments it turns the local ad network's fill and
-// failure rates, takes the network down and up again, takes the focus away and gives it back, and
+// failure rates, makes the local store decline payments or fail them, takes the network down and up again, takes the focus away and gives it back, and
 // changes the frame between phone shapes. Everything goes through the SDK settings and the engine,
 // the way a real device would hit the game; the game itself is not touched.
 class FaultInjector : public eng::Component
@@ -27,6 +27,7 @@ protected:
 private:
     void injectOne();
     void shakeAds();
+    void shakeStore();
     double uniform(double a, double b);
 
     eng::HeadlessPlatform* mPlatform = nullptr;

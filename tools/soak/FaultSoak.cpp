@@ -34,7 +34,10 @@ bool FaultSoak::Run()
     while (levels < mOptions.count && problems == 0) {
         ++runs;
         const int remaining = mOptions.count - levels;
-        const int killAfterLevels = std::uniform_int_distribution<int>(40, 60)(rng);
+        int killAfterLevels = std::uniform_int_distribution<int>(40, 60)(rng);
+        // A short soak (CI's) still has its kill and resume, half-way.
+        if (runs == 1 && remaining <= killAfterLevels && remaining >= 4)
+            killAfterLevels = remaining / 2;
         const bool killThisRun = remaining > killAfterLevels;
         std::vector<std::string> args = SoakGameArgs(mOptions.gameExe, mOptions.dataDir, remaining, mOptions.seed * 104729u + runs);
         args.push_back("--faults");

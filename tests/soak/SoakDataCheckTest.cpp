@@ -41,6 +41,19 @@ public:
     std::string mDir;
 };
 
+TEST_F(SoakDataCheckTest, ATornEndRepairedByTheNextLaunchPasses)
+{
+    SoakDataCheck check(mDir);
+    Write("prefs.json", Prefs(3, 1));
+    Write(Journal(), Line(1) + Line(2) + "{\"seq\":3,\"ty");
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.tornTails(), 1);
+    // The game's repair: the torn bytes cut off, the sequence continued.
+    Write(Journal(), Line(1) + Line(2) + Line(3) + Line(4));
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.journalLines(), 4);
+}
+
 TEST_F(SoakDataCheckTest, AGrowingJournalAndAdvancingProgressPass)
 {
     SoakDataCheck check(mDir);
@@ -82,7 +95,8 @@ TEST_F(SoakDataCheckTest, EachBrokenPromiseIsReported)
         {"a line rewritten", [](SoakDataCheckTest& t) { t.Write(t.Journal(), Line(1, "\"type\":\"session_start\",\"session\":1") + Line(2, "\"type\":\"event\",\"event\":\"y\"")); },
          "no longer where it was"},
         {"a damaged line", [](SoakDataCheckTest& t) { t.Write(t.Journal(), "{\"seq\":3,\n", true); }, "does not parse"},
-        {"a torn line", [](SoakDataCheckTest& t) { t.Write(t.Journal(), "{\"seq\":3,", true); }, "ends in a torn line"},
+        {"a torn line left unrepaired", [](SoakDataCheckTest& t) { t.Write(t.Journal(), "{\"seq\":3,", true); },
+         nullptr},
         {"a session number again", [](SoakDataCheckTest& t) {
              t.Write(t.Journal(), Line(3, "\"type\":\"session_start\",\"session\":1"), true);
          }, "session 1 starts after session 1"},
@@ -102,6 +116,16 @@ TEST_F(SoakDataCheckTest, EachBrokenPromiseIsReported)
         SoakDataCheck check(mDir);
         ASSERT_TRUE(check.Check().empty());
         c.damage(*this);
+        if (!c.expected) {
+            // A torn end is the kill's, not yet a fault: the next launch must cut it off before writing on.
+            EXPECT_TRUE(check.Check().empty());
+            EXPECT_EQ(check.tornTails(), 1);
+            Write(Journal(), Line(3), true); // written on without the repair
+            const std::vector<std::string> later = check.Check();
+            ASSERT_FALSE(later.empty());
+            EXPECT_NE(later.front().find("does not parse"), std::string::npos) << later.front();
+            continue;
+        }
         const std::vector<std::string> problems = check.Check();
         ASSERT_FALSE(problems.empty());
         bool found = false;

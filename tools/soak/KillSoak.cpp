@@ -52,10 +52,10 @@ bool KillSoak::Run()
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("kill soak: cycles=%d problems=%d early_exits=%d levels_finished=%d saved_level=%d sessions=%lld "
-                "journal_lines=%lld coins_earned=%lld coins_spent=%lld journal_repairs_logged=%d seconds=%.0f\n",
+                "journal_lines=%lld coins_earned=%lld coins_spent=%lld torn_tails=%d journal_repairs_logged=%d seconds=%.0f\n",
                 mOptions.count, problems, earlyExits, levelsFinished, check.savedLevel(),
                 static_cast<long long>(check.savedSessions()), static_cast<long long>(check.journalLines()),
                 static_cast<long long>(check.coinsEarned()), static_cast<long long>(check.coinsSpent()),
-                check.journalRepairsLogged(), seconds);
+                check.tornTails(), check.journalRepairsLogged(), seconds);
     return problems == 0;
 }

@@ -167,8 +167,10 @@ void SoakDataCheck::checkJournal(const std::string& path, Journal& j, std::vecto
     while (pos < added.size()) {
         const size_t nl = added.find('\n', pos);
         if (nl == std::string::npos) {
-            problems.push_back(path + " ends in a torn line: \"" + Short(added.substr(pos)) + "\"");
-            break; // looked at again by the next check, after the game's repair
+            // A kill can cut a write at a page boundary; the game cuts such a line off when it starts again.
+            // It is looked at again by the next check: left unrepaired, the next line would not parse.
+            ++mTornTails;
+            break;
         }
         const std::string line = added.substr(pos, nl - pos);
         const int64_t lineStart = j.size + static_cast<int64_t>(pos);

@@ -8,7 +8,8 @@
 #include <vector>
 
 // What a soak checks in the game's data folder after every run of the game, killed or not:
-//   - prefs.json parses as our store; every *.jsonl journal line is a whole JSON object;
+//   - prefs.json parses as our store; every *.jsonl journal line is a whole JSON object (a torn last line
+//     left by a kill is counted, and must be gone by the next check);
 //   - no file was moved aside as damaged or too large;
 //   - the saved level and the session counters never go back, and the saved level is past every
 //     level the journal reports as won;
@@ -30,6 +31,8 @@ public:
     int64_t coinsEarned() const;
     int64_t coinsSpent() const;
     int journalRepairsLogged() const { return mRepairsLogged; }
+    // Journal ends seen torn by a kill (not a problem by itself: the game must repair them).
+    int tornTails() const { return mTornTails; }
 
 private:
     struct Journal {
@@ -57,4 +60,5 @@ private:
     std::map<std::string, Journal> mJournals;
     int64_t mLogSize = 0;
     int mRepairsLogged = 0;
+    int mTornTails = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,12 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -108,21 +107,6 @@ Json EntryToJson(const LocalNotification& n)
                 {"channel", n.channelId}};
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 void Save()
 {
     ModuleState& s = State();
@@ -137,22 +121,9 @@ void Save()
     doc["scheduled"] = std::move(list);
     const std::string text = doc.dump(1);
 
-    Paths::EnsureDir(Paths::DataDir());
-    const std::string tmp = s.path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("[LocalNotifications::Save] cannot write " + tmp);
-        return;
-    }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(tmp, s.path, ec);
-    if (!ok || ec) {
-        Log::Error("[LocalNotifications::Save] cannot write " + s.path);
-        std::filesystem::remove(tmp, ec);
-    }
+    std::string error;
+    if (!AtomicFile::Write(s.path, text, &error))
+        Log::Error("[LocalNotifications::Save] " + error);
 }
 
 void Replace(const std::string& why)

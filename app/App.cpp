@@ -16,8 +16,10 @@
 #include "RemindersCommand.h"
 #include "MainSceneBuilder.h"
 #include "screens/ScreenshotWatcher.h"
+#ifndef __EMSCRIPTEN__
 #include "soak/FaultInjector.h"
 #include "soak/SoakWatch.h"
+#endif
 #include "engine/Engine.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebPlatform.h"
@@ -198,10 +200,12 @@ bool App::Build(int& exitCode)
     } else {
         MainSceneBuilder::Build(*mContext);
         if (options.autoplay > 0) Autoplay::Attach(options.autoplay, options.seedSet ? options.seed : 1);
+#ifndef __EMSCRIPTEN__
         if (options.faults) {
             SoakWatch::Attach();
             FaultInjector::Attach(dynamic_cast<eng::HeadlessPlatform*>(mPlatform.get()), options.faultsSeed);
         }
+#endif
         if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(mContext->requestScreenshot);
     }
     return true;

@@ -297,6 +297,8 @@ async function main() {
         `(${(frames / seconds).toFixed(1)} frames/s shown) in ${seconds.toFixed(0)} s of automated play ` +
         `(headless Chromium, software GL)`);
       check(frames > 0, 'the automated level ran');
+      // The bot started a fresh player on level 1: in 30 s it has won it and moved on.
+      check(b.level > a.level, `the bot won level ${a.level} in the browser (now on level ${b.level})`);
       await shot(page, 'automated-level');
     }
     await browser.close();

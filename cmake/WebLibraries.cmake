@@ -1,7 +1,15 @@
 # The web build (Emscripten) links the static libraries tools/web/deps.sh built into its cache folder.
 # They are given the target names the native build gets from pkg-config, so the sub-projects link the
 # same names on both; what the browser provides itself (web requests, threads) is an empty target.
-set(SEEKCOZY_WEB_PREFIX "$ENV{HOME}/.cache/seekcozy-web/prefix" CACHE PATH "Libraries built by tools/web/deps.sh")
+# The same folder tools/web/deps.sh chooses: SEEKCOZY_WEB_CACHE, else the user's cache folder.
+if(DEFINED ENV{SEEKCOZY_WEB_CACHE} AND NOT "$ENV{SEEKCOZY_WEB_CACHE}" STREQUAL "")
+  set(_seekcozy_web_cache "$ENV{SEEKCOZY_WEB_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(_seekcozy_web_cache "$ENV{XDG_CACHE_HOME}/seekcozy-web")
+else()
+  set(_seekcozy_web_cache "$ENV{HOME}/.cache/seekcozy-web")
+endif()
+set(SEEKCOZY_WEB_PREFIX "${_seekcozy_web_cache}/prefix" CACHE PATH "Libraries built by tools/web/deps.sh")
 if(NOT EXISTS ${SEEKCOZY_WEB_PREFIX}/lib/libSDL2.a)
   message(FATAL_ERROR "no web libraries in ${SEEKCOZY_WEB_PREFIX}: run tools/web/deps.sh first")
 endif()

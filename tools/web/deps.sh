@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links against, with Emscripten, from Debian's source packages.
 # Everything lands in one cache folder outside the clone (SEEKCOZY_WEB_CACHE) and is built once: a library whose
-# stamp file matches its Debian version is skipped. Emscripten's own "ports" are never used (they download).
+# stamp matches what decides its result (its Debian version, the Emscripten version and its lines of this script)
+# is skipped; anything else rebuilds it from a freshly unpacked source, so a warm machine runs the steps a new one
+# does. Emscripten's own "ports" are never used (they download).
 set -euo pipefail
 
 CACHE=${SEEKCOZY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/seekcozy-web}
@@ -50,20 +52,31 @@ ensure_deb_src() {
   apt-get update -qq
 }
 
-# fetch PKG: unpacks Debian's source of PKG under $SRC/PKG and prints the source folder.
+# fetch PKG: unpacks a fresh copy of Debian's source of PKG and prints its folder. The downloaded source files are
+# kept (under $SRC/PKG/dl) but every build unpacks them anew, so no build sees a tree an earlier one changed.
 fetch() {
-  local pkg=$1 dir=$SRC/$1
-  if [ ! -f "$dir/.fetched" ]; then
-    rm -rf "$dir"; mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq "$pkg" >/dev/null 2>&1) || { echo "web deps: apt-get source $pkg failed" >&2; exit 1; }
-    touch "$dir/.fetched"
+  local pkg=$1 dl=$SRC/$1/dl tree=$SRC/$1/tree
+  if [ ! -f "$dl/.fetched" ]; then
+    rm -rf "$dl"; mkdir -p "$dl"
+    (cd "$dl" && apt-get source --download-only -qq "$pkg" >/dev/null 2>&1) \
+      || { echo "web deps: apt-get source $pkg failed" >&2; exit 1; }
+    touch "$dl/.fetched"
   fi
-  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  rm -rf "$tree"; mkdir -p "$tree"
+  local dsc; dsc=$(ls "$dl"/*.dsc | head -n 1)
+  (cd "$tree" && dpkg-source --no-check -x "$dsc" src >/dev/null 2>&1) \
+    || { echo "web deps: unpacking $pkg failed" >&2; exit 1; }
+  echo "$tree/src"
 }
 
 version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
 
-# built NAME VERSION: true when NAME was built from VERSION already.
+# recipe NAME: the text of everything that decides how NAME is built (its build function, the shared helpers and
+# argument lists it uses, the Emscripten version); a change to any of it rebuilds NAME.
+recipe() {
+  { declare -f "build_$1" cmake_lib; declare -p ZLIB_ARGS; emcc --version 2>/dev/null | head -n 1; } | sha256sum | cut -c1-16
+}
+# built NAME KEY: true when NAME was built with KEY (its version and recipe) already.
 built() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
 stamp() { echo "$2" > "$PREFIX/.stamp-$1"; }
 
@@ -82,12 +95,15 @@ cmake_lib() {
 
 lib() {
   local name=$1 pkg=$2; shift 2
-  local ver; ver=$(version_of "$pkg")
-  if built "$name" "$ver"; then echo "web deps: $name $ver (cached)"; return 0; fi
+  local ver key; ver=$(version_of "$pkg")
+  [ -n "$ver" ] || { echo "web deps: no source version of $pkg (is the deb-src entry there?)" >&2; exit 1; }
+  key="$ver $(recipe "$name")"
+  if built "$name" "$key"; then echo "web deps: $name $ver (cached)"; return 0; fi
   local t0=$SECONDS srcdir; srcdir=$(fetch "$pkg")
   echo "web deps: building $name $ver"
   "build_$name" "$srcdir" || { echo "web deps: $name failed; see $CACHE/log-$name.txt" >&2; tail -n 30 "$CACHE/log-$name.txt" >&2; exit 1; }
-  stamp "$name" "$ver"
+  stamp "$name" "$key"
+  rm -rf "$SRC/$pkg/tree"
   echo "web deps: $name built in $((SECONDS - t0)) s"
 }
 
@@ -96,8 +112,10 @@ ZLIB_ARGS=(-DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/inclu
 build_zlib() {
   local src=$1 out=$CACHE/build/zlib
   rm -rf "$out"; mkdir -p "$out" "$PREFIX/lib" "$PREFIX/include"
-  # What zlib's configure would do for a POSIX target.
+  # What zlib's configure would do for a POSIX target. The source's own zconf.h goes: a quoted include would find
+  # it beside the .c files before the generated one.
   sed -e 's/^#ifdef HAVE_UNISTD_H.*/#if 1/' -e 's/^#ifdef HAVE_STDARG_H.*/#if 1/' "$src/zconf.h.in" > "$out/zconf.h"
+  rm -f "$src/zconf.h"
   (cd "$out" && for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
       trees uncompr zutil; do emcc -O2 -I. -c "$src/$f.c" -o "$f.o" || exit 1; done \
     && emar rcs "$PREFIX/lib/libz.a" ./*.o) >"$CACHE/log-zlib.txt" 2>&1 \

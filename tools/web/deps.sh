@@ -74,7 +74,7 @@ version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; 
 # recipe NAME: the text of everything that decides how NAME is built (its build function, the shared helpers and
 # argument lists it uses, the Emscripten version); a change to any of it rebuilds NAME.
 recipe() {
-  { declare -f "build_$1" cmake_lib; declare -p ZLIB_ARGS; emcc --version 2>/dev/null | head -n 1; } | sha256sum | cut -c1-16
+  { declare -f "build_$1" cmake_lib; declare -p ZLIB_ARGS; emcc --version 2>/dev/null | sed -n 1p; } | sha256sum | cut -c1-16
 }
 # built NAME KEY: true when NAME was built with KEY (its version and recipe) already.
 built() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }

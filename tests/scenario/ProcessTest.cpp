@@ -391,7 +391,7 @@ TEST(AutoplayProcessTest, AfterTheConsentDialogTheMilestonesOfWonLevelsReachBoth
 }
 
 // The command line as a person types it: --locale picks the strings file of that language, and
-// the combinations that could never end are refused up front with a message saying why.
+// the combinations that could never end (or never start) are refused up front with a message saying why.
 TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRefused)
 {
     struct Case {
@@ -406,6 +406,8 @@ TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRe
         {"Brazilian Portuguese by region", "--headless --frames 30 --locale pt-BR", 0, "LoadedFile:pt_br"},
         {"a tag with no language", "--headless --frames 30 --locale C", 2, "--locale wants a language tag"},
         {"level jump with the bot", "--headless --level 3 --autoplay 1", 2, "--level and --autoplay do not go together"},
+        {"faults without the headless bot", "--faults 3", 2, "--faults needs --headless --autoplay N"},
+        {"reminders of a headless run", "--headless --reminders", 0, "0 reminders scheduled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/web/LocalHttpServer.h"
+#include "ReturnsWithoutWaiting.h"
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
@@ -29,6 +30,7 @@
 using eng::AnalyticsJournal;
 using eng::CollectorSettings;
 using testsupport::LocalHttpServer;
+using testsupport::ReturnsWithoutWaiting;
 
 namespace {
 
@@ -102,33 +104,6 @@ std::vector<nlohmann::json> ReadLines(const std::string& path)
     return lines;
 }
 
-// Runs `work` on a thread and, if it has not returned within a few seconds, opens every FIFO in
-// `fifos` from both ends so a blocked open or read inside it returns; false when that was needed.
-bool ReturnsWithoutWaiting(const std::function<void()>& work, const std::vector<std::string>& fifos)
-{
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread worker([work, done] {
-        work();
-        *done = true;
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!*done && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool inTime = *done;
-    while (!*done) {
-        for (const std::string& fifo : fifos) {
-            const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-            const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (w >= 0)
-                ::close(w);
-            if (r >= 0)
-                ::close(r);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    worker.join();
-    return inTime;
-}
 
 TEST_F(AnalyticsJournalTest, BatchesAreAcknowledgedOnceAndOnlyNewLinesFollow)
 {
@@ -421,13 +396,15 @@ TEST_F(AnalyticsJournalTest, APipeInPlaceOfAnyOfItsFilesIsRefusedWithoutWaiting)
                 auto journal = Open(server.Url());
                 for (int i = 0; i < 2; ++i)
                     EXPECT_NE(journal->Append("{\"event\":\"e\"}"), journalIsThePipe);
-                if (!journalIsThePipe)
+                if (!journalIsThePipe) {
                     EXPECT_TRUE(PumpUntil(*journal, 0, [&] { return journal->AcknowledgedSequenceNumber() == 2; }));
+                }
             },
             {fifo}));
         // a leftover temporary file is simply replaced; a pipe in place of a kept file is worth a line
-        if (std::string_view(name).find(".tmp") == std::string_view::npos)
+        if (std::string_view(name).find(".tmp") == std::string_view::npos) {
             EXPECT_GE(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 1);
+        }
     }
 }
 } // namespace

@@ -478,7 +478,9 @@ TEST_F(ConsentFlowTest, NothingRecordedUnderARefusalIsPostedAfterALaterGrant)
     testsupport::LocalHttpServer collector(200, "{}");
     Relaunch("gdpr", collector.Url("/collect"));
     ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
-    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.rejectAllBtn.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
     ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
     FramesFor(1.0);
     ASSERT_TRUE(eng::SocialAgent::IsInitialized()) << "the social SDK started under the refusal";

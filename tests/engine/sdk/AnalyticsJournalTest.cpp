@@ -92,6 +92,13 @@ protected:
         return posts;
     }
 
+    // What the cursor file says about the journal (acknowledged, dropped), as a collector's sync would read it.
+    nlohmann::json Cursor(const std::string& source) const
+    {
+        std::ifstream in(eng::Paths::Join(dir, source + ".sent"));
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
     std::string dir;
 };
 
@@ -262,7 +269,7 @@ TEST_F(AnalyticsJournalTest, AJournalStaysWithinItsBoundsDroppingTheOldestAndCou
         EXPECT_GT(first, 1) << "the oldest lines went";
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].at("seq").get<int64_t>(), first + static_cast<int64_t>(i)) << "only from the front";
-        EXPECT_EQ(journal.DroppedCount(), first - 1);
+        EXPECT_EQ(Cursor("app_metrics").value("dropped", -1), first - 1);
         EXPECT_EQ(journal.LastSequenceNumber(), 200);
     }
 
@@ -276,7 +283,7 @@ TEST_F(AnalyticsJournalTest, AJournalStaysWithinItsBoundsDroppingTheOldestAndCou
         ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "old"}, {"timestamp", nowMs - 60 * dayMs}}.dump()));
     ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "young"}, {"timestamp", nowMs - dayMs}}.dump()));
     ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "new"}}.dump()));
-    EXPECT_EQ(journal.DroppedCount(), 3) << "checked as lines are written";
+    EXPECT_EQ(Cursor("social").value("dropped", -1), 3) << "checked as lines are written";
     const std::vector<nlohmann::json> lines = ReadLines(journal.Path());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].at("event"), "young");
@@ -286,7 +293,6 @@ TEST_F(AnalyticsJournalTest, AJournalStaysWithinItsBoundsDroppingTheOldestAndCou
     LocalHttpServer server(200, "{}");
     AnalyticsJournal again;
     ASSERT_TRUE(again.Open(dir, "social"));
-    EXPECT_EQ(again.DroppedCount(), 3);
     CollectorSettings settings;
     settings.url = server.Url();
     again.SetCollector(settings);
@@ -309,20 +315,19 @@ TEST_F(AnalyticsJournalTest, EveryPostCarriesTheInstallIdAndABatchIdThatARetryKe
         AppendEvents(*journal, 3);
         ASSERT_TRUE(PumpUntil(*journal, 0, [&] { return server.Requests().size() == 1 && !journal->PostInFlight(); }));
         ASSERT_TRUE(PumpUntil(*journal, 2, [&] { return server.Requests().size() == 2 && !journal->PostInFlight(); }));
-        installId = journal->InstallId();
     } // killed with the batch unacknowledged
     server.SetStatus(200);
     auto journal = Open(server.Url(), 50);  // and started again with a larger batch size
     ASSERT_TRUE(PumpUntil(*journal, 0, [&] { return journal->AcknowledgedSequenceNumber() == 3; }));
-    AnalyticsJournal other;
-    ASSERT_TRUE(other.Open(dir, "social"));
 
     std::vector<std::string> batchIds;
     std::vector<std::vector<int64_t>> seqs = PostedSeqs(server);
     for (const std::string& body : server.Bodies()) {
         const auto post = nlohmann::json::parse(body);
-        EXPECT_EQ(post.at("install_id"), installId);
-        batchIds.push_back(post.at("batch_id").get<std::string>());
+        if (installId.empty())
+            installId = post.value("install_id", "");
+        EXPECT_EQ(post.value("install_id", ""), installId);
+        batchIds.push_back(post.value("batch_id", ""));
     }
     using Seqs = std::vector<std::vector<int64_t>>;
     ASSERT_EQ(seqs, (Seqs{{1, 2}, {1, 2}, {1, 2}, {3}}));
@@ -330,7 +335,11 @@ TEST_F(AnalyticsJournalTest, EveryPostCarriesTheInstallIdAndABatchIdThatARetryKe
     EXPECT_EQ(batchIds[0], batchIds[2]) << "the batch cut by the kill goes again under its id";
     EXPECT_NE(batchIds[2], batchIds[3]);
     EXPECT_EQ(installId.size(), 32u);
-    EXPECT_EQ(other.InstallId(), installId) << "one install id for the data folder";
+    EXPECT_FALSE(batchIds[0].empty());
+    std::ifstream idFile(eng::Paths::Join(dir, "install_id"));
+    std::string saved;
+    std::getline(idFile, saved);
+    EXPECT_EQ(saved, installId) << "one install id for the data folder, the other journals' too";
 }
 
 // A sequence number no journal could reach, in a line or in the cursor, is damage: the line costs

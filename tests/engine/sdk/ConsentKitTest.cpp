@@ -173,7 +173,14 @@ TEST_F(ConsentKitTest, APipeInPlaceOfItsFileIsRefusedWithoutWaitingAndReplacedBy
     EXPECT_TRUE(task->result) << "no saved choice: the dialog is shown";
     EXPECT_GE(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 1);
 
-    EXPECT_TRUE(testsupport::ReturnsWithoutWaiting([] { ConsentKit::UserRejectAll(); }, {path}));
+    EXPECT_TRUE(testsupport::ReturnsWithoutWaiting(
+        [] {
+            ConsentKit::UserManage();
+            ConsentKit::UserSetAds(false);
+            ConsentKit::UserSetAnalytics(false);
+            ConsentKit::UserSave();
+        },
+        {path}));
     Relaunch();
     EXPECT_TRUE(ConsentKit::Saved().policyAccepted);
     EXPECT_FALSE(ConsentKit::Saved().ads);

@@ -366,6 +366,7 @@ TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesIt
         const size_t before = params.Named("popup_show").size();
         terms->Show([&] { ++hidden; });
         ASSERT_TRUE(RunUntil([&] { return Opened(terms, terms->yesBtn.Get()); }, 2.0f));
+        Save("terms_screen");
         EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_showed", 0), 1);
         if (viaBack)
             eng::Input::OnBackEvent().Invoke();

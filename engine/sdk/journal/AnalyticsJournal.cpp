@@ -634,23 +634,29 @@ void AnalyticsJournal::enforceBoundsLocked(int64_t nowMs)
         const size_t nl = piece ? piece->find('\n') : std::string::npos;
         keep = nl == std::string::npos ? size : keep - 1 + nl + 1;
     }
-    // Then past every line older than the age bound (and damaged ones among them).
+    // Then past every line older than the age bound (and damaged ones among them), a piece at a time.
     int64_t firstKeptMs = 0;
-    while (keep < size) {
-        const auto piece = BoundedFile::ReadTextAt(mPath, keep, kMaxLineBytes + 2);
+    for (bool found = false; !found && keep < size;) {
+        const auto piece = BoundedFile::ReadTextAt(mPath, keep, kReadChunkBytes);
         if (!piece || piece->empty())
             break;
-        const size_t nl = piece->find('\n');
-        if (nl == std::string::npos) {
-            keep = size;  // no whole line left
-            break;
+        size_t start = 0;
+        for (size_t nl; (nl = piece->find('\n', start)) != std::string::npos; start = nl + 1) {
+            const int64_t ts = timestampOf(std::string_view(*piece).substr(start, nl - start));
+            if (ts > 0 && ts >= cutoffMs) {
+                firstKeptMs = ts;
+                found = true;
+                break;
+            }
         }
-        const int64_t ts = timestampOf(std::string_view(*piece).substr(0, nl));
-        if (ts >= cutoffMs && ts > 0) {
-            firstKeptMs = ts;
-            break;
+        if (found) {
+            keep += start;
+        } else if (start == 0) {
+            // No newline in a whole piece: a line longer than any report, or a torn end; it goes.
+            keep = piece->size() < kReadChunkBytes ? size : keep + piece->size();
+        } else {
+            keep += start;
         }
-        keep += nl + 1;
     }
     // How many lines go: the newlines before `keep`, counted a piece at a time.
     int64_t droppedLines = 0;

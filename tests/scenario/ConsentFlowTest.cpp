@@ -491,6 +491,7 @@ TEST_F(ConsentFlowTest, NothingRecordedUnderARefusalIsPostedAfterALaterGrant)
     std::map<std::string, size_t> linesAtGrant;
     for (const std::string& name : journals)
         linesAtGrant[name] = LineCount(dataDir + "/analytics/" + name + ".jsonl");
+    EXPECT_EQ(linesAtGrant["app_metrics"], 0u) << "not even the SDK's own activation is written under the refusal";
     ConsentKit::ShowPrivacySettings();
     ConsentKit::UserSetAnalytics(true);
     ConsentKit::UserSave();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -112,6 +113,21 @@ int64_t timestampOf(std::string_view line)
         return 0;
     const auto it = j->find("timestamp");
     return it != j->end() && it->is_number_integer() && it->get<int64_t>() > 0 ? it->get<int64_t>() : 0;
+}
+
+// The number a line of ours starts with ({"seq":N,...}) without parsing the rest: -1 for any other line.
+int64_t leadingSeq(std::string_view line)
+{
+    constexpr std::string_view prefix = "{\"seq\":";
+    if (line.substr(0, prefix.size()) != prefix)
+        return -1;
+    int64_t seq = 0;
+    const char* first = line.data() + prefix.size();
+    const char* last = line.data() + line.size();
+    const auto [end, ec] = std::from_chars(first, last, seq);
+    if (ec != std::errc() || end == first || seq < 1 || seq > AnalyticsJournal::MaxSequence)
+        return -1;
+    return seq;
 }
 
 std::string randomHex(int bytes)
@@ -658,14 +674,27 @@ void AnalyticsJournal::enforceBoundsLocked(int64_t nowMs)
             keep += start;
         }
     }
-    // How many lines go: the newlines before `keep`, counted a piece at a time.
+    // How many lines go that the collector never acknowledged (delivered ones are no loss), counted
+    // a piece at a time from the number each line of ours starts with.
     int64_t droppedLines = 0;
+    std::string carry;
     for (std::uint64_t at = 0; at < keep;) {
         const auto piece = BoundedFile::ReadTextAt(mPath, at, static_cast<size_t>(std::min<std::uint64_t>(keep - at, kReadChunkBytes)));
         if (!piece || piece->empty())
             break;
-        droppedLines += std::count(piece->begin(), piece->end(), '\n');
         at += piece->size();
+        carry += *piece;
+        size_t start = 0;
+        for (size_t nl; (nl = carry.find('\n', start)) != std::string::npos; start = nl + 1) {
+            const int64_t seq = leadingSeq(std::string_view(carry).substr(start, nl - start));
+            if (seq < 0 || seq > mAcked)
+                ++droppedLines;
+        }
+        carry.erase(0, start);
+        if (carry.size() > kMaxLineBytes) {
+            ++droppedLines;  // a line longer than any report: damage, counted once
+            carry.clear();
+        }
     }
     const std::optional<std::string> kept =
         keep < size ? BoundedFile::ReadTextAt(mPath, keep, static_cast<size_t>(size - keep)) : std::string();
@@ -678,7 +707,8 @@ void AnalyticsJournal::enforceBoundsLocked(int64_t nowMs)
     mScanOffset = 0;
     mInFlightEndOffset = 0;
     saveCursor();
-    Log::Warning(tag(mSource) + "dropped the " + std::to_string(droppedLines) + " oldest line(s) of " + mPath +
+    Log::Warning(tag(mSource) + "dropped the oldest lines of " + mPath + ", " + std::to_string(droppedLines) +
+                 " of them not delivered" +
                  (overSize ? " (over " + std::to_string(mCollector.maxBytes) + " bytes)" : " (older than " +
                   std::to_string(static_cast<int>(mCollector.maxAgeDays)) + " days)") + "; " +
                  std::to_string(mDropped) + " dropped in all");

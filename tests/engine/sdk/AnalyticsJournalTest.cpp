@@ -304,6 +304,32 @@ TEST_F(AnalyticsJournalTest, AJournalStaysWithinItsBoundsDroppingTheOldestAndCou
     EXPECT_EQ(post.at("lines").size(), 2u);
 }
 
+// Lines the collector already acknowledged are no loss when they go: only the others are counted.
+TEST_F(AnalyticsJournalTest, OnlyLinesNeverDeliveredCountAsDropped)
+{
+    LocalHttpServer server(200, "{}");
+    AnalyticsJournal journal;
+    ASSERT_TRUE(journal.Open(dir, "attribution"));
+    CollectorSettings settings;
+    settings.url = server.Url();
+    settings.maxBytes = 20 * 1024;
+    journal.SetCollector(settings);
+    journal.SetPostingAllowed(true);
+    const std::string padding(900, 'p');
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "sent"}, {"pad", padding}}.dump()));
+    ASSERT_TRUE(PumpUntil(journal, 0, [&] { return journal.AcknowledgedSequenceNumber() == 10; }));
+    journal.SetPostingAllowed(false);  // the rest waits, and the journal fills up
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "waiting"}, {"pad", padding}}.dump()));
+
+    const std::vector<nlohmann::json> lines = ReadLines(journal.Path());
+    ASSERT_FALSE(lines.empty());
+    const int64_t first = lines.front().at("seq").get<int64_t>();
+    ASSERT_GT(first, 11) << "delivered and undelivered lines went";
+    EXPECT_EQ(Cursor("attribution").value("dropped", -1), first - 1 - 10);
+}
+
 // A collector can drop duplicates: every post names the install and its batch, a batch posted
 // again (failed, timed out, or cut by a kill) keeps its id, and a new batch gets a new one.
 TEST_F(AnalyticsJournalTest, EveryPostCarriesTheInstallIdAndABatchIdThatARetryKeeps)

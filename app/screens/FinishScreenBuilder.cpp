@@ -18,6 +18,7 @@ using namespace screenkit;
 
 namespace {
 struct RewardRow {
+    RectTransform* row = nullptr;
     TextLabel* count = nullptr;
     FinishScreenRewardCoinsCountText* coins = nullptr;
     RewardCoinImg* coin = nullptr;
@@ -27,6 +28,7 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
 {
     RewardRow r;
     RectTransform* row = Ui(name, window);
+    r.row = row;
     Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 170});
     Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
     Stretch(plate->rectTransform());
@@ -60,6 +62,7 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -380}, {-100, 60});
     RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -450);
     RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -640);
+    HideTimeRowWithoutTimer(f.window, stars.row, time.row, -450, -545);
 
     Button* dbl = TextButton("DoubleBtn", f.window, "button_gold.png", "", {700, 170});
     Place(dbl->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {700, 170});

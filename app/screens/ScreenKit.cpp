@@ -3,6 +3,7 @@
 #include "core/NoInternetBtnHelper.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
+#include "ui/FinishScreenRewardRows.h"
 #include "ui/ButtonAnim.h"
 #include "ui/MainCanvas.h"
 #include "ui/ManualScaler.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -188,7 +190,7 @@ void FitBelowPanels(RectTransform* holder, float extraShrink)
     set(scaler->Ratio_19_5_x_9, 1.0f, -150);
 }
 
-Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey)
+Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey, float extraShrink)
 {
     Frame f;
     RectTransform* root = Ui(name, parent);
@@ -204,7 +206,7 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
     // the window sits below the lives and coins panels and shrinks on the short screens
     RectTransform* holder = Ui("WindowHolder", root);
     Stretch(holder);
-    FitBelowPanels(holder);
+    FitBelowPanels(holder, extraShrink);
     Image* window = Img("Window", holder, "panel.png", {48, 48, 48, 48});
     Center(window->rectTransform(), {0, 0}, windowSize);
     window->color = kPanel;
@@ -218,6 +220,16 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
         Place(f.title->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-40, -20});
     }
     return f;
+}
+
+void HideTimeRowWithoutTimer(RectTransform* window, RectTransform* starsRow, RectTransform* timeRow, float starsY,
+                             float starsAloneY)
+{
+    auto* rows = window->gameObject()->AddComponent<FinishScreenRewardRows>();
+    rows->starsRow = starsRow;
+    rows->timeRowGroup = timeRow->gameObject()->AddComponent<CanvasGroup>();
+    rows->starsRowY = starsY;
+    rows->starsRowAloneY = starsAloneY;
 }
 
 void UseFrame(BaseScreen* screen, const Frame& frame, bool popup)

@@ -56,6 +56,11 @@ void NeedsInternet(eng::Button* button);
 // shorter phone shapes (4:3 .. 5:3).
 void FitBelowPanels(eng::RectTransform* holder, float extraShrink = 1.0f);
 
+// A finish screen's time row shows only after a level with its timer; the stars row then moves
+// from starsY to starsAloneY.
+void HideTimeRowWithoutTimer(eng::RectTransform* window, eng::RectTransform* starsRow, eng::RectTransform* timeRow,
+                             float starsY, float starsAloneY);
+
 // The popup frame: a full-screen root (inactive) with the dimming image and a window panel of
 // the given size, with a title. Fills the BaseScreen's fader and window.
 struct Frame {
@@ -64,7 +69,9 @@ struct Frame {
     eng::RectTransform* window = nullptr;
     eng::TextLabel* title = nullptr;
 };
-Frame MakeFrame(const char* name, eng::Transform* parent, eng::Vector2 windowSize, const std::string& titleKey);
+// extraShrink scales the window further on every shape (a tall window on the short shapes).
+Frame MakeFrame(const char* name, eng::Transform* parent, eng::Vector2 windowSize, const std::string& titleKey,
+                float extraShrink = 1.0f);
 void UseFrame(BaseScreen* screen, const Frame& frame, bool popup);
 
 } // namespace screenkit

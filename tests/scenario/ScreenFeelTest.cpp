@@ -2,12 +2,24 @@
 // says, which rows a finish screen shows, how locked switches look.
 #include "GameWorld.h"
 
+#include "core/GlobalGameData.h"
+#include "core/ParamGroupTypes.h"
+#include "game/HOGamePlayController.h"
+#include "localization/LocalizationManager.h"
 #include "retention/GiftsScreen.h"
+#include "ui/CaseStory.h"
 #include "ui/CoinsPanel.h"
+#include "ui/FinishScreen.h"
+#include "ui/FinishScreenMultiplyPanel.h"
+#include "ui/FinishScreenV2.h"
+#include "ui/LifePanel.h"
 #include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
+
+#include <cstdlib>
 
 using namespace scenario;
 
@@ -15,6 +27,27 @@ namespace {
 
 class ScreenFeelTest : public GameWorld {
 protected:
+    // With SEEKCOZY_SCREEN_TOUR_DIR set, the screen is saved as <dir>/feel_<name>.png.
+    void Save(const std::string& name)
+    {
+        if (const char* dir = std::getenv("SEEKCOZY_SCREEN_TOUR_DIR"))
+            session->SaveScreenshot(std::string(dir) + "/feel_" + name + ".png");
+    }
+    static eng::Vector3 Corner(const eng::Component* c, int i)
+    {
+        eng::Vector3 corners[4];
+        dynamic_cast<const eng::RectTransform*>(c->transform())->GetWorldCorners(corners);
+        return corners[i];
+    }
+    static float Top(const eng::Component* c) { return Corner(c, 2).y; }
+    static float Bottom(const eng::Component* c) { return Corner(c, 0).y; }
+    static bool Shown(const eng::Component* c)
+    {
+        if (!c->gameObject()->activeInHierarchy()) return false;
+        for (const eng::Transform* t = c->transform(); t; t = t->parent())
+            if (const auto* g = t->gameObject()->GetComponent<eng::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+        return true;
+    }
     bool GiftsOpen()
     {
         GiftsScreen* gifts = UIManager::instance->giftsScreenUI.Get();
@@ -45,6 +78,132 @@ TEST_F(ScreenFeelTest, ShopOpenedOverTheGiftsScreenLiesOnTop)
         EXPECT_TRUE(RunUntil([&] { return !shop->gameObject()->activeSelf(); }, 3.0f)) << "the shop closes";
         EXPECT_TRUE(GiftsOpen()) << "the gifts screen stays open under it";
     }
+}
+
+// The multiplier finish screen with its bar, on every phone shape from 4:3 to 19.5:9: the lives
+// and coins panels sit wholly on the screen, above the window's title, and the window's foot stays
+// on the screen too.
+TEST_F(ScreenFeelTest, MultiplierFinishScreenKeepsThePanelsWholeOnEveryShape)
+{
+    const int heights[] = {1440, 1620, 1800, 1920, 2160, 2340};  // 4:3, 3:2, 5:3, 16:9, 18:9, 19.5:9
+    for (int height : heights) {
+        SCOPED_TRACE(height);
+        TearDown();
+        SetUp();
+        GlobalGameData::SetCohortOverride(ParamGroupTypes::FinishScreenWithMultiply_group, 0);
+        SavedAtLevel(9);
+        eng::HeadlessPlatform::Options options;
+        options.height = height;
+        session = std::make_unique<eng::HeadlessSession>(options);
+        root = MainSceneBuilder::BuildMainScene();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        FinishScreenV2* screen = FinishScreenV2::s_instance;
+        UIManager::FinishScreenShow(nullptr, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return Opened(screen, screen->closeBtn.Get()); }, 5.0f));
+        ASSERT_TRUE(screen->mMultiplyPanel->gameObject()->activeInHierarchy());
+        Seconds(1.0f);  // the panels slide in
+        Save("finish_multiplier_" + std::to_string(height));
+        const auto* canvas = screen->gameObject()->GetComponentInParent<eng::Canvas>();
+        const float canvasTop = Top(canvas);
+        const float canvasBottom = Bottom(canvas);
+        const eng::Component* title = screen->windowRt->Find("TitlePlate");
+        ASSERT_NE(title, nullptr);
+        for (const eng::Component* panel : {static_cast<const eng::Component*>(UIManager::GetCoinsPanel()),
+                                            static_cast<const eng::Component*>(UIManager::instance->lifePanel.Get())}) {
+            EXPECT_LE(Top(panel), canvasTop + 0.5f) << panel->gameObject()->name() << " runs off the top edge";
+            EXPECT_GE(Bottom(panel), Top(title) - 0.5f) << panel->gameObject()->name() << " overlaps the window";
+        }
+        EXPECT_GE(Bottom(screen->windowRt.Get()), canvasBottom) << "the window's foot is on the screen";
+    }
+}
+
+// A level played without its timer ends on a finish screen without the time row (no "0:00 +0").
+TEST_F(ScreenFeelTest, FinishScreensShowTheTimeRowOnlyAfterALevelWithItsTimer)
+{
+    SavedAtLevel(2);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    UIManager* ui = UIManager::instance;
+    struct Screen {
+        BaseScreen* screen;
+        eng::TextLabel* timeText;
+        eng::TextLabel* starsText;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {ui->finishScreenUI.Get(), ui->finishScreenUI->timerCountText.Get(), ui->finishScreenUI->starsCountText.Get(),
+         [&] { ui->finishScreenUI->Show(nullptr, nullptr, nullptr); }},
+        {ui->finishScreenV2UI.Get(), ui->finishScreenV2UI->timerCountText.Get(),
+         ui->finishScreenV2UI->starsCountText.Get(), [&] { ui->finishScreenV2UI->Show(nullptr, nullptr, nullptr); }},
+    };
+    for (bool timer : {true, false}) {
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(s.screen->gameObject()->name()) + (timer ? " with timer" : " without timer"));
+            ui->timerTextPanel->SetActive(timer);
+            s.open();
+            ASSERT_TRUE(RunUntil([&] { return s.screen->windowRt->localScale().x > 0.999f; }, 5.0f));
+            Seconds(1.5f);
+            EXPECT_EQ(Shown(s.timeText), timer);
+            EXPECT_TRUE(Shown(s.starsText));
+            Save(std::string(s.screen->gameObject()->name()) + (timer ? "_timer" : "_no_timer"));
+            s.screen->gameObject()->SetActive(false);
+            BaseScreen::s_ActivePopups.clear();
+            Frames(2);
+        }
+    }
+}
+
+// The start and pause screens tell the level's case; only the pause screen carries a title, "Pause".
+TEST_F(ScreenFeelTest, StartAndPauseScreensTellTheCaseAndPauseHasItsTitle)
+{
+    SavedAtLevel(2);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    StartPauseScreen* menu = StartPauseScreen::instance;
+    std::string scene = GlobalGameData::LevelDifficulty()->GetSceneName();
+    for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = LocalizationManager::GetLocaByKey("key_scene_" + scene + "_name");
+    const std::string story = LocalizationManager::GetLocaByKey("key_scene_" + scene + "_story");
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(story.empty());
+    EXPECT_EQ(menu->caseNameText->text(), name);
+    EXPECT_EQ(menu->caseStoryText->text(), story);
+    EXPECT_TRUE(Shown(menu->caseStoryText.Get()));
+    EXPECT_FALSE(Shown(menu->titleText.Get())) << "the start screen has no title plate";
+    Save("start");
+
+    ASSERT_TRUE(Tap(menu->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return Playable(); }, 60.0f));
+    ASSERT_TRUE(Tap(HOGamePlayController::instance->pauseBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    Seconds(0.5f);
+    EXPECT_EQ(StartPauseScreen::CurrentType(), StartPauseScreen::ScreenType::Pause);
+    EXPECT_TRUE(Shown(menu->titleText.Get()));
+    EXPECT_EQ(menu->titleText->text(), LocalizationManager::GetLocaByKey("key_pause_title"));
+    EXPECT_EQ(menu->caseNameText->text(), name) << "the paused level's own case";
+    Save("pause");
+}
+
+// Every scene the game ships can be told on the menus, in every language; a scene whose strings
+// are missing falls back to its bundle's own line.
+TEST_F(ScreenFeelTest, EverySceneHasANameAndAStory)
+{
+    const char* scenes[] = {"kitchen", "library", "garage", "hotelroom", "office", "alley", "attic",
+                            "traincompartment", "greenhouse", "museumhall", "motelbathroom", "harbourwarehouse",
+                            "diner", "pawnshop", "laboratory", "dressingroom", "winecellar", "barbershop",
+                            "toyshop", "huntingcabin"};
+    for (const char* scene : scenes) {
+        const CaseStory fromBundle = CaseStory::FromBundle(scene);
+        EXPECT_FALSE(fromBundle.name.empty()) << scene;
+        EXPECT_FALSE(fromBundle.story.empty()) << scene;
+        const CaseStory told = CaseStory::ForScene(scene);
+        EXPECT_FALSE(told.name.empty()) << scene;
+        EXPECT_FALSE(told.story.empty()) << scene;
+    }
+    EXPECT_EQ(CaseStory::TitleFromRootName("TrainCompartment"), "Train Compartment");
+    EXPECT_EQ(CaseStory::TitleFromRootName("Diner"), "Diner");
+    const CaseStory none = CaseStory::ForScene("no_such_scene");
+    EXPECT_TRUE(none.name.empty() && none.story.empty());
 }
 
 }  // namespace

@@ -56,9 +56,16 @@ bool Visible(const eng::TextLabel* label)
     return true;
 }
 
-const BaseScreen* ScreenOf(const eng::Component* c)
+// The screen a widget belongs to: a popup, or one of the full-screen menus that are not popups.
+const eng::Component* ScreenOf(const eng::Component* c)
 {
-    return c->gameObject()->GetComponentInParent<BaseScreen>();
+    for (const eng::Transform* t = c->transform(); t; t = t->parent()) {
+        const eng::GameObject* go = t->gameObject();
+        if (const eng::Component* s = go->GetComponent<BaseScreen>()) return s;
+        if (const eng::Component* s = go->GetComponent<StartPauseScreen>()) return s;
+        if (const eng::Component* s = go->GetComponent<GiftsScreen>()) return s;
+    }
+    return nullptr;
 }
 
 bool IsAncestor(const eng::Transform* maybeParent, const eng::Transform* t)

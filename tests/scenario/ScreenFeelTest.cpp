@@ -13,10 +13,13 @@
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenV2.h"
 #include "ui/LifePanel.h"
+#include "ui/OptionsScreen.h"
+#include "ui/ToggleBtn.h"
 #include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 
 #include <cstdlib>
@@ -182,6 +185,42 @@ TEST_F(ScreenFeelTest, StartAndPauseScreensTellTheCaseAndPauseHasItsTitle)
     EXPECT_EQ(menu->titleText->text(), LocalizationManager::GetLocaByKey("key_pause_title"));
     EXPECT_EQ(menu->caseNameText->text(), name) << "the paused level's own case";
     Save("pause");
+}
+
+// Sounds and music are locked off: their switches carry a padlock, grey out, dim their labels and
+// ignore taps; the live switches look and act live.
+TEST_F(ScreenFeelTest, LockedSwitchesLookLockedAndLiveOnesLive)
+{
+    SavedAtLevel(2);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    OptionsScreen* options = UIManager::instance->optionsScreenUI.Get();
+    options->Show();
+    ASSERT_TRUE(RunUntil([&] { return Opened(options, options->okBtn.Get()); }));
+    Frames(2);
+    Save("options");
+    struct Row {
+        ToggleBtn* toggle;
+        bool locked;
+    };
+    const Row rows[] = {{options->soundsToggle.Get(), true}, {options->musicToggle.Get(), true},
+                        {options->vibroToggle.Get(), false}, {options->timerToggle.Get(), false}};
+    for (const Row& row : rows) {
+        ToggleBtn* t = row.toggle;
+        SCOPED_TRACE(t->transform()->parent()->gameObject()->name());
+        eng::Button* shown = t->IsOn() ? t->OnBtn.Get() : t->OffBtn.Get();
+        ASSERT_TRUE(shown->gameObject()->activeInHierarchy());
+        ASSERT_NE(t->lockedMark.Get(), nullptr);
+        EXPECT_EQ(t->lockedMark->activeInHierarchy(), row.locked) << "padlock";
+        const auto* art = dynamic_cast<const eng::Graphic*>(shown->targetGraphic.Get());
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->color.a < 0.9f, row.locked) << "greyed out";
+        EXPECT_EQ(t->label->color.a < 0.9f, row.locked) << "label dimmed";
+        const bool before = t->IsOn();
+        ASSERT_TRUE(Tap(shown));
+        EXPECT_EQ(t->IsOn() != before, !row.locked) << "a tap flips only a live switch";
+        if (!row.locked) Tap(t->IsOn() ? t->OnBtn.Get() : t->OffBtn.Get());  // back as it was
+    }
 }
 
 // Every scene the game ships can be told on the menus, in every language; a scene whose strings

@@ -37,6 +37,7 @@
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/LoadErrorScreen.h"
 #include "ui/CoinsPanel.h"
+#include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenV2.h"
@@ -64,6 +65,7 @@
 #include "engine/sdk/consent/ConsentKitRoot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutMirror.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace eng;
@@ -195,6 +197,20 @@ GameObject* MainSceneBuilder::BuildMainScene()
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
     BuildNoInternetBanner(screens, internetChecker, hud.topContainer);
+
+    // A right-to-left language reads the screens from the right: the panels, the HUD and every row
+    // are laid out as the mirror image (the curtain's halves and the multiplier's sweep keep theirs).
+    if (LocalizationManager::IsArabic()) {
+        auto keep = [](const GameObject* go) {
+            return go->name() == "BackCurtain" || go->GetComponent<FinishScreenMultiplyPanel>() != nullptr;
+        };
+        LayoutMirror::Mirror(screensCanvas->transform(), keep);
+        LayoutMirror::Mirror(hud.canvas->transform(), keep);
+        for (ShowRequestPanel* panel : {static_cast<ShowRequestPanel*>(lifePanel), static_cast<ShowRequestPanel*>(coinsPanel)}) {
+            panel->hidePos.x = -panel->hidePos.x;
+            panel->showPos.x = -panel->showPos.x;
+        }
+    }
 
     auto* runtime = root->AddComponent<MainSceneRuntime>();
     runtime->uiCamera = mainCam;

@@ -12,6 +12,7 @@
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenV2.h"
+#include "ui/HelpScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ToggleBtn.h"
@@ -220,6 +221,55 @@ TEST_F(ScreenFeelTest, LockedSwitchesLookLockedAndLiveOnesLive)
         ASSERT_TRUE(Tap(shown));
         EXPECT_EQ(t->IsOn() != before, !row.locked) << "a tap flips only a live switch";
         if (!row.locked) Tap(t->IsOn() ? t->OnBtn.Get() : t->OffBtn.Get());  // back as it was
+    }
+}
+
+// A right-to-left language reads the screens from the right: the lives and coins panels swap
+// sides, option labels stand right of their switches, the level HUD mirrors, help texts hug the
+// right edge. Left-to-right languages keep the built layout.
+TEST_F(ScreenFeelTest, RightToLeftLanguagesMirrorTheLayout)
+{
+    for (const char* locale : {"en_US", "ar_EG"}) {
+        SCOPED_TRACE(locale);
+        TearDown();
+        SetUp();
+        SavedAtLevel(2);
+        eng::HeadlessPlatform::Options options;
+        options.locale = eng::LocaleInfo::Parse(locale);
+        session = std::make_unique<eng::HeadlessSession>(options);
+        root = MainSceneBuilder::BuildMainScene();
+        const bool rtl = std::string(locale) == "ar_EG";
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        UIManager* ui = UIManager::instance;
+        OptionsScreen* opts = ui->optionsScreenUI.Get();
+        auto centreX = [](const eng::Component* c) { return (Corner(c, 0).x + Corner(c, 2).x) * 0.5f; };
+        struct Probe {
+            const char* what;
+            const eng::Component* firstInReading;  // left of the other in a left-to-right language
+            const eng::Component* other;
+        };
+        const eng::Component* helpText = ui->helpScreenUI->windowRt->Find("Step1/Text");
+        const eng::Button* pause = HOGamePlayController::instance->pauseBtn.Get();
+        ASSERT_NE(helpText, nullptr);
+        const Probe probes[] = {
+            {"lives panel and coins panel", ui->lifePanel.Get(), UIManager::GetCoinsPanel()},
+            {"option label and its switch", opts->soundsToggle->label.Get(), opts->soundsToggle.Get()},
+            {"help step picture and its text", ui->helpScreenUI->windowRt->Find("Step1/Icon"), helpText},
+            {"level number and pause button", pause->transform()->parent()->Find("LevelText"), pause},
+        };
+        for (const Probe& p : probes) {
+            if (!p.firstInReading) {
+                ADD_FAILURE() << p.what << ": not found";
+                continue;
+            }
+            EXPECT_EQ(centreX(p.firstInReading) > centreX(p.other), rtl) << p.what;
+        }
+        const auto* text = helpText->gameObject()->GetComponent<eng::TextLabel>();
+        EXPECT_EQ(text->horizontalAlign, rtl ? eng::HorizontalAlign::Right : eng::HorizontalAlign::Left)
+            << "help texts start at the reading side";
+        opts->Show();
+        ASSERT_TRUE(RunUntil([&] { return Opened(opts, opts->okBtn.Get()); }));
+        Save(std::string("options_") + locale);
     }
 }
 

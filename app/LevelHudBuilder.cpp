@@ -384,7 +384,8 @@ void BuildTutorialLayer(LevelHudBuilder::Hud& hud, RectTransform* root)
     Place(infoBack->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 190});
     infoBack->color = Color(0.22f, 0.16f, 0.2f, 0.96f);
     TextLabel* info = Text("Text", infoBack->rectTransform(), "", 46, HorizontalAlign::Center);
-    Place(info->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -40});
+    // Padding all round: the bubble grows with a long text rather than let it touch the rim.
+    Place(info->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-96, -72});
     info->wrap = true;
     info->fontFamily = "default";
     auto* infoText = infoBack->gameObject()->AddComponent<TutorInfoText>();

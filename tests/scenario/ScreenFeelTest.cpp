@@ -12,6 +12,7 @@
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenV2.h"
+#include "game/gameplay/TutorInfoText.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/OptionsScreen.h"
@@ -270,6 +271,40 @@ TEST_F(ScreenFeelTest, RightToLeftLanguagesMirrorTheLayout)
         opts->Show();
         ASSERT_TRUE(RunUntil([&] { return Opened(opts, opts->okBtn.Get()); }));
         Save(std::string("options_") + locale);
+    }
+}
+
+// The tutorial's explanation bubble keeps its words clear of its rim in every language: a longer
+// text makes the bubble taller instead of running into the edge.
+TEST_F(ScreenFeelTest, TutorialBubbleKeepsItsTextClearOfTheRim)
+{
+    for (const char* locale : {"en_US", "de_DE", "ru_RU", "fr_FR", "ar_EG"}) {
+        SCOPED_TRACE(locale);
+        TearDown();
+        SetUp();
+        SavedAtLevel(2);
+        eng::HeadlessPlatform::Options options;
+        options.locale = eng::LocaleInfo::Parse(locale);
+        session = std::make_unique<eng::HeadlessSession>(options);
+        root = MainSceneBuilder::BuildMainScene();
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        TutorInfoText* bubble = root->GetComponentInChildren<TutorInfoText>(true);
+        ASSERT_NE(bubble, nullptr);
+        for (const char* key : {"key_tutor_hint", "key_tutor_silhouette", "key_tutor_bomb"}) {
+            SCOPED_TRACE(key);
+            bubble->Show(key, {0, 0}, {0, 0}, nullptr);
+            Seconds(1.0f);
+            const eng::TextLabel* label = bubble->mInfoText.Get();
+            label->UpdateLayout(1.0f);
+            const auto* box = dynamic_cast<const eng::RectTransform*>(label->transform());
+            const auto* rim = dynamic_cast<const eng::RectTransform*>(bubble->transform());
+            EXPECT_LE(label->layout().contentHeight, box->rect().height + 0.5f) << "the lines stay inside the padding";
+            EXPECT_LE(label->layout().contentWidth, box->rect().width + 0.5f);
+            EXPECT_GE(rim->rect().height - box->rect().height, 60.0f) << "padding above and below";
+            EXPECT_GE(rim->rect().width - box->rect().width, 60.0f) << "padding left and right";
+            Save(std::string("tutor_") + locale + "_" + key);
+            bubble->gameObject()->SetActive(false);
+        }
     }
 }
 

@@ -196,7 +196,7 @@ GameObject* MainSceneBuilder::BuildMainScene()
     finishV2->flyParent = flyLayer;
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
-    BuildNoInternetBanner(screens, internetChecker, hud.topContainer);
+    BuildNoInternetBanner(screens, internetChecker, hud.topContainer, hud.topBar, gameCam);
 
     // A right-to-left language reads the screens from the right: the panels, the HUD and every row
     // are laid out as the mirror image (the curtain's halves and the multiplier's sweep keep theirs).

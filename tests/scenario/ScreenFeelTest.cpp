@@ -3,6 +3,7 @@
 #include "GameWorld.h"
 
 #include "core/GlobalGameData.h"
+#include "core/InternetChecker.h"
 #include "core/ParamGroupTypes.h"
 #include "game/HOGamePlayController.h"
 #include "localization/LocalizationManager.h"
@@ -15,11 +16,13 @@
 #include "game/gameplay/TutorInfoText.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifePanel.h"
+#include "ui/NoInternetBannerSlot.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ToggleBtn.h"
 #include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
@@ -306,6 +309,47 @@ TEST_F(ScreenFeelTest, TutorialBubbleKeepsItsTextClearOfTheRim)
             bubble->gameObject()->SetActive(false);
         }
     }
+}
+
+// The no-internet banner during a level takes room of its own: the top bar moves below it and the
+// picture's view starts below it too, so it covers neither; when it has gone, both are back.
+// Over a menu it simply lies at the top edge.
+TEST_F(ScreenFeelTest, NoInternetBannerNeverCoversTheLevelHudOrPicture)
+{
+    SavedAtLevel(2);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    auto* slot = root->GetComponentInChildren<NoInternetBannerSlot>();
+    ASSERT_NE(slot, nullptr);
+    eng::Camera* picture = UIManager::instance->gameCamera.Get();
+    const auto* canvas = slot->gameObject()->GetComponentInParent<eng::Canvas>();
+    const float canvasHeight = Top(canvas) - Bottom(canvas);
+
+    InternetChecker::ShowWarningPanel("");
+    Seconds(1.0f);
+    EXPECT_FALSE(slot->InPlay());
+    EXPECT_NEAR(Top(slot->banner.Get()), Top(canvas) - 24.0f, 1.0f) << "over the menu, at the top edge";
+    Seconds(5.0f);
+
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return Playable(); }, 60.0f));
+    const eng::RectTransform* bar = slot->levelTopBarContent.Get();
+    const float barTopBefore = Top(bar);
+    EXPECT_FLOAT_EQ(picture->rect.height, 1.0f);
+    InternetChecker::ShowWarningPanel("");
+    Seconds(1.0f);
+    Save("banner_in_level");
+    ASSERT_TRUE(slot->InPlay());
+    const float bannerBottom = Bottom(slot->banner.Get());
+    EXPECT_LE(Top(bar), bannerBottom + 0.5f) << "the top bar sits below the banner";
+    // The picture's view, in canvas units from the bottom: it ends below the banner.
+    const float viewTop = Bottom(canvas) + picture->rect.height * canvasHeight;
+    EXPECT_LE(viewTop, bannerBottom + 0.5f) << "the picture is drawn below the banner";
+    EXPECT_GT(picture->rect.height, 0.85f) << "and only the banner's strip is given up";
+    Seconds(5.0f);  // the banner goes again
+    EXPECT_FALSE(slot->banner->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(picture->rect.height, 1.0f);
+    EXPECT_NEAR(Top(bar), barTopBefore, 0.5f);
 }
 
 // Every scene the game ships can be told on the menus, in every language; a scene whose strings

@@ -240,7 +240,7 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         Seconds(1.0f);
         const auto* slot = root->GetComponentInChildren<NoInternetBannerSlot>();
         ASSERT_NE(slot, nullptr);
-        EXPECT_TRUE(slot->InPlay()) << "the banner keeps below the level's top bar";
+        EXPECT_TRUE(slot->InPlay()) << "the level makes room for the banner";
         FitFaults(root, "level_play", faults);
         Save("level_play");
     } else {

@@ -59,7 +59,7 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     Image* stamp = Img("Stars", f.window, "icon_star.png");
     Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -280}, {170, 170});
     TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -380}, {-100, 60});
+    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -374}, {-100, 74});
     RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -450);
     RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -640);
     HideTimeRowWithoutTimer(f.window, stars.row, time.row, -450, -545);
@@ -70,8 +70,8 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     TextLabel* koeff = dblRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
     koeff->SetText("x2");
     Place(koeff->rectTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {40, 0}, {150, -20});
-    Image* adIcon = Img("AdIcon", dblRt, "icon_ad.png");
-    Place(adIcon->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, {100, 100});
+    RectTransform* adIcon = AdBadge(dblRt, 72);
+    Place(adIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, adIcon->sizeDelta());
     TextLabel* count = Text("Reward", dblRt, 64, kDarkInk);
     Place(count->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-20, 0}, {220, 110});
     count->horizontalAlign = HorizontalAlign::Left;

@@ -109,7 +109,7 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
     Image* stamp = Img("Stars", f.window, "icon_star.png");
     Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {110, 110});
     TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -315}, {-100, 60});
+    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -308}, {-100, 74});
     RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -385);
     RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -550);
     HideTimeRowWithoutTimer(f.window, stars.row, time.row, -385, -467);
@@ -123,8 +123,8 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
     TextLabel* label = multiplyRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
     label->fontSize = 70;
     Place(label->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-120, -20});
-    Image* adIcon = Img("AdIcon", multiplyRt, "icon_ad.png");
-    Place(adIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {100, 100});
+    Image* adIcon = AdBadge(multiplyRt, 72)->gameObject()->GetComponent<Image>();
+    Place(adIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, adIcon->rectTransform()->sizeDelta());
     NeedsInternet(multiply);
     auto* multiplyWidget = multiply->gameObject()->AddComponent<FinishScreenDoubleRewardBtnV2>();
     multiplyWidget->rewardCountText = label;

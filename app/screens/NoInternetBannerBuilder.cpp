@@ -40,7 +40,7 @@ void BuildNoInternetBanner(Transform* parent, InternetChecker* checker, RectTran
     Place(text->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-170, -24});
     text->horizontalAlign = HorizontalAlign::Center;
     text->autoSize = true;
-    text->minFontSize = 28;
+    text->minFontSize = kMinTextSize;
     text->maxFontSize = 44;
     rt->gameObject()->SetActive(false);
     placer->banner = rt;

@@ -48,7 +48,7 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
         Center(star->rectTransform(), {-110.0f + 110.0f * i, -320}, {80, 80});
     }
     TextLabel* caseName = Text("CaseName", plate->rectTransform(), 58, kGold);
-    Center(caseName->rectTransform(), {0, -20}, {740, 80});
+    Center(caseName->rectTransform(), {0, -22}, {740, 100});  // tall enough for Arabic line heights
     caseName->wrap = false;
     TextLabel* caseStory = Text("CaseStory", plate->rectTransform(), 40, kInk, false);
     Center(caseStory->rectTransform(), {0, -170}, {740, 190});

@@ -37,10 +37,11 @@ GiftsScreenGiftBtn* BuildBox(Transform* parent, int index)
     Place(free->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
     RectTransform* adTag = Ui("AdTag", closed);
     Place(adTag, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
+    // The badge sits on the gift like a sticker, so "Watch" keeps the whole width below it.
     RectTransform* ad = AdBadge(adTag, 56);
-    Place(ad, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, ad->sizeDelta());
+    Place(ad, {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 4}, ad->sizeDelta());
     TextLabel* watch = LocText("Watch", adTag, "key_watch_btn", 40, kInk);
-    Place(watch->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {(ad->sizeDelta().x + 6) * 0.5f, 0}, {-(ad->sizeDelta().x + 6), 0});
+    Stretch(watch->rectTransform());
 
     RectTransform* opened = Ui("Opened", rt);
     Stretch(opened);

@@ -22,12 +22,15 @@
 #include "ui/ShopScreen.h"
 #include "ui/UIManager.h"
 
+#include "core/FileUtils.h"
+#include "engine/core/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace scenario;
 
@@ -368,6 +371,20 @@ TEST_F(ScreenFeelTest, EverySceneHasANameAndAStory)
         EXPECT_FALSE(told.name.empty()) << scene;
         EXPECT_FALSE(told.story.empty()) << scene;
     }
+    // A scene added after the strings were written (here a copy of the kitchen's bundle among the
+    // downloaded ones) is told with its bundle's own title and line, and the log says so once.
+    const std::string dlc = FileUtils::GetDLCPathBundles().substr(std::string("file://").size());
+    std::filesystem::create_directories(dlc + "crimescenes");
+    std::filesystem::copy_file(eng::Paths::Join(eng::Paths::ContentDir(), "bundles/crimescenes/kitchen"),
+                               dlc + "crimescenes/casefixture", std::filesystem::copy_options::overwrite_existing);
+    eng::LogCapture log(true);
+    const CaseStory kitchen = CaseStory::FromBundle("kitchen");
+    for (int i = 0; i < 2; ++i) {
+        const CaseStory added = CaseStory::ForScene("casefixture");
+        EXPECT_EQ(added.name, kitchen.name);
+        EXPECT_EQ(added.story, kitchen.story);
+    }
+    EXPECT_EQ(log.Count("[CaseStory] no strings for the scene casefixture"), 1);
     EXPECT_EQ(CaseStory::TitleFromRootName("TrainCompartment"), "Train Compartment");
     EXPECT_EQ(CaseStory::TitleFromRootName("Diner"), "Diner");
     const CaseStory none = CaseStory::ForScene("no_such_scene");

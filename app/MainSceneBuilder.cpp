@@ -38,6 +38,7 @@
 #include "ui/LoadErrorScreen.h"
 #include "ui/CoinsPanel.h"
 #include "ui/FinishScreenMultiplyPanel.h"
+#include "game/gameplay/TutorialGameUI.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenV2.h"
@@ -210,6 +211,8 @@ GameObject* MainSceneBuilder::BuildMainScene()
             panel->hidePos.x = -panel->hidePos.x;
             panel->showPos.x = -panel->showPos.x;
         }
+        if (hud.tutorialUI)
+            hud.tutorialUI->shiftAddons.Mirror();
     }
 
     auto* runtime = root->AddComponent<MainSceneRuntime>();

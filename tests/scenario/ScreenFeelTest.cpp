@@ -13,7 +13,11 @@
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenV2.h"
+#include "game/BoosterHintBtn.h"
+#include "game/gameplay/TutorArrow.h"
 #include "game/gameplay/TutorInfoText.h"
+#include "game/gameplay/TutorialGameUI.h"
+#include "engine/sdk/ads/AdNetworkAutoViewer.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/NoInternetBannerSlot.h"
@@ -25,10 +29,12 @@
 #include "core/FileUtils.h"
 #include "engine/core/LogCapture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelBuffer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -353,6 +359,51 @@ TEST_F(ScreenFeelTest, NoInternetBannerNeverCoversTheLevelHudOrPicture)
     EXPECT_FALSE(slot->banner->gameObject()->activeInHierarchy());
     EXPECT_FLOAT_EQ(picture->rect.height, 1.0f);
     EXPECT_NEAR(Top(bar), barTopBefore, 0.5f);
+}
+
+// The hint tutorial's explanation stands beside the hint button, on the side towards the middle of
+// the screen, in both reading directions (the button changes sides in a right-to-left language).
+TEST_F(ScreenFeelTest, HintTutorialExplainsBesideTheButtonInBothReadingDirections)
+{
+    for (const char* locale : {"en_US", "ar_EG"}) {
+        SCOPED_TRACE(locale);
+        TearDown();
+        SetUp();
+        SavedAtLevel(3);  // the level that teaches the hint
+        eng::HeadlessPlatform::Options options;
+        options.locale = eng::LocaleInfo::Parse(locale);
+        session = std::make_unique<eng::HeadlessSession>(options);
+        root = MainSceneBuilder::BuildMainScene();
+        eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0});
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
+        TutorialGameUI* tutorial = root->GetComponentInChildren<TutorialGameUI>(true);
+        ASSERT_TRUE(RunUntil([&] { return tutorial->arrow->gameObject()->activeSelf(); }, 60.0f));
+        Seconds(1.0f);
+        Save(std::string("hint_tutorial_") + locale);
+        const eng::Component* hint = UIManager::GetBoosterHintBtn();
+        const eng::Component* info = tutorial->infoText.Get();
+        const auto* canvas = hint->gameObject()->GetComponentInParent<eng::Canvas>();
+        const float middle = (Corner(canvas, 0).x + Corner(canvas, 2).x) * 0.5f;
+        const float hintX = (Corner(hint, 0).x + Corner(hint, 2).x) * 0.5f;
+        const float infoX = (Corner(info, 0).x + Corner(info, 2).x) * 0.5f;
+        EXPECT_EQ(hintX > middle, std::string(locale) == "en_US") << "the button's side";
+        EXPECT_LT(std::abs(infoX - middle), std::abs(hintX - middle)) << "the explanation leans to the middle";
+        const bool apart = Corner(info, 0).x >= Corner(hint, 2).x - 0.5f || Corner(info, 2).x <= Corner(hint, 0).x + 0.5f ||
+                           Corner(info, 0).y >= Corner(hint, 2).y - 0.5f;
+        EXPECT_TRUE(apart) << "the explanation keeps off the button";
+        // The spotlight lights the button's surroundings: just above it is brighter than the same
+        // height on the far side of the screen.
+        const eng::PixelBuffer frame = session->Capture();
+        const float k = static_cast<float>(frame.width) / (Corner(canvas, 2).x - Corner(canvas, 0).x);
+        const int y = frame.height - 1 - static_cast<int>((Corner(hint, 2).y + 30.0f) * k);
+        auto luma = [&](int x) {
+            const std::uint8_t* p = frame.At(std::clamp(x, 0, frame.width - 1), std::clamp(y, 0, frame.height - 1));
+            return p[0] * 0.3f + p[1] * 0.59f + p[2] * 0.11f;
+        };
+        const int x = static_cast<int>(hintX * k);
+        EXPECT_GT(luma(x), luma(frame.width - 1 - x) + 10.0f) << "lit around the button";
+    }
 }
 
 // Every scene the game ships can be told on the menus, in every language; a scene whose strings

@@ -171,8 +171,9 @@ void BuildTopBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     comboFill->fillMethod = FillMethod::Horizontal;
     comboFill->fillOrigin = FillOrigin::Left;
     comboFill->fillAmount = 0.0f;
-    GlowText* multiplier = Glowing("Multiplier", combo, 32, HorizontalAlign::Left, Color::white());
-    Place(multiplier->GetComponent<RectTransform>(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 36});
+    // Clear of the text floor (12 CSS pixels on a phone), not on it.
+    GlowText* multiplier = Glowing("Multiplier", combo, 38, HorizontalAlign::Left, Color::white());
+    Place(multiplier->GetComponent<RectTransform>(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {-6, 0}, {96, 46});
     auto* indicator = combo->gameObject()->AddComponent<ComboIndicator>();
     indicator->progressImg = comboFill;
     indicator->multiplierText = multiplier;
@@ -253,8 +254,9 @@ void BuildBottomBar(LevelHudBuilder::Hud& hud, RectTransform* root)
     badge->color = Color(0.85f, 0.2f, 0.25f, 1.0f);
     TextLabel* count = Text("Count", badge->rectTransform(), "0", 38, HorizontalAlign::Center);
     Stretch(count->rectTransform());
-    Image* ads = Img("Ads", hint->transform(), "icon_ad.png");
-    Place(ads->rectTransform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-16, -16}, {70, 70});
+    RectTransform* adsRt = screenkit::AdBadge(hint->transform(), 60);
+    Place(adsRt, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-26, -14}, adsRt->sizeDelta());
+    Image* ads = adsRt->gameObject()->GetComponent<Image>();
     auto* booster = hint->gameObject()->AddComponent<BoosterHintBtn>();
     booster->btn = hint;
     booster->countText = count;
@@ -384,7 +386,8 @@ void BuildTutorialLayer(LevelHudBuilder::Hud& hud, RectTransform* root)
     Place(infoBack->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 190});
     infoBack->color = Color(0.22f, 0.16f, 0.2f, 0.96f);
     TextLabel* info = Text("Text", infoBack->rectTransform(), "", 46, HorizontalAlign::Center);
-    Place(info->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -40});
+    // Padding all round: the bubble grows with a long text rather than let it touch the rim.
+    Place(info->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-96, -72});
     info->wrap = true;
     info->fontFamily = "default";
     auto* infoText = infoBack->gameObject()->AddComponent<TutorInfoText>();

@@ -37,6 +37,8 @@
 #include "ui/CheckInternetWarningScreen.h"
 #include "ui/LoadErrorScreen.h"
 #include "ui/CoinsPanel.h"
+#include "ui/FinishScreenMultiplyPanel.h"
+#include "game/gameplay/TutorialGameUI.h"
 #include "ui/DailyHintScreen.h"
 #include "ui/FinishScreen.h"
 #include "ui/FinishScreenV2.h"
@@ -64,6 +66,7 @@
 #include "engine/sdk/consent/ConsentKitRoot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutMirror.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace eng;
@@ -194,7 +197,23 @@ GameObject* MainSceneBuilder::BuildMainScene()
     finishV2->flyParent = flyLayer;
     flyLayer->gameObject()->AddComponent<FlyingObjectsEmitter>();
     PreloaderScreen* preloader = BuildPreloaderScreen(screens);
-    BuildNoInternetBanner(screens, internetChecker, hud.topContainer);
+    BuildNoInternetBanner(screens, internetChecker, hud.topContainer, hud.topBar, gameCam);
+
+    // A right-to-left language reads the screens from the right: the panels, the HUD and every row
+    // are laid out as the mirror image (the curtain's halves and the multiplier's sweep keep theirs).
+    if (LocalizationManager::IsArabic()) {
+        auto keep = [](const GameObject* go) {
+            return go->name() == "BackCurtain" || go->GetComponent<FinishScreenMultiplyPanel>() != nullptr;
+        };
+        LayoutMirror::Mirror(screensCanvas->transform(), keep);
+        LayoutMirror::Mirror(hud.canvas->transform(), keep);
+        for (ShowRequestPanel* panel : {static_cast<ShowRequestPanel*>(lifePanel), static_cast<ShowRequestPanel*>(coinsPanel)}) {
+            panel->hidePos.x = -panel->hidePos.x;
+            panel->showPos.x = -panel->showPos.x;
+        }
+        if (hud.tutorialUI)
+            hud.tutorialUI->shiftAddons.Mirror();
+    }
 
     auto* runtime = root->AddComponent<MainSceneRuntime>();
     runtime->uiCamera = mainCam;

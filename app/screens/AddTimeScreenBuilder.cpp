@@ -21,7 +21,7 @@ AddTimeScreen* BuildAddTimeScreen(Transform* parent)
     Center(descr->rectTransform(), {0, -50}, {760, 150});
     // Long languages shrink the text rather than run it into the button below.
     descr->autoSize = true;
-    descr->minFontSize = 28;
+    descr->minFontSize = kMinTextSize;
     descr->maxFontSize = 44;
     Button* ads = TextButton("AdsBtn", f.window, "button_gold.png", "", {640, 160}, "icon_ad.png");
     Place(ads->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {640, 160});

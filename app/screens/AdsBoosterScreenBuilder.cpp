@@ -21,7 +21,7 @@ AdsBoosterScreen* BuildAdsBoosterScreen(Transform* parent)
     Center(descr->rectTransform(), {0, -40}, {740, 140});
     // Long languages shrink the text rather than run it into the button below.
     descr->autoSize = true;
-    descr->minFontSize = 28;
+    descr->minFontSize = kMinTextSize;
     descr->maxFontSize = 44;
     Button* watch = TextButton("WatchBtn", f.window, "button_gold.png", "key_watch_btn", {600, 160}, "icon_ad.png");
     Place(watch->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {600, 160});

@@ -24,7 +24,7 @@ BombScreen* BuildBombScreen(Transform* parent)
     Center(descr->rectTransform(), {0, -50}, {760, 150});
     // Long languages shrink the text rather than run it into the button below.
     descr->autoSize = true;
-    descr->minFontSize = 28;
+    descr->minFontSize = kMinTextSize;
     descr->maxFontSize = 44;
     Button* ad = TextButton("AdBtn", f.window, "button_gold.png", "key_watch_btn", {640, 160}, "icon_ad.png");
     Place(ad->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {640, 160});

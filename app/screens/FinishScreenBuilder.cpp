@@ -18,6 +18,7 @@ using namespace screenkit;
 
 namespace {
 struct RewardRow {
+    RectTransform* row = nullptr;
     TextLabel* count = nullptr;
     FinishScreenRewardCoinsCountText* coins = nullptr;
     RewardCoinImg* coin = nullptr;
@@ -27,6 +28,7 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
 {
     RewardRow r;
     RectTransform* row = Ui(name, window);
+    r.row = row;
     Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 170});
     Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
     Stretch(plate->rectTransform());
@@ -57,9 +59,10 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     Image* stamp = Img("Stars", f.window, "icon_star.png");
     Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -280}, {170, 170});
     TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -380}, {-100, 60});
+    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -374}, {-100, 74});
     RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -450);
     RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -640);
+    HideTimeRowWithoutTimer(f.window, stars.row, time.row, -450, -545);
 
     Button* dbl = TextButton("DoubleBtn", f.window, "button_gold.png", "", {700, 170});
     Place(dbl->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {700, 170});
@@ -67,8 +70,8 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
     TextLabel* koeff = dblRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
     koeff->SetText("x2");
     Place(koeff->rectTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {40, 0}, {150, -20});
-    Image* adIcon = Img("AdIcon", dblRt, "icon_ad.png");
-    Place(adIcon->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, {100, 100});
+    RectTransform* adIcon = AdBadge(dblRt, 72);
+    Place(adIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, adIcon->sizeDelta());
     TextLabel* count = Text("Reward", dblRt, 64, kDarkInk);
     Place(count->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-20, 0}, {220, 110});
     count->horizontalAlign = HorizontalAlign::Left;

@@ -22,6 +22,7 @@ using namespace screenkit;
 
 namespace {
 struct RewardRow {
+    RectTransform* row = nullptr;
     TextLabel* count = nullptr;
     FinishScreenRewardCoinsCountText* coins = nullptr;
     RewardCoinImg* coin = nullptr;
@@ -31,7 +32,8 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
 {
     RewardRow r;
     RectTransform* row = Ui(name, window);
-    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 160});
+    r.row = row;
+    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 150});
     Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
     Stretch(plate->rectTransform());
     plate->color = Color(0.12f, 0.08f, 0.1f, 0.8f);
@@ -51,26 +53,29 @@ RewardRow Row(RectTransform* window, const char* name, const char* icon, float y
     return r;
 }
 
-// The bar: five zones x2 x3 x5 x3 x2 along a track, and the cursor sweeping over them.
+// The bar: five zones x2 x3 x5 x3 x2 along a track, and the cursor sweeping over them. Drawn in
+// the kit's gold: a dark framed track, gold plates that brighten towards the x5 in the middle.
 FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
 {
     RectTransform* bar = Ui("MultiplyPanel", window);
-    Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 370}, {800, 150});
+    Place(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 380}, {820, 150});
     auto* panel = bar->gameObject()->AddComponent<FinishScreenMultiplyPanel>();
 
+    Image* trackPlate = Img("TrackPlate", bar, "button_dark.png", {40, 40, 40, 40});
+    Place(trackPlate->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {820, 120});
     RectTransform* track = Ui("Track", bar);
-    Place(track, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {760, 100});
+    Place(track, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {780, 100});
     const int multipliers[] = {2, 3, 5, 3, 2};
-    const float widths[] = {160, 150, 140, 150, 160};
-    const Color colors[] = {Color(0.45f, 0.66f, 0.9f, 1), Color(0.5f, 0.82f, 0.5f, 1), Color(1.0f, 0.78f, 0.3f, 1),
-                            Color(0.5f, 0.82f, 0.5f, 1), Color(0.45f, 0.66f, 0.9f, 1)};
+    const float widths[] = {160, 156, 148, 156, 160};
+    const Color tints[] = {Color(0.72f, 0.6f, 0.5f, 1), Color(0.86f, 0.76f, 0.62f, 1), Color(1, 1, 1, 1),
+                           Color(0.86f, 0.76f, 0.62f, 1), Color(0.72f, 0.6f, 0.5f, 1)};
     float x = 0.0f;
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Zone" + std::to_string(i + 1);
-        Image* zoneImg = Img(name.c_str(), track, "");
-        Place(zoneImg->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {widths[i] - 6, 90});
-        zoneImg->color = colors[i];
-        TextLabel* label = Text("Label", zoneImg->rectTransform(), 48, kDarkInk);
+        Image* zoneImg = Img(name.c_str(), track, "button_gold.png", {40, 40, 40, 40});
+        Place(zoneImg->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x + 3, 0}, {widths[i] - 6, 90});
+        zoneImg->color = tints[i];
+        TextLabel* label = Text("Label", zoneImg->rectTransform(), i == 2 ? 54 : 46, kDarkInk);
         Stretch(label->rectTransform());
         label->SetText("x" + std::to_string(multipliers[i]));
         auto* zone = zoneImg->gameObject()->AddComponent<FinishScreenMultiplyPanelZone>();
@@ -94,29 +99,32 @@ FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
 
 FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
 {
+    // Short enough, and a little smaller on every shape, that with the bar the window and its title
+    // stay below the lives and coins panels even on a 4:3 screen.
     const Vector2 defSize{940, 1000};
-    const Vector2 multiplierSize{940, 1330};
-    Frame f = MakeFrame("FinishScreenV2", parent, multiplierSize, "key_finishscreen_title");
+    const Vector2 multiplierSize{940, 1250};
+    Frame f = MakeFrame("FinishScreenV2", parent, multiplierSize, "key_finishscreen_title", 0.96f);
     TextLabel* descr = Text("Descr", f.window, 52, kInk);
-    Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-100, 90});
+    Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-100, 90});
     Image* stamp = Img("Stars", f.window, "icon_star.png");
-    Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -270}, {150, 150});
+    Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {110, 110});
     TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {-100, 60});
-    RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -430);
-    RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -610);
+    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -308}, {-100, 74});
+    RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -385);
+    RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -550);
+    HideTimeRowWithoutTimer(f.window, stars.row, time.row, -385, -467);
 
     FinishScreenMultiplyPanel* panel = BuildMultiplyPanel(f.window);
 
     // Without the bar the window loses its lower part and only the collect button stays, centred.
-    Button* multiply = TextButton("MultiplyBtn", f.window, "button_gold.png", "", {560, 150});
-    Place(multiply->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 200}, {560, 150});
+    Button* multiply = TextButton("MultiplyBtn", f.window, "button_gold.png", "", {560, 140});
+    Place(multiply->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 215}, {560, 140});
     RectTransform* multiplyRt = multiply->GetComponent<RectTransform>();
     TextLabel* label = multiplyRt->Find("Label")->gameObject()->GetComponent<TextLabel>();
     label->fontSize = 70;
     Place(label->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-120, -20});
-    Image* adIcon = Img("AdIcon", multiplyRt, "icon_ad.png");
-    Place(adIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {100, 100});
+    Image* adIcon = AdBadge(multiplyRt, 72)->gameObject()->GetComponent<Image>();
+    Place(adIcon->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, adIcon->rectTransform()->sizeDelta());
     NeedsInternet(multiply);
     auto* multiplyWidget = multiply->gameObject()->AddComponent<FinishScreenDoubleRewardBtnV2>();
     multiplyWidget->rewardCountText = label;

@@ -37,10 +37,11 @@ GiftsScreenGiftBtn* BuildBox(Transform* parent, int index)
     Place(free->rectTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
     RectTransform* adTag = Ui("AdTag", closed);
     Place(adTag, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {230, 64});
-    Image* ad = Img("AdIcon", adTag, "icon_ad.png");
-    Place(ad->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {64, 64});
+    // The badge sits on the gift like a sticker, so "Watch" keeps the whole width below it.
+    RectTransform* ad = AdBadge(adTag, 56);
+    Place(ad, {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 4}, ad->sizeDelta());
     TextLabel* watch = LocText("Watch", adTag, "key_watch_btn", 40, kInk);
-    Place(watch->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-76, 0});
+    Stretch(watch->rectTransform());
 
     RectTransform* opened = Ui("Opened", rt);
     Stretch(opened);
@@ -96,8 +97,8 @@ GiftsScreen* BuildGiftsScreen(Transform* parent, GameObject* hintFlightTarget)
     Place(collect->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 45}, {480, 130});
     collect->gameObject()->SetActive(false);
 
-    Button* close = IconButton("CloseBtn", f.window, "button_dark.png", "icon_close.png", 110, 64);
-    Place(close->GetComponent<RectTransform>(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {110, 110});
+    Button* close = IconButton("CloseBtn", f.window, "button_dark.png", "icon_close.png", kMinTapSize + 4, 68);
+    Place(close->GetComponent<RectTransform>(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {kMinTapSize + 4, kMinTapSize + 4});
 
     auto* screen = f.root->AddComponent<GiftsScreen>();
     screen->backBtn = collect;

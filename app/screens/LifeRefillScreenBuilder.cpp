@@ -29,16 +29,15 @@ LifeHintsShopElement* Offer(RectTransform* panel, int itemId, const char* icon, 
     Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {110, 110});
     TextLabel* amount = Text("Amount", row, 58, kGold);
     amount->horizontalAlign = HorizontalAlign::Left;
-    Place(amount->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {150, 0}, {170, 100});
-    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {250, 120}, "icon_coin.png");
-    Place(buy->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {250, 120});
+    Place(amount->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {146, 0}, {104, 100});
+    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {240, 120}, "icon_coin.png");
+    Place(buy->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 120});
     TextLabel* price = buy->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
     Button* ad = nullptr;
     if (withAd) {
         // wide enough for "Free" in its longest languages beside the icon
-        ad = TextButton("AdBtn", row, "button_dark.png", "key_free_btn", {260, 120}, "icon_ad.png", kInk);
-        Place(ad->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-290, 0}, {260, 120});
-        ad->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>()->minFontSize = 20;
+        ad = TextButton("AdBtn", row, "button_dark.png", "key_free_btn", {360, 120}, "icon_ad.png", kInk);
+        Place(ad->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-272, 0}, {360, 120});
         NeedsInternet(ad);
     }
     auto* element = row->gameObject()->AddComponent<LifeHintsShopElement>();
@@ -54,18 +53,19 @@ LifeHintsShopElement* Offer(RectTransform* panel, int itemId, const char* icon, 
 LifeRefillScreen* BuildLifeRefillScreen(Transform* parent)
 {
     Frame f = MakeFrame("LifeRefillScreen", parent, {960, 1240}, "key_liferefill_title");
-    Button* lifesTab = TextButton("LivesTab", f.window, "button_dark.png", "key_liferefill_tab_lives", {380, 110},
+    const Vector2 tab{380, kMinTapSize + 4};
+    Button* lifesTab = TextButton("LivesTab", f.window, "button_dark.png", "key_liferefill_tab_lives", tab,
                                   "icon_heart.png", kInk);
-    Place(lifesTab->GetComponent<RectTransform>(), {0.5f, 1}, {0.5f, 1}, {1, 1}, {-10, -100}, {380, 110});
-    Button* hintsTab = TextButton("HintsTab", f.window, "button_dark.png", "key_liferefill_tab_hints", {380, 110},
+    Place(lifesTab->GetComponent<RectTransform>(), {0.5f, 1}, {0.5f, 1}, {1, 1}, {-10, -96}, tab);
+    Button* hintsTab = TextButton("HintsTab", f.window, "button_dark.png", "key_liferefill_tab_hints", tab,
                                   "icon_hint.png", kInk);
-    Place(hintsTab->GetComponent<RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, 1}, {10, -100}, {380, 110});
+    Place(hintsTab->GetComponent<RectTransform>(), {0.5f, 1}, {0.5f, 1}, {0, 1}, {10, -96}, tab);
 
     TextLabel* timer = Text("Timer", f.window, 46, kInk);
-    Place(timer->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {-100, 70});
+    Place(timer->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-100, 70});
     TextLabel* hints = Text("HintCount", f.window, 40, kGold);
     // The hints in hand take the timer's place on the hints tab.
-    Place(hints->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {-100, 70});
+    Place(hints->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-100, 70});
 
     RectTransform* lifes = Ui("LivesPanel", f.window);
     Place(lifes, {0, 1}, {1, 1}, {0.5f, 1}, {0, -370}, {-80, 560});

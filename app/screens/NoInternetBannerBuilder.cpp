@@ -7,6 +7,7 @@
 #include "ui/NoInternetBannerSlot.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -14,16 +15,18 @@
 using namespace eng;
 using namespace screenkit;
 
-void BuildNoInternetBanner(Transform* parent, InternetChecker* checker, RectTransform* levelTopBar)
+void BuildNoInternetBanner(Transform* parent, InternetChecker* checker, RectTransform* levelTopBar,
+                           RectTransform* levelTopBarContent, Camera* levelCamera)
 {
-    // A strip under the top edge, in a slot that drops below the level's top bar during play so
-    // the banner never hides the level number, the timer or the pause button; the watch slides it
-    // down from twice its height above and back. It takes no taps either.
+    // A strip under the top edge; during a level the slot makes room for it (the top bar moves
+    // down, the picture's view gives up the strip) so it hides neither the HUD nor the scene. The
+    // watch slides it down from twice its height above and back. It takes no taps either.
     RectTransform* slot = Ui("NoInternetBannerSlot", parent);
     Stretch(slot);
     auto* placer = slot->gameObject()->AddComponent<NoInternetBannerSlot>();
     placer->levelTopBar = levelTopBar;
-    placer->playOffset = LevelHudBuilder::kTopBarHeight - 8.0f;
+    placer->levelTopBarContent = levelTopBarContent;
+    placer->levelCamera = levelCamera;
     Image* strip = Img("NoInternetBanner", slot, "");
     strip->color = Color(0.78f, 0.2f, 0.17f, 1.0f);
     RectTransform* rt = strip->rectTransform();
@@ -37,9 +40,10 @@ void BuildNoInternetBanner(Transform* parent, InternetChecker* checker, RectTran
     Place(text->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-170, -24});
     text->horizontalAlign = HorizontalAlign::Center;
     text->autoSize = true;
-    text->minFontSize = 28;
+    text->minFontSize = kMinTextSize;
     text->maxFontSize = 44;
     rt->gameObject()->SetActive(false);
+    placer->banner = rt;
     if (checker) {
         checker->banner = rt;
         checker->bannerText = text;

@@ -19,29 +19,35 @@ namespace {
 ToggleBtn* Row(RectTransform* window, const char* name, const std::string& key, float y)
 {
     RectTransform* row = Ui(name, window);
-    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 130});
+    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 136});
     Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
     Stretch(plate->rectTransform());
     plate->color = Color(0.12f, 0.08f, 0.1f, 0.8f);
     TextLabel* label = LocText("Label", row, key, 48);
     label->horizontalAlign = HorizontalAlign::Left;
-    Place(label->rectTransform(), {0, 0}, {1, 1}, {0, 0.5f}, {40, 0}, {-300, 0});
+    Place(label->rectTransform(), {0, 0}, {1, 1}, {0, 0.5f}, {40, 0}, {-330, 0});
+    // A finger-sized switch (at least 44 CSS pixels tall on a phone).
     RectTransform* toggleRt = Ui("Toggle", row);
-    Place(toggleRt, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {200, 100});
+    Place(toggleRt, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 120});
     auto makeState = [&](const char* stateName, const char* art) {
         Image* img = Img(stateName, toggleRt, art);
         Stretch(img->rectTransform());
         img->raycastTarget = true;
         auto* b = img->gameObject()->AddComponent<Button>();
         b->targetGraphic = img;
+        b->disabledColor = Color(0.5f, 0.47f, 0.45f, 0.6f);  // a locked switch greys out
         return b;
     };
     Button* on = makeState("On", "toggle_on.png");
     Button* off = makeState("Off", "toggle_off.png");
+    Image* lock = Img("Lock", toggleRt, "icon_lock.png");
+    Center(lock->rectTransform(), {0, 0}, {86, 86});
     toggleRt->gameObject()->SetActive(false);
     auto* toggle = toggleRt->gameObject()->AddComponent<ToggleBtn>();
     toggle->OnBtn = on;
     toggle->OffBtn = off;
+    toggle->lockedMark = lock->gameObject();
+    toggle->label = label;
     toggleRt->gameObject()->SetActive(true);
     return toggle;
 }

@@ -32,7 +32,7 @@ RectTransform* Plate(const char* name, Transform* parent, Vector2 anchor, float 
     Image* plate = Img(name, parent, "panel.png", {36, 36, 36, 36});
     plate->color = Color(0.18f, 0.12f, 0.16f, 0.95f);
     plate->raycastTarget = true;
-    Place(plate->rectTransform(), anchor, anchor, {anchor.x, 1}, {x, 220}, {440, 150});
+    Place(plate->rectTransform(), anchor, anchor, {anchor.x, 1}, {x, 220}, {470, 150});
     return plate->rectTransform();
 }
 } // namespace
@@ -46,9 +46,10 @@ LifePanel* BuildLifePanel(Transform* parent)
     TextLabel* count = Text("Count", heart->rectTransform(), 54, kInk);
     Stretch(count->rectTransform());
     TextLabel* timer = Text("Timer", rt, 44, kInk);
-    Place(timer->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-280, -30});
-    Button* plus = IconButton("PlusBtn", rt, "button_gold.png", "icon_heart.png", 100, 60);
-    Place(plus->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 100});
+    Place(timer->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {2, 0}, {-284, -30});
+    // finger-sized: the plus is the panel's own button
+    Button* plus = IconButton("PlusBtn", rt, "button_gold.png", "icon_heart.png", kMinTapSize + 4, 66);
+    Place(plus->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {kMinTapSize + 4, kMinTapSize + 4});
     TextLabel* plusSign = Text("Plus", plus->GetComponent<RectTransform>(), 60, kDarkInk);
     Stretch(plusSign->rectTransform());
     plusSign->SetText("+");
@@ -74,9 +75,9 @@ CoinsPanel* BuildCoinsPanel(Transform* parent)
     Image* coin = Img("Coin", rt, "icon_coin.png");
     Place(coin->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {120, 120});
     TextLabel* count = Text("Count", rt, 58, kGold);
-    Place(count->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-280, -30});
-    Button* plus = IconButton("ShopBtn", rt, "button_gold.png", "icon_coin.png", 100, 60);
-    Place(plus->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 100});
+    Place(count->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {2, 0}, {-284, -30});
+    Button* plus = IconButton("ShopBtn", rt, "button_gold.png", "icon_coin.png", kMinTapSize + 4, 66);
+    Place(plus->GetComponent<RectTransform>(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {kMinTapSize + 4, kMinTapSize + 4});
     TextLabel* plusSign = Text("Plus", plus->GetComponent<RectTransform>(), 60, kDarkInk);
     Stretch(plusSign->rectTransform());
     plusSign->SetText("+");

@@ -2,6 +2,7 @@
 // One builder per screen of the main scene. Each makes the screen's objects under `parent`
 // (inactive unless the screen manages its own activity) and returns its component.
 namespace eng {
+class Camera;
 class GameObject;
 class RectTransform;
 class Transform;
@@ -56,7 +57,11 @@ RestorePurchasesScreen* BuildRestorePurchasesScreen(eng::Transform* parent);
 PreloaderScreen* BuildPreloaderScreen(eng::Transform* parent);
 // The no-internet strip at the top of the screen, handed to the internet watch.
 // levelTopBar: the level HUD's top bar, which the banner keeps clear of during play (may be null).
-void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker, eng::RectTransform* levelTopBar = nullptr);
+// levelTopBar: the level's top container; levelTopBarContent: the bar inside it that moves down to
+// make room for the banner during a level; levelCamera: the picture's camera, whose view gives up
+// the same strip.
+void BuildNoInternetBanner(eng::Transform* parent, InternetChecker* checker, eng::RectTransform* levelTopBar = nullptr,
+                           eng::RectTransform* levelTopBarContent = nullptr, eng::Camera* levelCamera = nullptr);
 BackCurtainAnimation* BuildCurtain(eng::Transform* parent);
 LifePanel* BuildLifePanel(eng::Transform* parent);
 CoinsPanel* BuildCoinsPanel(eng::Transform* parent);

@@ -3,6 +3,7 @@
 #include "core/NoInternetBtnHelper.h"
 #include "localization/LocalizationManager.h"
 #include "ui/BaseScreen.h"
+#include "ui/FinishScreenRewardRows.h"
 #include "ui/ButtonAnim.h"
 #include "ui/MainCanvas.h"
 #include "ui/ManualScaler.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -99,7 +101,7 @@ TextLabel* Text(const char* name, Transform* parent, int size, Color color, bool
     auto* label = rt->gameObject()->AddComponent<TextLabel>();
     label->fontSize = size;
     label->maxFontSize = size;
-    label->minFontSize = std::max(12, size / 2);
+    label->minFontSize = std::min(size, std::max(kMinTextSize, size / 2));
     label->autoSize = true;
     label->fontFamily = bold ? "bold" : "default";
     label->horizontalAlign = HorizontalAlign::Center;
@@ -132,7 +134,13 @@ Button* TextButton(const char* name, Transform* parent, const std::string& back,
     rt->gameObject()->AddComponent<ButtonAnim>();
     rt->gameObject()->AddComponent<SoundClickOnBtn>();
     float textLeft = 24.0f;
-    if (!icon.empty()) {
+    if (icon == "icon_ad.png") {
+        RectTransform* badge = AdBadge(rt, std::clamp(size.y * 0.5f, 56.0f, 76.0f));
+        badge->SetAnchors({0, 0.5f}, {0, 0.5f});
+        badge->SetPivot({0, 0.5f});
+        badge->SetAnchoredPosition({size.y * 0.22f, 0});
+        textLeft = size.y * 0.22f + badge->sizeDelta().x + 12.0f;
+    } else if (!icon.empty()) {
         const float iconSize = size.y * 0.62f;
         Image* ic = Img("Icon", rt, icon);
         Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {size.y * 0.25f, 0}, {iconSize, iconSize});
@@ -144,7 +152,7 @@ Button* TextButton(const char* name, Transform* parent, const std::string& back,
     // A longer word in another language shrinks to fit rather than run past the button's edge.
     label->autoSize = true;
     label->maxFontSize = label->fontSize;
-    label->minFontSize = std::max(12, label->fontSize / 2);
+    label->minFontSize = std::min(label->fontSize, std::max(kMinTextSize, label->fontSize / 2));
     if (!key.empty())
         LocalizationManager::SetLoca(label, key);
     return button;
@@ -188,7 +196,7 @@ void FitBelowPanels(RectTransform* holder, float extraShrink)
     set(scaler->Ratio_19_5_x_9, 1.0f, -150);
 }
 
-Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey)
+Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const std::string& titleKey, float extraShrink)
 {
     Frame f;
     RectTransform* root = Ui(name, parent);
@@ -204,7 +212,7 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
     // the window sits below the lives and coins panels and shrinks on the short screens
     RectTransform* holder = Ui("WindowHolder", root);
     Stretch(holder);
-    FitBelowPanels(holder);
+    FitBelowPanels(holder, extraShrink);
     Image* window = Img("Window", holder, "panel.png", {48, 48, 48, 48});
     Center(window->rectTransform(), {0, 0}, windowSize);
     window->color = kPanel;
@@ -220,11 +228,40 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
     return f;
 }
 
+void HideTimeRowWithoutTimer(RectTransform* window, RectTransform* starsRow, RectTransform* timeRow, float starsY,
+                             float starsAloneY)
+{
+    auto* rows = window->gameObject()->AddComponent<FinishScreenRewardRows>();
+    rows->starsRow = starsRow;
+    rows->timeRowGroup = timeRow->gameObject()->AddComponent<CanvasGroup>();
+    rows->starsRowY = starsY;
+    rows->starsRowAloneY = starsAloneY;
+}
+
 void UseFrame(BaseScreen* screen, const Frame& frame, bool popup)
 {
     screen->backgroundFaderImg = frame.fader;
     screen->windowRt = frame.window;
     screen->isPopup = popup;
+}
+
+RectTransform* AdBadge(Transform* parent, float height)
+{
+    // A gold rim round a dark plate, as the kit's other badges.
+    Image* rim = Img("AdBadge", parent, "panel_inner.png", {30, 30, 30, 30});
+    rim->color = kGold;
+    RectTransform* rt = rim->rectTransform();
+    const float h = std::max(height, static_cast<float>(kMinTextSize) + 24.0f);
+    Center(rt, {0, 0}, {h * 1.55f, h});
+    Image* plate = Img("Plate", rt, "panel_inner.png", {30, 30, 30, 30});
+    Place(plate->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    plate->color = Color(0.07f, 0.05f, 0.05f, 1.0f);
+    TextLabel* text = Text("Text", rt, std::max(kMinTextSize, static_cast<int>(h * 0.52f)), kGold);
+    Stretch(text->rectTransform());
+    text->wrap = false;
+    text->autoSize = false;
+    text->SetText("AD");
+    return rt;
 }
 
 void NeedsInternet(Button* button)

@@ -104,8 +104,8 @@ ShopScreenItemAbstract* offerCard(Transform* window, int id, float top)
     TextLabel* timer = Text("Timer", row, 38, kInk, false);
     timer->horizontalAlign = HorizontalAlign::Left;
     Place(timer->rectTransform(), {0, 1}, {1, 1}, {0, 1}, {378, -156}, {-398, 58});
-    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {340, 104});
-    Place(buy->GetComponent<RectTransform>(), {1, 0}, {1, 0}, {1, 0}, {-30, 18}, {340, 104});
+    Button* buy = TextButton("BuyBtn", row, "button_gold.png", "", {340, kMinTapSize});
+    Place(buy->GetComponent<RectTransform>(), {1, 0}, {1, 0}, {1, 0}, {-30, 14}, {340, kMinTapSize});
     item->id = id;
     item->amountText = amount;
     item->timerText = timer;
@@ -125,12 +125,13 @@ ShopScreenItemAbstract* packCard(Transform* grid, int id, bool ad, int slot)
     Stretch(plate->rectTransform());
     ShopScreenItemAbstract* item = ad ? static_cast<ShopScreenItemAbstract*>(cell->gameObject()->AddComponent<ShopScreenItemAd>())
                                       : cell->gameObject()->AddComponent<ShopScreenItemStandard>();
-    item->coinIcon = flyingCoin(cell, {-120, 44}, 96);
+    // The buy button is finger-sized; the coin and the amount sit above it.
+    item->coinIcon = flyingCoin(cell, {-120, 60}, 88);
     TextLabel* amount = Text("Amount", cell, 64, kGold);
     amount->horizontalAlign = HorizontalAlign::Left;
-    Place(amount->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-50, 44}, {240, 90});
-    Button* buy = ad ? buyButton(cell, "key_free_btn", "icon_ad.png", {330, 104}, 22)
-                     : buyButton(cell, "", "", {330, 104}, 22);
+    Place(amount->rectTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {-50, 60}, {240, 88});
+    const Vector2 buySize{330, kMinTapSize + 4};
+    Button* buy = ad ? buyButton(cell, "key_free_btn", "icon_ad.png", buySize, 14) : buyButton(cell, "", "", buySize, 14);
     if (ad)
         NeedsInternet(buy);
     item->id = id;

@@ -31,22 +31,35 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
     Stretch(content);
     FitBelowPanels(content, 0.96f);
 
-    // A case board in the middle: the magnifier over a warm plate.
+    // A case board in the middle: the magnifier over a warm plate, the case's name and its story.
     Image* plate = Img("Board", content, "panel.png", {48, 48, 48, 48});
-    Center(plate->rectTransform(), {0, 180}, {820, 760});
+    Center(plate->rectTransform(), {0, 190}, {860, 820});
     plate->color = Color(0.36f, 0.24f, 0.2f, 1.0f);
     Image* inner = Img("BoardInner", plate->rectTransform(), "panel_inner.png", {30, 30, 30, 30});
     Place(inner->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80});
     inner->color = Color(0.16f, 0.11f, 0.12f, 0.95f);
     Image* glow = Img("Glow", plate->rectTransform(), "particle_glow.png");
-    Center(glow->rectTransform(), {0, 40}, {620, 620});
+    Center(glow->rectTransform(), {0, 170}, {460, 460});
     glow->color = Color(1.0f, 0.8f, 0.45f, 0.55f);
     Image* lens = Img("Magnifier", plate->rectTransform(), "icon_hint.png");
-    Center(lens->rectTransform(), {0, 40}, {420, 420});
+    Center(lens->rectTransform(), {0, 175}, {290, 290});
     for (int i = 0; i < 3; ++i) {
         Image* star = Img("Star", plate->rectTransform(), "icon_star.png");
-        Center(star->rectTransform(), {-150.0f + 150.0f * i, -290}, {110, 110});
+        Center(star->rectTransform(), {-110.0f + 110.0f * i, -320}, {80, 80});
     }
+    TextLabel* caseName = Text("CaseName", plate->rectTransform(), 58, kGold);
+    Center(caseName->rectTransform(), {0, -22}, {740, 100});  // tall enough for Arabic line heights
+    caseName->wrap = false;
+    TextLabel* caseStory = Text("CaseStory", plate->rectTransform(), 40, kInk, false);
+    Center(caseStory->rectTransform(), {0, -170}, {740, 190});
+    caseStory->minFontSize = 32;
+
+    // The title plate over the board's top edge, shown while a level is paused.
+    Image* titlePlate = Img("TitlePlate", plate->rectTransform(), "button_gold.png", {40, 40, 40, 40});
+    Place(titlePlate->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -6}, {560, 120});
+    TextLabel* title = Text("Title", titlePlate->rectTransform(), 54, kDarkInk);
+    Place(title->rectTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {-40, -20});
+    titlePlate->gameObject()->SetActive(false);
 
     TextLabel* descr = Text("Descr", content, 54, kInk);
     Center(descr->rectTransform(), {0, -310}, {900, 110});
@@ -95,5 +108,9 @@ StartPauseScreen* BuildStartPauseScreen(Transform* parent)
     screen->descrText = descr;
     screen->confettiGO = confetti->gameObject();
     screen->cg = group;
+    screen->titlePlate = titlePlate->gameObject();
+    screen->titleText = title;
+    screen->caseNameText = caseName;
+    screen->caseStoryText = caseStory;
     return screen;
 }

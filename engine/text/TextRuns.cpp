@@ -69,8 +69,9 @@ bool TextRuns::IsNeutral(char32_t cp)
 
 bool TextRuns::IsInvisible(char32_t cp)
 {
-    return cp < 0x20 || cp == 0x7F || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF;
+    return cp < 0x20 || cp == 0x7F || cp == 0x061C || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2069) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+           cp == 0xFEFF;
 }
 
 std::vector<TextRun> TextRuns::Itemise(std::string_view utf8, bool rtlLine, const FontFor& fontFor)
@@ -82,27 +83,79 @@ std::vector<TextRun> TextRuns::Itemise(std::string_view utf8, bool rtlLine, cons
         const char32_t cp = cps[i];
         dir[i] = IsRightToLeftLetter(cp) ? Dir::R : IsDigit(cp) ? Dir::Digit : IsNeutral(cp) ? Dir::N : Dir::L;
     }
+    // A separator or sign between two digits belongs to the number ("1:30", "2.5", "1,000", "3-4").
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const char32_t cp = cps[i];
+        const bool joins = cp == ':' || cp == '.' || cp == ',' || cp == '/' || cp == '+' || cp == '-' || cp == 0x00A0;
+        if (joins && dir[i - 1] == Dir::Digit && dir[i + 1] == Dir::Digit) dir[i] = Dir::Digit;
+    }
+    // Isolates: the text between LRI, RLI or FSI and its PDI is laid out on its own, in one
+    // direction (FSI: that of its first letter, left to right for a bare number), and from outside
+    // counts as one neutral. The controls themselves draw nothing and leave the runs.
+    constexpr char32_t kLri = 0x2066, kRli = 0x2067, kFsi = 0x2068, kPdi = 0x2069;
+    std::vector<int> isolatedLevel(n, -1);
+    std::vector<bool> control(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t cp = cps[i];
+        if (cp == kPdi) control[i] = true;
+        if (cp != kLri && cp != kRli && cp != kFsi) continue;
+        size_t end = i + 1;
+        for (int depth = 1; end < n; ++end) {
+            if (cps[end] == kLri || cps[end] == kRli || cps[end] == kFsi) ++depth;
+            if (cps[end] == kPdi && --depth == 0) break;
+        }
+        bool rtl = cp == kRli;
+        if (cp == kFsi) {
+            for (size_t k = i + 1; k < end; ++k) {
+                if (dir[k] == Dir::L || dir[k] == Dir::R) {
+                    rtl = dir[k] == Dir::R;
+                    break;
+                }
+            }
+        }
+        const int level = rtl ? 1 : (rtlLine ? 2 : 0);
+        control[i] = true;
+        for (size_t k = i + 1; k < end; ++k) {
+            isolatedLevel[k] = level;
+            if (cps[k] == kLri || cps[k] == kRli || cps[k] == kFsi || cps[k] == kPdi) control[k] = true;
+        }
+        if (end < n) control[end] = true;
+        i = end;
+    }
     // Digits read left to right but, on a right-to-left line, side with the letters before them.
     std::vector<Dir> strength(n);
     Dir lastStrong = rtlLine ? Dir::R : Dir::L;
     for (size_t i = 0; i < n; ++i) {
+        if (isolatedLevel[i] >= 0 || control[i]) {
+            strength[i] = Dir::N;
+            continue;
+        }
         if (dir[i] == Dir::L || dir[i] == Dir::R) lastStrong = dir[i];
         strength[i] = dir[i] == Dir::Digit ? (rtlLine ? lastStrong : Dir::L) : dir[i];
     }
+    // Neighbours for the neutrals: an isolate's inside does not count, the isolate as a whole is
+    // one neutral.
+    auto outside = [&](size_t k) { return isolatedLevel[k] < 0 && !control[k]; };
     const Dir lineDir = rtlLine ? Dir::R : Dir::L;
-    std::vector<Item> items(n);
+    std::vector<Item> items;
+    items.reserve(n);
     for (size_t i = 0; i < n; ++i) {
+        if (control[i]) continue;
+        if (isolatedLevel[i] >= 0) {
+            items.push_back({cps[i], isolatedLevel[i], 0});
+            continue;
+        }
         Dir d = strength[i];
         if (d == Dir::N) {
             Dir before = lineDir, after = lineDir;
             for (size_t k = i; k-- > 0;) {
-                if (strength[k] != Dir::N) {
+                if (outside(k) && strength[k] != Dir::N) {
                     before = strength[k];
                     break;
                 }
             }
             for (size_t k = i + 1; k < n; ++k) {
-                if (strength[k] != Dir::N) {
+                if (outside(k) && strength[k] != Dir::N) {
                     after = strength[k];
                     break;
                 }
@@ -112,7 +165,7 @@ std::vector<TextRun> TextRuns::Itemise(std::string_view utf8, bool rtlLine, cons
         int level = d == Dir::R ? 1 : 0;
         if (rtlLine && d != Dir::R) level = 2;
         if (dir[i] == Dir::Digit) level = rtlLine ? 2 : 0;
-        items[i] = {cps[i], level, 0};
+        items.push_back({cps[i], level, 0});
     }
     int prevFont = -1;
     for (Item& it : items) {
@@ -121,8 +174,7 @@ std::vector<TextRun> TextRuns::Itemise(std::string_view utf8, bool rtlLine, cons
     }
     std::vector<TextRun> runs;
     std::vector<int> levels;
-    for (size_t i = 0; i < n; ++i) {
-        const Item& it = items[i];
+    for (const Item& it : items) {
         if (runs.empty() || levels.back() != it.level || runs.back().font != it.font) {
             runs.push_back({"", it.font, (it.level % 2) == 1});
             levels.push_back(it.level);

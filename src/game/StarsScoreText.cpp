@@ -9,12 +9,17 @@ void StarsScoreText::Awake()
 {
     GlobalGameData::OnStarsScoreChangedEvent.Remove(this);
     GlobalGameData::OnStarsScoreChangedEvent.Add(this, [this](int value) { show(value); });
+    // A new level zeroes the stars without a stars event (the store clears them along with the
+    // level), so the level change is the moment the label learns it.
+    GlobalGameData::OnLevelChangedEvent.Remove(this);
+    GlobalGameData::OnLevelChangedEvent.Add(this, [this](int) { show(GlobalGameData::StarsScore()); });
     show(GlobalGameData::StarsScore());
 }
 
 void StarsScoreText::OnDestroy()
 {
     GlobalGameData::OnStarsScoreChangedEvent.Remove(this);
+    GlobalGameData::OnLevelChangedEvent.Remove(this);
     seq.Kill();
 }
 

@@ -100,10 +100,16 @@ std::string LocalizationManager::GetFormattedLoca(const std::string& needKey, st
         return it->second.value;
     // Numbers go in as they are, also on Arabic devices: the text engine lays a run of digits out
     // left to right inside right-to-left text itself, so reversing them here would show 12 as 21.
+    // In right-to-left text a value with digits is isolated (FSI .. PDI), so its own signs and
+    // separators ("+5", "1:30", "2 h") stay with it and the sentence's punctuation stays outside.
+    const bool isolate = IsArabic();
     std::vector<eng::FormatArg> args;
     args.reserve(formatParams.size());
-    for (const std::string& p : formatParams)
+    for (std::string& p : formatParams) {
+        if (isolate && p.find_first_of("0123456789") != std::string::npos)
+            p = "\xE2\x81\xA8" + p + "\xE2\x81\xA9";
         args.emplace_back(p);
+    }
     return eng::FormatArgs(it->second.value, args.data(), args.size());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/StartPauseScreen.h"
 
+#include "ui/CaseStory.h"
+
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
@@ -43,7 +45,8 @@ StartPauseScreen::StartPauseScreen(const StartPauseScreen& other)
     : eng::Component(other), startContinueBtn(other.startContinueBtn), optionsBtn(other.optionsBtn),
       helpBtn(other.helpBtn), noAdsBtn(other.noAdsBtn), giftBtn(other.giftBtn),
       startContinueBtnText(other.startContinueBtnText), descrText(other.descrText), confettiGO(other.confettiGO),
-      cg(other.cg)
+      cg(other.cg), titlePlate(other.titlePlate), titleText(other.titleText), caseNameText(other.caseNameText),
+      caseStoryText(other.caseStoryText)
 {
     instance = this;
 }
@@ -162,6 +165,7 @@ eng::Task StartPauseScreen::openTask()
         break;
     }
     setVisible(noAdsBtn, level > GlobalGameData::ADStartShowOnLevel_GameNextLevel() + 1);
+    showTitleAndCase();
 
     co_await fadeTask(1.0f);
 
@@ -185,6 +189,27 @@ eng::Task StartPauseScreen::openTask()
             co_await eng::NextFrame();
     }
     setButtonsInteractable(true);
+}
+
+void StartPauseScreen::showTitleAndCase()
+{
+    const bool paused = mCurType == ScreenType::Pause;
+    if (eng::GameObject* plate = titlePlate.Get())
+        plate->SetActive(paused);
+    if (paused)
+        LocalizationManager::SetLoca(titleText, "key_pause_title");
+    // The case on the board is the level's own (about to start, or paused); the finish menu has
+    // its own description line there.
+    const bool withCase = mCurType != ScreenType::Finish;
+    const CaseStory story = withCase ? CaseStory::ForCurrentLevel() : CaseStory{};
+    for (auto [label, text] : {std::pair{caseNameText.Get(), &story.name}, std::pair{caseStoryText.Get(), &story.story}}) {
+        if (!label)
+            continue;
+        label->gameObject()->SetActive(withCase && !text->empty());
+        if (LocalizationManager::IsArabic())
+            label->rightToLeft = true;
+        label->SetText(*text);
+    }
 }
 
 eng::Task StartPauseScreen::closeTask(bool openCurtain, std::function<void()> completion)

@@ -42,6 +42,11 @@ public:
     eng::Ref<eng::TextLabel> descrText;
     eng::Ref<eng::GameObject> confettiGO;
     eng::Ref<eng::CanvasGroup> cg;
+    // The screen's title plate ("Pause" while a level is paused) and the case the level tells.
+    eng::Ref<eng::GameObject> titlePlate;
+    eng::Ref<eng::TextLabel> titleText;
+    eng::Ref<eng::TextLabel> caseNameText;
+    eng::Ref<eng::TextLabel> caseStoryText;
 
     std::function<void(BtnTypes)> mOnBtnClickAction;
     std::function<void()> mOnHideStartCallback;
@@ -79,6 +84,7 @@ private:
     eng::Task closeTask(bool openCurtain, std::function<void()> completion);
     eng::Task fadeTask(float to);
     void setButtonsInteractable(bool interactable);
+    void showTitleAndCase();
     void report(BtnTypes btn);
     void reportAfterAd(int placement);
 

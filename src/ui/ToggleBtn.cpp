@@ -2,9 +2,11 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 
 ToggleBtn::ToggleBtn(const ToggleBtn& other)
-    : eng::Component(other), OnBtn(other.OnBtn), OffBtn(other.OffBtn), mIsOn(other.mIsOn),
+    : eng::Component(other), OnBtn(other.OnBtn), OffBtn(other.OffBtn), lockedMark(other.lockedMark),
+      label(other.label), mIsOn(other.mIsOn),
       mIsDeactivated(other.mIsDeactivated)
 {
 }
@@ -16,6 +18,7 @@ void ToggleBtn::Awake()
     if (OffBtn)
         OffBtn->onClick().Add(this, [this] { onTapped(true); });
     showState();
+    showLock();
 }
 
 void ToggleBtn::onTapped(bool newValue)
@@ -48,4 +51,14 @@ void ToggleBtn::Deactivate(bool deactivate)
     if (OffBtn)
         OffBtn->interactable = !deactivate;
     mIsDeactivated = deactivate;
+    showLock();
+}
+
+void ToggleBtn::showLock()
+{
+    constexpr float kLockedAlpha = 0.45f;
+    if (eng::GameObject* mark = lockedMark.Get())
+        mark->SetActive(mIsDeactivated);
+    if (eng::Graphic* text = label.Get())
+        text->color.a = mIsDeactivated ? kLockedAlpha : 1.0f;
 }

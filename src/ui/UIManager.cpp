@@ -160,6 +160,36 @@ void UIManager::StartPauseScreenShow(StartPauseScreen::ScreenType screenType, st
         });
 }
 
+namespace {
+// Whether a's screen draws over b's (both children of the screens canvas, later drawn on top).
+bool drawsAbove(const eng::Component* a, const eng::Component* b)
+{
+    const eng::Transform* ta = a->transform();
+    const eng::Transform* tb = b->transform();
+    return ta->parent() == tb->parent() && ta->GetSiblingIndex() > tb->GetSiblingIndex();
+}
+
+// The shop opens from the coins panel, which rides over every screen; a screen that stays open
+// under it (the gifts screen is not a stacked popup) must not cover it, so it moves above them.
+void raiseAboveOpenScreens(ShopScreen* shop)
+{
+    eng::Transform* parent = shop->transform()->parent();
+    if (!parent)
+        return;
+    int top = -1;
+    for (int i = shop->transform()->GetSiblingIndex() + 1; i < parent->childCount(); ++i) {
+        eng::GameObject* go = parent->GetChild(i)->gameObject();
+        if (!go->activeSelf())
+            continue;
+        const auto* popup = go->GetComponent<BaseScreen>();
+        if (go->GetComponent<GiftsScreen>() || (popup && popup->isPopup))
+            top = i;
+    }
+    if (top >= 0)
+        shop->transform()->SetSiblingIndex(top);  // counted after the shop leaves its place: just above
+}
+} // namespace
+
 void UIManager::ShopScreenShow()
 {
     LifePanel* life = lifePanelOf();
@@ -176,8 +206,10 @@ void UIManager::ShopScreenShow()
             p->EnableBtns(true);
         }
     };
-    if (ShopScreen* shop = instance ? instance->shopScreen.Get() : nullptr)
+    if (ShopScreen* shop = instance ? instance->shopScreen.Get() : nullptr) {
+        raiseAboveOpenScreens(shop);
         shop->Show(std::move(onHide));
+    }
     else
         onHide();
 }
@@ -445,8 +477,9 @@ void UIManager::OnBackPressed()
     // Back during a full-screen ad is left to the ad: the popup under it must not close behind it.
     if (AdsManager::NowShow())
         return;
-    // The gifts screen sits above every popup it can be opened over.
-    if (GiftsScreen::IsShowing()) {
+    // The gifts screen sits above every popup it can be opened over, except a shop opened over it.
+    if (GiftsScreen::IsShowing() &&
+        (BaseScreen::s_ActivePopups.empty() || !drawsAbove(BaseScreen::s_ActivePopups.back(), GiftsScreen::instance))) {
         GiftsScreen::instance->PressBack();
         return;
     }

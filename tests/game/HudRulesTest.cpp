@@ -3,6 +3,7 @@
 #include "LevelTestWorld.h"
 
 #include "game/CamZoomInfo.h"
+#include "game/StarsScoreText.h"
 #include "game/TimerText.h"
 #include "ui/GlowText.h"
 #include "ui/ManualScaler.h"
@@ -80,6 +81,26 @@ TEST_F(HudRulesTest, TimerFlashesRedOnlyForDropsOfFourOrMore)
             EXPECT_EQ(label->color, timer->defColor);
         }
     }
+}
+
+// The next level's first frame shows its own stars (0), not the last level's score.
+TEST_F(HudRulesTest, StarsLabelShowsTheNewLevelsValueBeforeItsFirstFind)
+{
+    auto* go = eng::GameObject::Create("Stars", canvas->transform());
+    go->AddComponent<eng::RectTransform>();
+    auto* label = eng::GameObject::Create("Text", go)->AddComponent<eng::TextLabel>();
+    auto* glow = go->AddComponent<GlowText>();
+    glow->mainText = label;
+    auto* stars = go->AddComponent<StarsScoreText>();
+    stars->starsText = glow;
+    GlobalGameData::StarsScoreReset();
+    GlobalGameData::StarsScoreIncrease(75);
+    EXPECT_EQ(label->text(), "75");
+    GlobalGameData::LevelIncrease();
+    GlobalGameData::StarsScoreReset();  // the next level's set-up
+    EXPECT_EQ(label->text(), "0");
+    GlobalGameData::StarsScoreIncrease(5);
+    EXPECT_EQ(label->text(), "5");
 }
 
 TEST_F(HudRulesTest, BoosterLockIsSharedByItsOwners)

@@ -114,7 +114,8 @@ TEST_F(LocalizationTest, ArabicKeepsParametersAndTurnsLabelsRightToLeft)
     auto* label = eng::GameObject::Create("Label")->AddComponent<eng::TextLabel>();
     std::vector<std::string> params{"123", "7"};
     LocalizationManager::SetLoca(label, "k_time", params);
-    EXPECT_EQ(label->text(), "123 ثانية 7") << "numbers go in as they are: the text engine orders digits itself";
+    EXPECT_EQ(label->text(), "\u2068123\u2069 ثانية \u20687\u2069")
+        << "numbers go in as they are, each isolated: the text engine orders digits itself";
     EXPECT_TRUE(label->rightToLeft);
     EXPECT_EQ(params[0], "123") << "the caller's values stay as they were";
     EXPECT_EQ(LocalizationManager::FormatPlusValue("+", "50"), "50+");
@@ -216,9 +217,10 @@ TEST(LocalizationPluralTest, CountsTakeTheWordFormOfTheirLanguage)
         {"de_DE.UTF-8", "key_shop_hints", 1, "1 Tipp"},
         {"de_DE.UTF-8", "key_shop_hints", 5, "5 Tipps"},
         {"fr_FR.UTF-8", "key_shop_lives", 0, "0 vie"},
-        {"ar_EG.UTF-8", "key_shop_hints", 1, "1 تلميح"},
-        {"ar_EG.UTF-8", "key_shop_hints", 5, "5 تلميحات"},
-        {"ar_EG.UTF-8", "key_shop_hints", 12, "12 تلميحًا"},
+        // In right-to-left text the number comes isolated (FSI .. PDI).
+        {"ar_EG.UTF-8", "key_shop_hints", 1, "\u20681\u2069 تلميح"},
+        {"ar_EG.UTF-8", "key_shop_hints", 5, "\u20685\u2069 تلميحات"},
+        {"ar_EG.UTF-8", "key_shop_hints", 12, "\u206812\u2069 تلميحًا"},
         {"en_US.UTF-8", "key_continue_btn", 2, "Continue"},  // a key without forms stays itself
     };
     for (const Case& c : cases) {

@@ -16,12 +16,15 @@
 #include "ui/RateGameScreen.h"
 #include "ui/UIManager.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -56,9 +59,16 @@ bool Visible(const eng::TextLabel* label)
     return true;
 }
 
-const BaseScreen* ScreenOf(const eng::Component* c)
+// The screen a widget belongs to: a popup, or one of the full-screen menus that are not popups.
+const eng::Component* ScreenOf(const eng::Component* c)
 {
-    return c->gameObject()->GetComponentInParent<BaseScreen>();
+    for (const eng::Transform* t = c->transform(); t; t = t->parent()) {
+        const eng::GameObject* go = t->gameObject();
+        if (const eng::Component* s = go->GetComponent<BaseScreen>()) return s;
+        if (const eng::Component* s = go->GetComponent<StartPauseScreen>()) return s;
+        if (const eng::Component* s = go->GetComponent<GiftsScreen>()) return s;
+    }
+    return nullptr;
 }
 
 bool IsAncestor(const eng::Transform* maybeParent, const eng::Transform* t)
@@ -93,8 +103,14 @@ bool InkBox(const eng::TextLabel* label, Box& out)
     return true;
 }
 
-// Every visible label of the scene: its text fits its box, and its ink keeps off the buttons of
-// its own screen (a button's own label aside).
+// Floors for a phone 412 CSS pixels wide, in canvas units of the 1080-wide canvas: no text under
+// 12 CSS pixels, no control a finger taps under 44.
+constexpr float kMinTextSize = 32.0f;
+constexpr float kMinTapSize = 116.0f;
+
+// Every visible label of the scene: its text fits its box at no less than the text floor, and its
+// ink keeps off the buttons of its own screen (a button's own label aside). Every button on screen
+// is at least finger-sized.
 void FitFaults(eng::GameObject* root, const std::string& where, std::map<std::string, std::string>& out)
 {
     const UIManager* ui = UIManager::instance;
@@ -115,6 +131,10 @@ void FitFaults(eng::GameObject* root, const std::string& where, std::map<std::st
         Box ink{};
         if (!InkBox(label, ink)) continue;
         const float boxWidth = std::ceil(label->rectTransform()->rect().width);
+        const float scale = boxWidth > 0.0f ? (box.x1 - box.x0) / label->rectTransform()->rect().width : 1.0f;
+        if (static_cast<float>(layout.fontSize) * scale < kMinTextSize - 0.5f)
+            faults << name << ": set at " << static_cast<float>(layout.fontSize) * scale << ", under the floor of "
+                   << kMinTextSize << "\n";
         if (layout.contentWidth > boxWidth + 1.0f)
             faults << name << ": " << layout.contentWidth << " wide at size " << layout.fontSize << " in a box of "
                    << boxWidth << "\n";
@@ -133,6 +153,41 @@ void FitFaults(eng::GameObject* root, const std::string& where, std::map<std::st
                        << "\n";
         }
         if (!faults.str().empty()) out.emplace(faults.str(), where);  // the first screen it was seen on
+    }
+    // Art with letters drawn into it is text too: its letters are this share of the picture's height.
+    struct LetteredArt {
+        const char* file;
+        float letterShare;
+    };
+    const LetteredArt lettered[] = {{"icon_ad.png", 34.0f / 128.0f}};
+    for (const eng::Image* image : root->GetComponentsInChildren<eng::Image>()) {
+        if (!image->gameObject()->activeInHierarchy() || !image->sprite || !image->sprite->texture()) continue;
+        const std::string& file = image->sprite->texture()->name();
+        for (const LetteredArt& art : lettered) {
+            if (file.size() < std::strlen(art.file) || file.compare(file.size() - std::strlen(art.file), std::string::npos, art.file) != 0)
+                continue;
+            const Box b = BoxOf(image->rectTransform());
+            const float letters = (b.y1 - b.y0) * art.letterShare;
+            if (letters < kMinTextSize - 0.5f) {
+                std::ostringstream fault;
+                fault << image->gameObject()->parent()->name() << "/" << image->gameObject()->name() << ": " << art.file
+                      << " drawn with letters of " << letters << ", under the floor of " << kMinTextSize << "\n";
+                out.emplace(fault.str(), where);
+            }
+        }
+    }
+    for (const eng::Button* button : buttons) {
+        if (!button->gameObject()->activeInHierarchy() || !button->IsInteractable()) continue;
+        const auto* brt = dynamic_cast<const eng::RectTransform*>(button->transform());
+        if (!brt) continue;
+        const Box b = BoxOf(brt);
+        const float side = std::min(b.x1 - b.x0, b.y1 - b.y0);
+        if (side < kMinTapSize - 0.5f) {
+            std::ostringstream fault;
+            fault << button->gameObject()->parent()->name() << "/" << button->gameObject()->name() << ": a control of "
+                  << (b.x1 - b.x0) << " x " << (b.y1 - b.y0) << ", under the finger floor of " << kMinTapSize << "\n";
+            out.emplace(fault.str(), where);
+        }
     }
 }
 
@@ -161,7 +216,8 @@ protected:
 
 }  // namespace
 
-// Every screen in every language: no text runs out of its box or into a button.
+// Every screen in every language: no text runs out of its box or into a button, none is set under
+// the text floor, and every control is finger-sized.
 TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
 {
     const Language lang = GetParam();
@@ -200,7 +256,7 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         const auto* base = dynamic_cast<const BaseScreen*>(screen);
         RunUntil([&] { return screen->gameObject()->activeSelf() &&
                               (!base || !base->windowRt || base->windowRt->localScale().x > 0.999f); }, 5.0f);
-        Seconds(1.5f);  // counters and timers settle
+        Seconds(3.0f);  // counters, timers and the finish screens' buttons settle
         FitFaults(root, name, faults);
         Save(name);
         visited.insert(screen);
@@ -233,7 +289,7 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
         Seconds(1.0f);
         const auto* slot = root->GetComponentInChildren<NoInternetBannerSlot>();
         ASSERT_NE(slot, nullptr);
-        EXPECT_TRUE(slot->InPlay()) << "the banner keeps below the level's top bar";
+        EXPECT_TRUE(slot->InPlay()) << "the level makes room for the banner";
         FitFaults(root, "level_play", faults);
         Save("level_play");
     } else {

@@ -27,4 +27,9 @@ public:
 protected:
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    void fitToText(const eng::TextLabel& label);
+
+    float mMinHeight = 0.0f;  // the bubble's built height, the least it shrinks back to
 };

@@ -42,6 +42,20 @@ constexpr float kSilhouetteRadiusPerShape = 14.0f;
 constexpr float kPanelStepWaitSecs = 3.0f;
 } // namespace
 
+void TutorialGameUI::ShiftAddons::Mirror()
+{
+    for (eng::Vector2* v : {&ShiftAddonArrowForHint, &ShiftAddonArrowForSilhouette, &ShiftAddonArrowForBomb,
+                            &ShiftAddonInfoForHint, &ShiftAddonInfoForSilhouette, &ShiftAddonInfoForBomb,
+                            &ShiftAddonFocusForSilhouette_4_X_3, &ShiftAddonFocusForSilhouette_3_X_2,
+                            &ShiftAddonFocusForSilhouette_16_X_10, &ShiftAddonFocusForSilhouette_5_X_3,
+                            &ShiftAddonFocusForSilhouette_17_X_10, &ShiftAddonFocusForSilhouette_16_X_9,
+                            &ShiftAddonFocusForSilhouette_18_5_X_9, &ShiftAddonFocusForSilhouette_19_5_X_10,
+                            &ShiftAddonFocusForSilhouette_18_X_9, &ShiftAddonFocusForSilhouette_18_7_X_9,
+                            &ShiftAddonFocusForSilhouette_19_X_9, &ShiftAddonFocusForSilhouette_19_3_X_9,
+                            &ShiftAddonFocusForSilhouette_19_5_X_9})
+        v->x = -v->x;
+}
+
 eng::Vector2 TutorialGameUI::ShiftAddons::FocusForSilhouette(int ratioType) const
 {
     switch (static_cast<Ratio>(ratioType)) {

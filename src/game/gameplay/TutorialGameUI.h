@@ -58,6 +58,8 @@ public:
 
         // The silhouette spotlight's offset for the screen-shape class now reported (zero for none).
         eng::Vector2 FocusForSilhouette(int ratioType) const;
+        // For a mirrored (right-to-left) layout: every offset's sideways part turns to the other side.
+        void Mirror();
     };
 
     static constexpr const char* kHintShowedKey = "savedata_tutor_hint_showed";

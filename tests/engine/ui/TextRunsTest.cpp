@@ -51,6 +51,15 @@ TEST(TextRunsTest, MixedScriptsSplitByFontAndReadInVisualOrder)
         {"two Latin words keep their order", ar + " ab cd", true, "[ab cd 0 ltr][AAAAA  1 rtl]"},
         {"a number keeps its digit order", ar + " 12", true, "[12 0 ltr][AAAAA  1 rtl]"},
         {"Arabic inside a left-to-right line", "ab " + ar + " cd", false, "[ab  0 ltr][AAAAA 1 rtl][  1 ltr][cd 0 ltr]"},
+        {"a time keeps its colon between its digits", ar + " 1:30", true, "[1:30 0 ltr][AAAAA  1 rtl]"},
+        // Two numbers apart read right to left like the words around them, each in its own order.
+        {"a decimal and a thousands separator", ar + " 2.5 1,000", true, "[1,000 0 ltr][  0 rtl][2.5 0 ltr][AAAAA  1 rtl]"},
+        // The sentence's "!" closes it on the left; the isolated number keeps its place beside it.
+        {"an isolated number before the full stop", ar + " \u20682\u2069!", true, "[! 0 rtl][2 0 ltr][AAAAA  1 rtl]"},
+        {"an isolated signed number stays whole", ar + " \u2068+5\u2069", true, "[+ 1 ltr][5 0 ltr][AAAAA  1 rtl]"},
+        {"an isolated Latin phrase keeps its order", ar + " \u2066ab cd\u2069", true, "[ab cd 0 ltr][AAAAA  1 rtl]"},
+        {"isolated Arabic in a left-to-right line", "ab \u2068" + ar + "\u2069 cd", false,
+         "[ab  0 ltr][AAAAA 1 rtl][  1 ltr][cd 0 ltr]"},
         {"empty text", "", true, ""},
     };
     for (const Case& c : cases) {

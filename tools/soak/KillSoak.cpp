@@ -16,8 +16,15 @@ bool KillSoak::Run()
     const auto started = std::chrono::steady_clock::now();
     for (int cycle = 1; cycle <= mOptions.count; ++cycle) {
         const double killAfter = std::uniform_real_distribution<double>(0.2, 3.0)(rng);
+        std::vector<std::string> args = SoakGameArgs(mOptions.gameExe, mOptions.dataDir, 100000, mOptions.seed * 7919u + cycle);
+        // The bot buys in the shop each run; now and then the store holds the payment as pending, so a
+        // later run completes it at launch (a purchase of an earlier run), and a quick store makes more
+        // of them land in the coin flight the kill may cut.
+        args.insert(args.end(), {"--platform", "store.latency=0.1"});
+        if (std::uniform_int_distribution<int>(0, 3)(rng) == 0)
+            args.insert(args.end(), {"--platform", "store.pending=true"});
         GameProcess game;
-        if (!game.Start(SoakGameArgs(mOptions.gameExe, mOptions.dataDir, 100000, mOptions.seed * 7919u + cycle),
+        if (!game.Start(args,
                         mOptions.dataDir + "/../stderr.log")) {
             std::printf("kill soak: cycle %d: cannot start %s\n", cycle, mOptions.gameExe.c_str());
             return false;
@@ -52,10 +59,12 @@ bool KillSoak::Run()
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("kill soak: cycles=%d problems=%d early_exits=%d levels_finished=%d saved_level=%d sessions=%lld "
-                "journal_lines=%lld coins_earned=%lld coins_spent=%lld torn_tails=%d journal_repairs_logged=%d seconds=%.0f\n",
+                "journal_lines=%lld coins_earned=%lld coins_spent=%lld torn_tails=%d journal_repairs_logged=%d "
+                "paid_transactions=%d credited_transactions=%d seconds=%.0f\n",
                 mOptions.count, problems, earlyExits, levelsFinished, check.savedLevel(),
                 static_cast<long long>(check.savedSessions()), static_cast<long long>(check.journalLines()),
                 static_cast<long long>(check.coinsEarned()), static_cast<long long>(check.coinsSpent()),
-                check.tornTails(), check.journalRepairsLogged(), seconds);
+                check.tornTails(), check.journalRepairsLogged(), check.paidTransactions(), check.creditedTransactions(),
+                seconds);
     return problems == 0;
 }

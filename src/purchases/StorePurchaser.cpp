@@ -140,6 +140,11 @@ void StorePurchaser::OnEnable()
     Init(nullptr);
 }
 
+void StorePurchaser::OnDisable()
+{
+    mCreditTaskRunning = false;  // a disabled host's tasks are stopped
+}
+
 void StorePurchaser::OnDestroy()
 {
     eng::StoreAgent::RemoveListener(this);
@@ -437,8 +442,9 @@ void StorePurchaser::ProcessPurchase(const eng::StoreProduct& product)
 
     OnProductPurchasedEvent.Invoke(id);
     // The buyer of this run pays the coins when its coin flight lands (ShopManager); a purchase of an
-    // earlier run has nobody waiting, so its coins are paid as soon as player state is up.
-    if (!ofThisRun && coins > 0 && !mCreditTaskRunning)
+    // earlier run has nobody waiting, so its coins are paid as soon as player state is up (as is the
+    // entry of a purchase that pays no coins).
+    if ((!ofThisRun || coins == 0) && !mCreditTaskRunning)
         StartTask(creditOwedTask());
     finishPurchase(id, true);
 }

@@ -38,7 +38,6 @@ public:
     // Reads the store's price again while the store had none (it was not ready, or could not start:
     // the price's place then reads "Store unavailable").
     void RefreshPrice();
-    bool PriceMissing() const { return mPriceMissing; }
     virtual void StartAfterBuyAnim(std::function<void()> complete) = 0;
 
 protected:

@@ -92,7 +92,7 @@ std::string StoreReceiptIssuer::Seal(const std::string& text) const
 
 bool StoreReceiptIssuer::SealHolds(const std::string& text, const std::string& seal) const
 {
-    if (!mHasKey || seal.size() > 256)
+    if (!mHasKey || seal.empty() || seal.size() > 256)
         return false;
     std::vector<unsigned char> signature(seal.size(), 0);
     size_t len = 0;

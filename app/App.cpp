@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,12 @@ int App::Run(const AppOptions& options)
 
 std::unique_ptr<App> App::Start(const AppOptions& options, int& exitCode)
 {
+    // A combination that cannot run is refused before any of the game is built.
+    if (const std::optional<std::string> conflict = options.Conflict()) {
+        std::fprintf(stderr, "seekcozy: %s\n", conflict->c_str());
+        exitCode = 2;
+        return nullptr;
+    }
     std::unique_ptr<App> app(new App(options));
     if (!app->Build(exitCode)) return nullptr;
     return app;
@@ -120,15 +127,6 @@ std::unique_ptr<App> App::Start(const AppOptions& options, int& exitCode)
 bool App::Build(int& exitCode)
 {
     const AppOptions& options = mOptions;
-    if (options.headless && options.frames <= 0 && options.autoplay <= 0) {
-        std::fprintf(stderr, "seekcozy: --headless needs --frames N or --autoplay N (nothing would ever end)\n");
-        exitCode = 2;
-        return false;
-    }
-    if (options.faults && (!options.headless || options.autoplay <= 0)) {
-        std::fprintf(stderr, "seekcozy: --faults needs --headless --autoplay N\n");
-        return 2;
-    }
     if (!options.contentDir.empty()) eng::Paths::SetContentDir(options.contentDir);
     if (options.seedSet) eng::Random::InitState(options.seed);
     eng::Application::SetVersion(SEEKCOZY_VERSION);

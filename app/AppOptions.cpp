@@ -195,12 +195,43 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& o, std::st
             return false;
         }
     }
+    return true;
+}
+
+std::optional<std::string> AppOptions::Conflict() const
+{
+    // Both answer at once, whatever else was asked.
+    if (help || version) return std::nullopt;
+    if (reminders) {
+        // The listing is printed from the data folder alone and the game never starts, so anything
+        // that would play or show the game would be dropped without a word.
+        const char* dropped = autoplay > 0 ? "--autoplay"
+                            : frames > 0 ? "--frames"
+                            : level > 0 ? "--level"
+                            : demo ? "--demo"
+                            : faults ? "--faults"
+                            : !screenshotDir.empty() ? "--screenshot-dir"
+                            : !openedPush.empty() ? "--opened-push"
+                            : nullptr;
+        if (dropped)
+            return std::string("--reminders only prints the scheduled reminders and exits; ") + dropped +
+                   " would never be used";
+        return std::nullopt;
+    }
     // The jump plays a level on a bare scene with no session around it, so nobody would ever
     // tell the bot that a level ended: say so now rather than spin for ever.
-    if (o.level > 0 && o.autoplay > 0) {
-        error = "--level and --autoplay do not go together: the bot plays the session from the saved level; "
-                "watch one level with --level N --frames N, or let the bot play with --autoplay N alone";
-        return false;
-    }
-    return true;
+    if (level > 0 && autoplay > 0)
+        return std::string("--level and --autoplay do not go together: the bot plays the session from the saved "
+                           "level; watch one level with --level N --frames N, or let the bot play with --autoplay N "
+                           "alone");
+    // The demo has no levels: the bot would wait for one for ever, a jump would be ignored.
+    if (demo && (autoplay > 0 || level > 0))
+        return std::string("--demo shows the engine demo, which has no levels: it does not go with ") +
+               (autoplay > 0 ? "--autoplay" : "--level");
+    // The injector drives the headless platform, and its invariants are checked on the bot's levels.
+    if (faults && (!headless || autoplay <= 0)) return std::string("--faults needs --headless --autoplay N");
+    // Headless there is no window to close: only a frame count or the bot's last level ends the run.
+    if (headless && frames <= 0 && autoplay <= 0)
+        return std::string("--headless needs --frames N or --autoplay N (nothing would ever end)");
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the command line asked for.
@@ -32,5 +33,9 @@ struct AppOptions {
 
     // Fills the options; false with a message in error for an unknown option or a bad value.
     static bool Parse(int argc, const char* const* argv, AppOptions& out, std::string& error);
+    // Why these options cannot run together, in one line, or nothing when they can. Every rule about
+    // which options go with which lives here and looks at the options alone, so a refused run stops
+    // before any of the game is built.
+    std::optional<std::string> Conflict() const;
     static const char* Usage();
 };

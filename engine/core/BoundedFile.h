@@ -21,6 +21,16 @@ public:
                                                               std::string* error = nullptr);
     static std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes,
                                                std::string* error = nullptr);
+    // At most maxBytes from `offset` on (less at the end of the file, nothing past it), for files
+    // that are read a piece at a time. Refused like ReadText when the file is no plain file.
+    static std::optional<std::string> ReadTextAt(const std::string& path, std::uint64_t offset, std::size_t maxBytes,
+                                                 std::string* error = nullptr);
+
+    // Opens `path` with the open(2) `flags` without ever waiting on it: a pipe or a device in its
+    // place is refused (logged as above, -1 returned) instead of blocking the caller until a
+    // writer or reader turns up, and with O_CREAT a link in its place is refused too, so a write
+    // never lands somewhere else. The descriptor returned is blocking again and the caller closes it.
+    static int OpenRegular(const std::string& path, int flags, std::string* error = nullptr);
 };
 
 } // namespace eng

@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
+#include "engine/core/BoundedFile.h"
 
 #include "engine/core/Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,9 +97,14 @@ bool Log::OpenFile(const std::string& path)
     CloseFile();
     if (path.empty())
         return true;
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    // The log lives in the data folder: a pipe put there must not hold the start.
+    std::string why;
+    const int fd = BoundedFile::OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, &why);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!f) {
-        Error("[Log::OpenFile] cannot open " + path);
+        if (fd >= 0)
+            ::close(fd);
+        Error("[Log::OpenFile] cannot open " + path + (why.empty() ? "" : " (" + why + ")"));
         return false;
     }
     std::lock_guard lock(State().mutex);

@@ -1,5 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
+#include "engine/core/BoundedFile.h"
+
 #include "engine/core/Paths.h"
 
 #include <cerrno>
@@ -40,7 +42,10 @@ bool AtomicFile::Write(const std::string& path, const std::string& text, std::st
     if (!dir.empty())
         Paths::EnsureDir(dir);
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover under the temporary name goes first, so a pipe or a link there can neither block
+    // nor redirect the write.
+    ::unlink(tmp.c_str());
+    const int fd = BoundedFile::OpenRegular(tmp, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0)
         return fail("cannot write " + tmp + ": " + std::strerror(errno));
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -1,5 +1,10 @@
 #include "engine/web/WebWorker.h"
 
+#include "engine/core/BoundedFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -116,7 +121,12 @@ std::string prepare(CURL* easy, WebRequestState& state)
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
     state.partPath = state.destinationPath + ".part";
-    state.file = std::fopen(state.partPath.c_str(), "wb");
+    // Made afresh (a leftover goes first) and only as a plain file: a pipe there would hold the worker.
+    ::unlink(state.partPath.c_str());
+    const int fd = BoundedFile::OpenRegular(state.partPath, O_WRONLY | O_CREAT | O_EXCL);
+    state.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!state.file && fd >= 0)
+        ::close(fd);
     if (!state.file) {
         state.partPath.clear();
         return "cannot open " + state.destinationPath + ".part for writing";

@@ -95,8 +95,27 @@ void GDPRManager::OnDestroy()
         s_instance = nullptr;
 }
 
+void GDPRManager::ReplayKitChoice()
+{
+    const ConsentKit::Choices& choice = ConsentKit::Saved();
+    // Until the player has answered the kit's dialog there is no choice to replay: the saved flags stand.
+    if (!choice.policyAccepted)
+        return;
+    if (GdprAccepted() && AdsAccepted() == choice.ads && AnalyticsAccepted() == choice.analytics)
+        return;
+    eng::Log::Warning(std::string("[GDPRManager::CheckGDPR] the saved flags differ from the consent kit's choice; "
+                                  "replayed: ads ") +
+                      (choice.ads ? "true" : "false") + ", analytics " + (choice.analytics ? "true" : "false"));
+    SetGdprAccepted(true);
+    SetAdsAccepted(choice.ads);
+    SetAnalyticsAccepted(choice.analytics);
+}
+
 void GDPRManager::CheckGDPR(std::function<void()> complete)
 {
+    // The kit's file is the one record of what the player chose; the flags in the preferences are a
+    // copy that a lost or damaged preferences file would turn back into "granted".
+    ReplayKitChoice();
     mCompleteCallback = std::move(complete);
     if (eng::GameObject* kitRoot = GDPRGO.Get())
         kitRoot->SetActive(true);

@@ -38,6 +38,10 @@ public:
     static void SetAdsAccepted(bool accepted);
     static void SetAnalyticsAccepted(bool accepted);
 
+    // Copies the choice saved by the consent kit (once the player answered its dialog) into the three
+    // flags. Run at the start of every consent check.
+    static void ReplayKitChoice();
+
     // Settles consent, then calls `complete` once.
     void CheckGDPR(std::function<void()> complete);
     bool ConsentSettled() const { return mSettled; }

@@ -136,6 +136,17 @@ TEST_F(GameEventsTest, DebugJsonOfAnEventWithoutParameters)
     EXPECT_EQ(one.GetJson(), "{\"EventName\":\"settings\",\"Params\":{\"type\":\"music\"},\"AdditionalParams\":{\"coins\":5}}");
 }
 
+// The debug line is written to the log: the install report's device id is not in it, while the
+// sinks still receive it.
+TEST_F(GameEventsTest, TheDebugLineOfAnEventHidesTheDeviceId)
+{
+    const std::string id = "0123456789abcdef-fedcba9876543210";
+    EventData install(GameEventsNames::bi_install, {{"appsflyer_device_id", id}});
+    EXPECT_EQ(Str(install.Parameters, "appsflyer_device_id"), id);
+    EXPECT_EQ(install.GetJson().find(id), std::string::npos) << install.GetJson();
+    EXPECT_NE(install.GetJson().find("\"appsflyer_device_id\":\"(hidden)\""), std::string::npos);
+}
+
 TEST_F(GameEventsTest, CommonParametersInOrderBeforeAndAfterTheFirstLevel)
 {
     M::SendEvent__shop_open();

@@ -17,6 +17,10 @@
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
+#include "engine/sdk/social/SocialAgent.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/sdk/consent/ConsentController.h"
 #include "engine/sdk/consent/ConsentKit.h"
 #include "engine/sdk/consent/ConsentKitView.h"
@@ -27,7 +31,10 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace scenario {
@@ -78,6 +85,32 @@ protected:
     }
 
     static bool Settled() { return GDPRManager::s_instance && GDPRManager::s_instance->ConsentSettled(); }
+
+    // The app closed and opened again on the same data folder, with a collector listening.
+    void Relaunch(const std::string& zone, const std::string& collectorUrl)
+    {
+        session.reset();
+        eng::StaticState::ResetAll();
+        eng::Paths::SetDataDir(dataDir);
+        eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        PrepareSettings();
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collectorUrl));
+        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
+        eng::PlayerPrefs::Reload();
+        levelsStarted = 0;
+        LaunchWithZone(zone);
+    }
+
+    // Frames in wall time too, so answers over a real socket come in.
+    void FramesFor(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     static eng::ConsentKitView* KitView()
     {
         eng::ConsentController* controller = ConsentKit::Controller();
@@ -305,7 +338,7 @@ TEST_F(ConsentFlowTest, TheThreeJournalsReachTheCollectorOnlyWithAnalyticsConsen
         if (consent)
             EXPECT_EQ(sources, (std::set<std::string>{"app_metrics", "attribution", "social"}));
         else {
-            EXPECT_GE(LineCount(dataDir + "/analytics/social.jsonl"), 1u) << "the app's activation waits on disk";
+            EXPECT_EQ(LineCount(dataDir + "/analytics/social.jsonl"), 0u) << "nothing is recorded for later either";
             EXPECT_TRUE(collector.Requests().empty()) << collector.Requests().size() << " posts without consent";
         }
     }
@@ -333,6 +366,7 @@ TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesIt
         const size_t before = params.Named("popup_show").size();
         terms->Show([&] { ++hidden; });
         ASSERT_TRUE(RunUntil([&] { return Opened(terms, terms->yesBtn.Get()); }, 2.0f));
+        Save("terms_screen");
         EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_showed", 0), 1);
         if (viaBack)
             eng::Input::OnBackEvent().Invoke();
@@ -350,6 +384,132 @@ TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesIt
     hidden = 0;
     terms->Show([&] { ++hidden; });
     EXPECT_EQ(hidden, 1) << "shown once";
+}
+
+// The first dialog's refusal is one tap, like its acceptance: a button of the same size and colour.
+TEST_F(ConsentFlowTest, TheDialogOffersRejectAllAsPlainlyAsAcceptAll)
+{
+    LaunchWithZone("gdpr");
+    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    eng::ConsentKitView* view = KitView();
+    ASSERT_NE(view, nullptr);
+    eng::Button* reject = view->rejectAllBtn.Get();
+    eng::Button* accept = view->acceptAllBtn.Get();
+    ASSERT_NE(reject, nullptr);
+    ASSERT_TRUE(Live(reject));
+    const auto* rejectRect = reject->gameObject()->GetComponent<eng::RectTransform>();
+    const auto* acceptRect = accept->gameObject()->GetComponent<eng::RectTransform>();
+    EXPECT_EQ(rejectRect->rect().width, acceptRect->rect().width);
+    EXPECT_EQ(rejectRect->rect().height, acceptRect->rect().height);
+    EXPECT_EQ(reject->targetGraphic->color, accept->targetGraphic->color);
+    const auto* rejectLabel = reject->gameObject()->GetComponentInChildren<eng::TextLabel>();
+    const auto* acceptLabel = accept->gameObject()->GetComponentInChildren<eng::TextLabel>();
+    EXPECT_EQ(rejectLabel->fontSize, acceptLabel->fontSize);
+    EXPECT_EQ(rejectLabel->color, acceptLabel->color);
+    Save("consent_dialog");
+
+    ASSERT_TRUE(Tap(reject));
+    ASSERT_TRUE(RunUntil(Settled, 0.2f));
+    EXPECT_FALSE(GDPRManager::AdsAccepted());
+    EXPECT_FALSE(GDPRManager::AnalyticsAccepted());
+    EXPECT_TRUE(GDPRManager::GdprAccepted()) << "the dialog is answered";
+    EXPECT_TRUE(ConsentKit::Saved().policyAccepted);
+    EXPECT_FALSE(ConsentKit::Saved().ads);
+    EXPECT_FALSE(ConsentKit::Saved().analytics);
+    EXPECT_TRUE(params.Named("privacy_settings_saved").empty()) << "analytics refused: not even this is delivered";
+    EXPECT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+}
+
+// What the player chose in the kit is the truth at every launch: a lost, damaged or rewritten
+// preferences file turns no refusal back into consent, and nothing leaves the device.
+TEST_F(ConsentFlowTest, ARefusalSavedByTheKitHoldsWhateverHappensToThePreferencesFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& prefsPath)> damage;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"one damaged byte",
+         [](const std::string& path) {
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f.put('\0');
+         }},
+        {"flags rewritten to 1",
+         [](const std::string&) {
+             for (const char* key : {"savedata_gdpr_accepted", "savedata_gdpr_ads_accepted",
+                                     "savedata_gdpr_analytics_accepted"})
+                 eng::PlayerPrefs::SetInt(key, 1);
+             eng::PlayerPrefs::Save();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        testsupport::LocalHttpServer collector(200, "{}");
+        Relaunch("gdpr", collector.Url("/collect"));
+        ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+        ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
+        ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.adsToggle.Get(); }));
+        ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
+        ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
+        ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+        ASSERT_FALSE(GDPRManager::AnalyticsAccepted());
+
+        c.damage(eng::Paths::Join(dataDir, eng::PlayerPrefs::FileName()));
+        Relaunch("gdpr", collector.Url("/collect"));
+        ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+        FramesFor(1.5);
+        EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None) << "the player is not asked again";
+        EXPECT_FALSE(GDPRManager::AnalyticsAccepted());
+        EXPECT_FALSE(GDPRManager::AdsAccepted());
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_analytics_accepted", -1), 0);
+        EXPECT_FALSE(eng::AdNetworkAgent::Consent());
+        EXPECT_TRUE(eng::AttributionAgent::IsTrackingStopped());
+        EXPECT_TRUE(collector.Requests().empty()) << collector.Requests().size() << " posts under a refusal";
+    }
+}
+
+// What is recorded while analytics is refused is never posted, not even after a later grant: the
+// social SDK's app activation under the refusal is not kept for later.
+TEST_F(ConsentFlowTest, NothingRecordedUnderARefusalIsPostedAfterALaterGrant)
+{
+    testsupport::LocalHttpServer collector(200, "{}");
+    Relaunch("gdpr", collector.Url("/collect"));
+    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
+    ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
+    ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
+    FramesFor(1.0);
+    ASSERT_TRUE(eng::SocialAgent::IsInitialized()) << "the social SDK started under the refusal";
+    EXPECT_EQ(LineCount(dataDir + "/analytics/social.jsonl"), 0u);
+
+    const std::string journals[] = {"app_metrics", "attribution", "social"};
+    std::map<std::string, size_t> linesAtGrant;
+    for (const std::string& name : journals)
+        linesAtGrant[name] = LineCount(dataDir + "/analytics/" + name + ".jsonl");
+    EXPECT_EQ(linesAtGrant["app_metrics"], 0u) << "not even the SDK's own activation is written under the refusal";
+    ConsentKit::ShowPrivacySettings();
+    ConsentKit::UserSetAnalytics(true);
+    ConsentKit::UserSave();
+    ASSERT_TRUE(GDPRManager::AnalyticsAccepted());
+    AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_3();
+    FramesFor(2.0);
+
+    std::set<std::string> sources;
+    for (const std::string& body : collector.Bodies()) {
+        const auto post = nlohmann::json::parse(body);
+        const std::string source = post.at("source");
+        sources.insert(source);
+        for (const auto& line : post.at("lines")) {
+            EXPECT_GT(line.at("seq").get<size_t>(), linesAtGrant[source]) << source << ": " << line.dump();
+            EXPECT_NE(line.value("event", ""), "activate_app");
+        }
+    }
+    EXPECT_EQ(sources.count("social"), 1u) << "what follows the grant is posted";
 }
 
 } // namespace

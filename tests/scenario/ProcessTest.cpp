@@ -23,11 +23,13 @@
 #include <iterator>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +246,65 @@ TEST(TerminateProcessTest, SigtermQuitsThroughTheGamesOwnQuitAndSaves)
     EXPECT_TRUE(eng::PlayerPrefs::HasKey("savedata_coins_counter")) << "the counters were saved at quit";
 }
 
+// A pipe in place of any file the consent kit and the analytics SDKs keep (their choices, journals,
+// cursors, ids, state) is refused as no file of theirs: the game starts, plays and still ends on SIGTERM.
+TEST(TerminateProcessTest, PipesInPlaceOfTheSdksFilesNeitherHoldTheStartNorSigterm)
+{
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    const std::string analytics = eng::Paths::Join(dir, "analytics");
+    std::filesystem::create_directories(analytics);
+    std::vector<std::string> fifos = {eng::Paths::Join(dir, "consent_kit.json")};
+    for (const char* name : {"app_metrics.jsonl", "app_metrics.sent", "app_metrics_state.json", "attribution.jsonl",
+                             "attribution.sent", "attribution_device_id", "social.jsonl", "social.sent", "install_id"})
+        fifos.push_back(eng::Paths::Join(analytics, name));
+    for (const std::string& fifo : fifos)
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << fifo;
+    const std::string log = eng::Paths::Join(dir, "seekcozy.log");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(SEEKCOZY_APP_EXE, SEEKCOZY_APP_EXE, "--headless", "--offline", "--frames", "100000000", "--data-dir",
+              dir.c_str(), "--content", SEEKCOZY_CONTENT_DIR, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto logText = [&] {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // past the consent check to the player state, then a second for the analytics SDKs to start
+    bool asked = false;
+    for (int i = 0; i < 400 && !asked; ++i) {
+        asked = logText().find("[GlobalGameData::Init] cfg loaded") != std::string::npos;
+        if (!asked)
+            usleep(50 * 1000);
+    }
+    usleep(1000 * 1000);
+    const bool signalled = kill(child, SIGTERM) == 0;
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            usleep(50 * 1000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(asked) << "the game never got past the consent check";
+    EXPECT_TRUE(signalled);
+    ASSERT_NE(done, 0) << "the game did not end within 10 s of SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = logText();
+    for (const std::string& fifo : {fifos[0], eng::Paths::Join(analytics, "app_metrics.jsonl"),
+                                    eng::Paths::Join(analytics, "social.jsonl")})
+        EXPECT_NE(text.find("[BoundedFile] refused " + fifo), std::string::npos) << fifo << " was not refused";
+}
+
 // The developer's jump (`--level N`) run against a player's data folder: the level changes, the
 // player's hints, coins and lives do not.
 TEST(LevelJumpProcessTest, JumpingToALevelKeepsThePlayersHintsCoinsAndLives)
@@ -391,7 +452,7 @@ TEST(AutoplayProcessTest, AfterTheConsentDialogTheMilestonesOfWonLevelsReachBoth
 }
 
 // The command line as a person types it: --locale picks the strings file of that language, and
-// the combinations that could never end are refused up front with a message saying why.
+// the combinations that could never end (or never start) are refused up front with a message saying why.
 TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRefused)
 {
     struct Case {
@@ -406,6 +467,8 @@ TEST(CommandLineProcessTest, LocaleChoosesTheLanguageAndEndlessCombinationsAreRe
         {"Brazilian Portuguese by region", "--headless --frames 30 --locale pt-BR", 0, "LoadedFile:pt_br"},
         {"a tag with no language", "--headless --frames 30 --locale C", 2, "--locale wants a language tag"},
         {"level jump with the bot", "--headless --level 3 --autoplay 1", 2, "--level and --autoplay do not go together"},
+        {"faults without the headless bot", "--faults 3", 2, "--faults needs --headless --autoplay N"},
+        {"reminders of a headless run", "--headless --reminders", 0, "0 reminders scheduled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,6 +70,33 @@ TEST_F(SoakDataCheckTest, AGrowingJournalAndAdvancingProgressPass)
     EXPECT_EQ(check.savedLevel(), 4);
 }
 
+// The game keeps each journal within bounds by dropping its oldest lines and counting them in the
+// cursor: a journal that lost its front that way is no loss; one that lost it uncounted is.
+TEST_F(SoakDataCheckTest, AJournalWhoseOldestLinesWereDroppedAndCountedPasses)
+{
+    SoakDataCheck check(mDir);
+    Write("prefs.json", Prefs(3, 1));
+    Write(Journal(), Line(1) + Line(2) + Line(3) + Line(4));
+    EXPECT_TRUE(check.Check().empty());
+
+    Write(Journal(), Line(3) + Line(4) + Line(5) + Line(6));
+    Write("analytics/app_metrics.sent", "{\"acked_seq\":0,\"dropped\":2}\n");
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.journalLines(), 6);
+
+    // everything seen before dropped, the newest lines kept
+    Write(Journal(), Line(9) + Line(10));
+    Write("analytics/app_metrics.sent", "{\"acked_seq\":0,\"dropped\":8}\n");
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.journalLines(), 8);
+
+    // and a front that went without being counted is a loss
+    Write(Journal(), Line(10));
+    const std::vector<std::string> problems = check.Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("shrank"), std::string::npos) << problems[0];
+}
+
 // Each case starts from a good first check, then leaves the folder as a fault would.
 TEST_F(SoakDataCheckTest, EachBrokenPromiseIsReported)
 {

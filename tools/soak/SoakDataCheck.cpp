@@ -160,7 +160,11 @@ void SoakDataCheck::checkJournal(const std::string& path, Journal& j, std::vecto
     const int64_t size = static_cast<int64_t>(fs::file_size(path, ec));
     if (ec)
         return;
-    if (size < j.size) {
+    const bool moved = size < j.size || (!j.lastLine.empty() && ReadRange(path, j.lastLineStart, static_cast<int64_t>(
+                                                                      j.lastLine.size())) != j.lastLine);
+    if (moved && followDroppedFront(path, size, j, problems)) {
+        // the front went; the check goes on after the last line seen
+    } else if (size < j.size) {
         problems.push_back(path + " shrank from " + std::to_string(j.size) + " to " + std::to_string(size) +
                            " bytes: lines were lost");
         j = Journal{};
@@ -201,6 +205,45 @@ void SoakDataCheck::checkJournal(const std::string& path, Journal& j, std::vecto
         }
     }
     j.size += static_cast<int64_t>(std::min(pos, added.size()));
+}
+
+bool SoakDataCheck::followDroppedFront(const std::string& path, int64_t size, Journal& j,
+                                       std::vector<std::string>& problems)
+{
+    // The journal keeps its count of dropped lines in its cursor, <name>.sent beside it.
+    const std::string cursorPath = path.substr(0, path.size() - std::string(".jsonl").size()) + ".sent";
+    int64_t dropped = 0;
+    try {
+        dropped = json::parse(ReadRange(cursorPath, 0, 4096)).value("dropped", int64_t{0});
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (dropped <= j.dropped)
+        return false;  // no line was counted as dropped: a loss
+    j.dropped = dropped;
+    const std::string text = ReadRange(path, 0, size);
+    const size_t at = j.lastLine.empty() ? std::string::npos : text.find(j.lastLine);
+    if (at != std::string::npos) {
+        j.lastLineStart = static_cast<int64_t>(at);
+        j.size = static_cast<int64_t>(at + j.lastLine.size());
+        return true;
+    }
+    // Every line seen before was dropped: what is left must come after them.
+    const size_t nl = text.find('\n');
+    if (nl != std::string::npos) {
+        const json first = json::parse(text.substr(0, nl), nullptr, false);
+        const int64_t seq = first.is_object() ? first.value("seq", int64_t{0}) : 0;
+        if (seq <= j.lastSeq) {
+            problems.push_back(path + ": after its oldest lines were dropped it begins at sequence number " +
+                               std::to_string(seq) + ", not after " + std::to_string(j.lastSeq));
+            return false;
+        }
+        j.lastSeq = seq - 1;
+    }
+    j.size = 0;
+    j.lastLine.clear();
+    j.lastLineStart = 0;
+    return true;
 }
 
 void SoakDataCheck::account(const std::string& path, const json& doc, Journal& j, std::vector<std::string>& problems)

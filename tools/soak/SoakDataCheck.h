@@ -54,10 +54,13 @@ private:
         int64_t coinsMinus = 0;
         int maxWonLevel = 0;
         int64_t inappCoins = 0;  // coins_plus of "inapp_purchase" increases
+        int64_t dropped = 0;     // the cursor's count of lines the game dropped to keep the journal in bounds
     };
 
     void checkPrefs(std::vector<std::string>& problems);
     void checkJournal(const std::string& path, Journal& journal, std::vector<std::string>& problems);
+    // After the game dropped the journal's oldest lines: true when what is left continues what was seen.
+    bool followDroppedFront(const std::string& path, int64_t size, Journal& journal, std::vector<std::string>& problems);
     void account(const std::string& path, const nlohmann::json& line, Journal& journal, std::vector<std::string>& problems);
     void checkAsideFiles(std::vector<std::string>& problems);
     void countRepairs();

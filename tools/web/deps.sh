@@ -52,15 +52,16 @@ ensure_deb_src() {
   apt-get update -qq
 }
 
-# fetch PKG: unpacks a fresh copy of Debian's source of PKG and prints its folder. The downloaded source files are
-# kept (under $SRC/PKG/dl) but every build unpacks them anew, so no build sees a tree an earlier one changed.
+# fetch PKG VERSION: unpacks a fresh copy of Debian's source of PKG and prints its folder. The downloaded source
+# files are kept (under $SRC/PKG/dl, with the version they are of) but every build unpacks them anew, so no build
+# sees a tree an earlier one changed; a new version in the archive is downloaded again.
 fetch() {
-  local pkg=$1 dl=$SRC/$1/dl tree=$SRC/$1/tree
-  if [ ! -f "$dl/.fetched" ]; then
+  local pkg=$1 ver=$2 dl=$SRC/$1/dl tree=$SRC/$1/tree
+  if [ ! -f "$dl/.fetched" ] || [ "$(cat "$dl/.fetched")" != "$ver" ]; then
     rm -rf "$dl"; mkdir -p "$dl"
-    (cd "$dl" && apt-get source --download-only -qq "$pkg" >/dev/null 2>&1) \
-      || { echo "web deps: apt-get source $pkg failed" >&2; exit 1; }
-    touch "$dl/.fetched"
+    (cd "$dl" && apt-get source --download-only -qq "$pkg=$ver" >/dev/null 2>&1) \
+      || { echo "web deps: apt-get source $pkg=$ver failed" >&2; exit 1; }
+    echo "$ver" > "$dl/.fetched"
   fi
   rm -rf "$tree"; mkdir -p "$tree"
   local dsc; dsc=$(ls "$dl"/*.dsc | head -n 1)
@@ -72,9 +73,10 @@ fetch() {
 version_of() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
 
 # recipe NAME: the text of everything that decides how NAME is built (its build function, the shared helpers and
-# argument lists it uses, the Emscripten version); a change to any of it rebuilds NAME.
+# argument lists it uses, how its source is unpacked, the Emscripten version); a change to any of it rebuilds NAME.
 recipe() {
-  { declare -f "build_$1" cmake_lib; declare -p ZLIB_ARGS; emcc --version 2>/dev/null | head -n 1; } | sha256sum | cut -c1-16
+  # sed reads the whole version text: head would close the pipe early and, under pipefail, fail the step.
+  { declare -f "build_$1" cmake_lib fetch; declare -p ZLIB_ARGS; emcc --version 2>/dev/null | sed -n 1p; } | sha256sum | cut -c1-16
 }
 # built NAME KEY: true when NAME was built with KEY (its version and recipe) already.
 built() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
@@ -99,7 +101,7 @@ lib() {
   [ -n "$ver" ] || { echo "web deps: no source version of $pkg (is the deb-src entry there?)" >&2; exit 1; }
   key="$ver $(recipe "$name")"
   if built "$name" "$key"; then echo "web deps: $name $ver (cached)"; return 0; fi
-  local t0=$SECONDS srcdir; srcdir=$(fetch "$pkg")
+  local t0=$SECONDS srcdir; srcdir=$(fetch "$pkg" "$ver")
   echo "web deps: building $name $ver"
   "build_$name" "$srcdir" || { echo "web deps: $name failed; see $CACHE/log-$name.txt" >&2; tail -n 30 "$CACHE/log-$name.txt" >&2; exit 1; }
   stamp "$name" "$key"

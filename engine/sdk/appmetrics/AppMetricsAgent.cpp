@@ -1,5 +1,6 @@
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -7,15 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <type_traits>
 
@@ -24,7 +20,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxBuffered = 1000; // before activation nothing can be written; keep memory bounded
-constexpr std::uintmax_t kMaxStateBytes = 64 * 1024;
+constexpr std::size_t kMaxStateBytes = 64 * 1024;
 
 int64_t NowUnixMillis()
 {
@@ -48,19 +44,17 @@ struct SavedState {
 // What earlier launches left; nothing when there is no such file (or it cannot be used).
 std::optional<SavedState> ReadState(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    SavedState state;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxStateBytes) {
-        Log::Warning("[AppMetrics] " + path + " is not a state file of ours; starting over");
-        return state;
+    std::string error;
+    const std::optional<std::string> text = BoundedFile::ReadText(path, kMaxStateBytes, &error);
+    if (!text) {
+        if (error.rfind("not found", 0) == 0)
+            return std::nullopt;
+        Log::Warning("[AppMetrics] " + path + " is not a state file of ours (" + error + "); starting over");
+        return SavedState{};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SavedState state;
     try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = nlohmann::json::parse(*text);
         if (const auto v = j.find("app_version"); v != j.end() && v->is_string())
             state.appVersion = v->get<std::string>();
         if (const auto n = j.find("sessions"); n != j.end() && n->is_number_integer() && n->get<int64_t>() >= 0)
@@ -120,17 +114,8 @@ void AppMetricsAgent::SaveStateLocked() const
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     state["app_version"] = mConfig.appVersion;
     state["sessions"] = mSession;
-    const std::string tmp = mStatePath + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << Dump(state) << "\n";
-        if (!out) {
-            Log::Error("[AppMetrics] cannot write " + tmp);
-            return;
-        }
-    }
-    if (std::rename(tmp.c_str(), mStatePath.c_str()) != 0)
-        Log::Error("[AppMetrics] cannot replace " + mStatePath + ": " + std::strerror(errno));
+    if (!WriteFileAtomically(mStatePath, Dump(state) + "\n"))
+        Log::Error("[AppMetrics] cannot replace " + mStatePath);
 }
 
 void AppMetricsAgent::SetEnvironment(AppMetricsParams environment)

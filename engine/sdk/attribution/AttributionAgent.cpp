@@ -89,7 +89,8 @@ void AttributionAgent::StartSDK()
         return;
     s.started = true;
     updatePosting();
-    Log("started; device id " + GetDeviceId());
+    // The device id travels only inside recorded events, never into the log.
+    Log("started");
     if (PlatformSettings::Offline()) {
         if (s.listener.onConversionDataFail)
             s.listener.onConversionDataFail("network unreachable");

@@ -248,6 +248,15 @@ void ConsentKit::UserAcceptAll()
     acceptPolicy(false);
 }
 
+void ConsentKit::UserRejectAll()
+{
+    if (kit().view != View::Dialog && kit().view != View::Manage)
+        return;
+    kit().pending.ads = false;
+    kit().pending.analytics = false;
+    acceptPolicy(true);  // a choice other than "all": reported as settings saved from the dialog
+}
+
 void ConsentKit::UserManage()
 {
     if (kit().view == View::Dialog)

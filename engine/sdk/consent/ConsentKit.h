@@ -51,6 +51,8 @@ public:
 
     // What the player does in the kit's windows (its buttons call these).
     static void UserAcceptAll();
+    // Answers the dialog with advertising and analytics data both refused.
+    static void UserRejectAll();
     static void UserManage();
     static void UserSetAds(bool allowed);
     static void UserSetAnalytics(bool allowed);

@@ -103,7 +103,9 @@ ConsentKitView* ConsentKitView::Build(GameObject* host)
     GameObject* dialog = addWindow(canvas, "ConsentDialog", "Your privacy", nullptr);
     RectTransform* textRt = addRect(dialog, "TextArea", {0, 0.5f}, {1, 1}, {60, -40}, {-60, -220});
     view->dialogText = addLabel(textRt->gameObject(), "Text", "", 38, kInk, HorizontalAlign::Left);
-    view->acceptAllBtn = addButton(dialog, "AcceptAllBtn", "Accept all", {0, -180}, {640, 140}, kAccent, Color::white());
+    // Refusing is as plain as accepting: two buttons of one size, colour and weight, side by side.
+    view->rejectAllBtn = addButton(dialog, "RejectAllBtn", "Reject all", {-205, -180}, {390, 140}, kAccent, Color::white());
+    view->acceptAllBtn = addButton(dialog, "AcceptAllBtn", "Accept all", {205, -180}, {390, 140}, kAccent, Color::white());
     view->manageBtn = addButton(dialog, "ManageBtn", "Manage options", {0, -350}, {640, 120}, kQuiet, kInk);
     view->policyBtn = addButton(dialog, "PrivacyPolicyBtn", "Privacy policy", {0, -510}, {480, 90}, kPanel, kAccent);
     view->dialog = dialog->transform()->parent()->gameObject();
@@ -127,6 +129,7 @@ ConsentKitView* ConsentKitView::Build(GameObject* host)
     view->options = options->transform()->parent()->gameObject();
 
     view->acceptAllBtn->onClick().Add(view, [] { ConsentKit::UserAcceptAll(); });
+    view->rejectAllBtn->onClick().Add(view, [] { ConsentKit::UserRejectAll(); });
     view->manageBtn->onClick().Add(view, [] { ConsentKit::UserManage(); });
     view->policyBtn->onClick().Add(view, [] { ConsentKit::UserOpenPrivacyPolicy(); });
     view->adsToggle->onClick().Add(view, [] { ConsentKit::UserSetAds(!ConsentKit::Pending().ads); });
@@ -156,7 +159,7 @@ void ConsentKitView::Sync()
                              "the game is played. You may opt out of the sale of your personal information at any "
                              "time in the privacy settings."
                            : "We and our partners use data from this device to show personalised ads and to measure "
-                             "how the game is played. Accept all, or choose what you allow. You must be " +
+                             "how the game is played. Accept all, reject all, or choose what you allow. You must be " +
                                  age + " or older to give consent.");
         }
     }

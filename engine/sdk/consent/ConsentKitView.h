@@ -22,6 +22,7 @@ public:
     Ref<GameObject> dialog;
     Ref<TextLabel> dialogText;
     Ref<Button> acceptAllBtn;
+    Ref<Button> rejectAllBtn;
     Ref<Button> manageBtn;
     Ref<Button> policyBtn;
     Ref<GameObject> options;

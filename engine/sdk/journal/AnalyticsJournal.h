@@ -19,9 +19,14 @@ struct CollectorSettings {
     double timeoutSeconds = 10.0;
     double retryMinSeconds = 2.0;  // first back-off after a failed post; doubles up to retryMaxSeconds
     double retryMaxSeconds = 300.0;
+    // A journal is kept whether or not anything collects it, so it has a bound of its own: past
+    // maxBytes, or once its oldest line is older than maxAgeDays, the oldest lines are dropped
+    // (down to three quarters of maxBytes) and counted.
+    std::size_t maxBytes = 2 * 1024 * 1024;
+    double maxAgeDays = 30.0;
 
     // From the platform settings: collector.url, collector.batch_size, collector.timeout,
-    // collector.retry_min, collector.retry_max.
+    // collector.retry_min, collector.retry_max, collector.max_bytes, collector.max_age_days.
     static CollectorSettings FromPlatformSettings();
 };
 
@@ -33,9 +38,19 @@ struct CollectorSettings {
 // is kept in <dir>/<name>.sent (replaced atomically), so undelivered lines survive a restart and an
 // acknowledged line is never posted again. A failed post (network error, HTTP error, time-out) is
 // retried after a back-off that doubles.
+// Each post is {"source":..,"install_id":..,"batch_id":..,"dropped":N,"lines":[..]}: the install id
+// is made once per data folder (<dir>/install_id), the batch id once per batch and kept in the
+// cursor until the batch is acknowledged, so a batch posted again after a kill, a time-out or a
+// slow answer carries the same id and the collector can drop the copy; "dropped" counts every line
+// this journal ever dropped unposted to stay within its bounds (also kept in the cursor).
+// A sequence number above MaxSequence is damage, never a number to continue from.
+// Every file is opened through BoundedFile: a pipe or device in place of one is refused, not waited on.
 // Appending is safe from any thread; Pump runs on the main thread.
 class AnalyticsJournal {
 public:
+    // Collectors read numbers as doubles: beyond 2^53 two sequence numbers could not be told apart.
+    static constexpr int64_t MaxSequence = (int64_t{1} << 53) - 1;
+
     AnalyticsJournal() = default;
     ~AnalyticsJournal();
     AnalyticsJournal(const AnalyticsJournal&) = delete;
@@ -66,6 +81,9 @@ public:
 
     int64_t LastSequenceNumber() const;
     int64_t AcknowledgedSequenceNumber() const;
+    // Lines dropped, over the journal's life, to keep it within its bounds.
+    int64_t DroppedCount() const;
+    std::string InstallId() const;
     bool PostInFlight() const;
     double NextAttemptAt() const;
     std::string Path() const;
@@ -74,9 +92,12 @@ public:
 private:
     void startBatch(double now);
     void finishBatch(double now);
-    std::vector<std::string> readUnsent(std::size_t maxLines, int64_t* lastSeq, std::streamoff* endOffset) const;
+    std::vector<std::string> readUnsent(std::size_t maxLines, int64_t upToSeq, int64_t* lastSeq,
+                                        std::streamoff* endOffset) const;
+    void loadCursor();
     void saveCursor();
     void compactIfDelivered();
+    void enforceBoundsLocked(int64_t nowMs);
 
     mutable std::mutex mMutex;
     std::string mPath;
@@ -85,6 +106,11 @@ private:
     bool mOpen = false;
     int64_t mSequence = 0;
     int64_t mAcked = 0;
+    int64_t mDropped = 0;
+    int64_t mOldestMs = 0;          // the first line's time (0: the file is empty or unknown)
+    std::string mInstallId;
+    std::string mPendingBatchId;    // the batch posted and not yet acknowledged ...
+    int64_t mPendingLastSeq = 0;    // ... and the last line it holds
     CollectorSettings mCollector;
     bool mPostingAllowed = false;
     std::shared_ptr<WebRequest> mInFlight;

@@ -1,5 +1,6 @@
 #include "engine/sdk/notifications/LocalNotifications.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace eng {
@@ -160,20 +162,16 @@ void EnsureLoaded()
     s.loaded = true;
     s.path = path;
     s.scheduled.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > LocalNotifications::MaxFileBytes) {
-        Replace(ec ? "unreadable" : "larger than " + std::to_string(LocalNotifications::MaxFileBytes) + " bytes");
+    std::string error;
+    const std::optional<std::string> text = BoundedFile::ReadText(path, LocalNotifications::MaxFileBytes, &error);
+    if (!text) {
+        if (error.rfind("not found", 0) != 0)
+            Replace(error);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
     Json doc;
     try {
-        doc = Json::parse(buf.str());
+        doc = Json::parse(*text);
         if (!doc.is_object() || doc.value("format", "") != kFormat)
             throw std::runtime_error("not a notifications file");
         if (!doc.contains("scheduled") || !doc["scheduled"].is_array())

@@ -97,6 +97,12 @@ bool SocialAgent::LogAppEvent(const std::string& name, std::optional<float> valu
         eng::Log::Warning("[Social] event " + name + " not recorded: the SDK is not initialised");
         return false;
     }
+    // The switch is the player's analytics consent: what is not allowed now is not kept for later,
+    // or a later grant would post what was recorded under the refusal.
+    if (!s.autoLog) {
+        eng::Log::Info("[Social] event " + name + " not recorded: app-event logging is off");
+        return false;
+    }
     nlohmann::ordered_json body = {{"event", name}};
     if (valueToSum)
         body["value_to_sum"] = *valueToSum;

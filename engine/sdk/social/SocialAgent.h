@@ -12,7 +12,8 @@ class AnalyticsJournal;
 // The local social SDK. Initialisation completes after social.init_latency seconds of real time
 // (or fails when social.init_fails is true). App events are written as JSON lines to
 // <data dir>/analytics/social.jsonl ({"seq":..,"timestamp":..,"event":name,"value_to_sum":..,"params":{..}})
-// and posted to the collector while automatic app-event logging is on. Main thread only.
+// and posted to the collector while automatic app-event logging is on; while it is off (the
+// player's analytics consent is missing) nothing is recorded at all. Main thread only.
 class SocialAgent {
 public:
     using InitCompleteHandler = std::function<void()>;

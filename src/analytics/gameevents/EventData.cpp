@@ -126,6 +126,13 @@ EventParams Normalised(const EventParams& source, bool receiptKeysKeepCase)
     return out;
 }
 
+// The debug text goes to the log, which a player (or a bug report) can read: an identifier of the
+// device has no place there, whatever event carries it.
+bool IdentifiesTheDevice(const std::string& loweredKey)
+{
+    return loweredKey.find("device_id") != std::string::npos || loweredKey.find("advertising_id") != std::string::npos;
+}
+
 std::string ToJsonObject(const EventParams& params)
 {
     if (params.empty())
@@ -133,6 +140,10 @@ std::string ToJsonObject(const EventParams& params)
     nlohmann::ordered_json obj = nlohmann::ordered_json::object();
     for (const auto& entry : params) {
         const auto& key = entry.first;
+        if (IdentifiesTheDevice(key)) {
+            obj[key] = "(hidden)";
+            continue;
+        }
         std::visit(
             [&obj, &key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

@@ -1,11 +1,19 @@
 #include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
+#include "engine/sdk/ReturnsWithoutWaiting.h"
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -59,6 +67,56 @@ TEST(BoundedFileTest, ReadsUpToTheStatedMaximumAndRefusesTheRest)
         // a missing file is a normal answer; a refused one is a fault worth a line
         EXPECT_EQ(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), c.logged ? 2 : 0);
     }
+    eng::StaticState::ResetAll();
+}
+
+// A pipe in place of a file is refused, not waited on, whichever way it is opened; and a writer
+// that goes through a temporary name replaces a pipe left there instead of writing into it.
+TEST(BoundedFileTest, APipeInPlaceOfAFileIsNeverWaitedOn)
+{
+    eng::StaticState::ResetAll();
+    const std::string dir = eng::Paths::UseTemporaryDataDir();
+    struct Case {
+        const char* what;
+        const char* fifoName;
+        std::function<bool(const std::string& dir)> open;  // true when it worked
+        bool works;
+    };
+    const Case cases[] = {
+        {"read", "f", [](const std::string& d) { return eng::BoundedFile::ReadText(d + "/f", 100).has_value(); }, false},
+        {"read a piece", "f", [](const std::string& d) { return eng::BoundedFile::ReadTextAt(d + "/f", 5, 10).has_value(); }, false},
+        {"append", "f",
+         [](const std::string& d) {
+             const int fd = eng::BoundedFile::OpenRegular(d + "/f", O_WRONLY | O_CREAT | O_APPEND);
+             if (fd >= 0)
+                 ::close(fd);
+             return fd >= 0;
+         },
+         false},
+        {"open for reading and writing", "f",
+         [](const std::string& d) {
+             const int fd = eng::BoundedFile::OpenRegular(d + "/f", O_RDWR);
+             if (fd >= 0)
+                 ::close(fd);
+             return fd >= 0;
+         },
+         false},
+        {"the log file", "seekcozy.log", [](const std::string& d) { return eng::Log::OpenFile(d + "/seekcozy.log"); }, false},
+        {"a whole-file write over its temporary name", "w.json.tmp",
+         [](const std::string& d) { return eng::AtomicFile::Write(d + "/w.json", "{}"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fifo = dir + "/" + c.fifoName;
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        bool worked = !c.works;
+        EXPECT_TRUE(testsupport::ReturnsWithoutWaiting([&] { worked = c.open(dir); }, {fifo}));
+        EXPECT_EQ(worked, c.works);
+        std::filesystem::remove(fifo);
+    }
+    eng::Log::CloseFile();
+    EXPECT_EQ(eng::BoundedFile::ReadText(dir + "/w.json", 100).value_or(""), "{}");
     eng::StaticState::ResetAll();
 }
 

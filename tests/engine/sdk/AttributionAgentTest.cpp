@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "ReturnsWithoutWaiting.h"
+
+#include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
 #include "engine/sdk/journal/AnalyticsJournal.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -63,4 +69,38 @@ TEST_F(AttributionAgentTest, EventsAreRecordedOnlyWhileStartedAndTracking)
     EXPECT_EQ(AttributionAgent::Journal().LastSequenceNumber(), 2);
 }
 
+// The device id is an identifier of the player's device: it goes into recorded events only, never
+// into the log, whether tracking runs or not.
+TEST_F(AttributionAgentTest, TheDeviceIdNeverReachesTheLog)
+{
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "tracking stopped" : "tracking");
+        AttributionAgent::Reset();
+        eng::LogCapture log(true);
+        ASSERT_TRUE(AttributionAgent::InitSDK("AbCdEfGhIjKlMnOpQrStU1", "org.example", {}));
+        AttributionAgent::StartSDK();
+        AttributionAgent::StopTracking(stopped);
+        AttributionAgent::SendEvent("one", {});
+        const std::string id = AttributionAgent::GetDeviceId();
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(log.Count(id), 0) << "the device id was logged";
+        EXPECT_EQ(log.Count(id.substr(0, 16)), 0);
+    }
+}
+
+// A pipe in place of the id file is refused without waiting, and a fresh id is made in a real file.
+TEST_F(AttributionAgentTest, APipeInPlaceOfTheDeviceIdFileIsRefusedWithoutWaiting)
+{
+    const std::string dir = mDir + "/analytics";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/attribution_device_id";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    eng::LogCapture log(true);
+    std::string id;
+    EXPECT_TRUE(testsupport::ReturnsWithoutWaiting([&] { id = AttributionAgent::GetDeviceId(); }, {path}));
+    EXPECT_EQ(id.size(), 33u);
+    EXPECT_GE(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 1);
+    AttributionAgent::Reset();
+    EXPECT_EQ(AttributionAgent::GetDeviceId(), id) << "kept in a real file now";
+}
 } // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ReturnsWithoutWaiting.h"
+
+#include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/consent/ConsentKit.h"
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -155,4 +160,30 @@ TEST_F(ConsentKitTest, AMinimumAgeFromTheFileIsAWholeNumberWithinTheKitsRange)
     }
 }
 
+// A pipe where the kit keeps its choices is no choice: the kit neither waits on it nor takes it for
+// one, asks again, and saves the answer in a real file in its place.
+TEST_F(ConsentKitTest, APipeInPlaceOfItsFileIsRefusedWithoutWaitingAndReplacedByTheNextChoice)
+{
+    const std::string path = ConsentKit::StatePath();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    eng::LogCapture log(true);
+    std::shared_ptr<ConsentDialogTask> task;
+    EXPECT_TRUE(testsupport::ReturnsWithoutWaiting([&] { task = Decide(); }, {path}));
+    ASSERT_TRUE(task->done);
+    EXPECT_TRUE(task->result) << "no saved choice: the dialog is shown";
+    EXPECT_GE(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 1);
+
+    EXPECT_TRUE(testsupport::ReturnsWithoutWaiting(
+        [] {
+            ConsentKit::UserManage();
+            ConsentKit::UserSetAds(false);
+            ConsentKit::UserSetAnalytics(false);
+            ConsentKit::UserSave();
+        },
+        {path}));
+    Relaunch();
+    EXPECT_TRUE(ConsentKit::Saved().policyAccepted);
+    EXPECT_FALSE(ConsentKit::Saved().ads);
+    EXPECT_FALSE(ConsentKit::Saved().analytics);
+}
 } // namespace

@@ -81,6 +81,14 @@ TextLabel* labelOf(Button* button)
     return button->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
 }
 
+// A price, or "Store unavailable" in its place: one line that shrinks to the button, never two.
+TextLabel* priceLabelOf(Button* button)
+{
+    TextLabel* label = labelOf(button);
+    label->wrap = false;
+    return label;
+}
+
 ShopScreenItemAbstract* offerCard(Transform* window, int id, float top)
 {
     RectTransform* row = Ui("Offer", window);
@@ -110,7 +118,7 @@ ShopScreenItemAbstract* offerCard(Transform* window, int id, float top)
     item->amountText = amount;
     item->timerText = timer;
     item->btn = buy;
-    item->priceText = labelOf(buy);
+    item->priceText = priceLabelOf(buy);
     return item;
 }
 
@@ -137,7 +145,7 @@ ShopScreenItemAbstract* packCard(Transform* grid, int id, bool ad, int slot)
     item->id = id;
     item->amountText = amount;
     item->btn = buy;
-    item->priceText = ad ? nullptr : labelOf(buy);
+    item->priceText = ad ? nullptr : priceLabelOf(buy);
     return item;
 }
 

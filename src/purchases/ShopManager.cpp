@@ -87,12 +87,14 @@ eng::Task ShopManager::buyStoreItemTask(std::shared_ptr<IPurchaseItemStore> item
     if (beforeRewardAction) {
         auto animated = std::make_shared<bool>(false);
         beforeRewardAction([animated] { *animated = true; });
-        // The coins are paid for: an animation cut short (its screen closed) must not keep them back.
+        // The coins are paid for: an animation cut short (its screen closed) must not keep them back
+        // (and a kill during it loses nothing: the next launch pays what the ledger owes).
         const double giveUpAt = eng::Time::realtimeSinceStartupAsDouble() + kBeforeRewardMaxSeconds;
         while (!*animated && eng::Time::realtimeSinceStartupAsDouble() < giveUpAt)
             co_await eng::NextFrame();
     }
-    GlobalGameData::IncreaseCoins(item->RewardCoins(), "inapp_purchase");
+    // The purchase is in the ledger since the store's answer; landing coins pay what it owes.
+    StorePurchaser::CreditOwedCoins();
     if (completion)
         completion(true);
 }

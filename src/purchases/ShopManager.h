@@ -23,7 +23,8 @@ public:
     static bool BuyLocalItem(const IPurchaseItemLocal& item);
 
     // Buys the item's store product with real money; on success runs beforeRewardAction (when given)
-    // and waits for it to call its continuation, then credits the item's coins ("inapp_purchase").
+    // and waits for it to call its continuation, then pays the coins the purchase ledger owes
+    // ("inapp_purchase"): the item's coins, recorded when the store answered.
     using BeforeReward = std::function<void(std::function<void()> continuation)>;
     static void BuyStoreItem(std::shared_ptr<IPurchaseItemStore> item, BeforeReward beforeRewardAction,
                              std::function<void(bool)> completion);

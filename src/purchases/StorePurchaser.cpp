@@ -6,6 +6,9 @@
 #include "core/InternetChecker.h"
 #include "purchases/IPurchaseItemStore.h"
 #include "purchases/IPurchaseItemsConfig.h"
+#include "purchases/PurchaseBuildSettings.h"
+#include "purchases/PurchaseLedger.h"
+#include "purchases/PurchaseReceiptCopies.h"
 #include "tools/ZephTools.h"
 
 #include "engine/core/FloatChars.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 using Analytics = GameEventsAnalyticsManager;
 
@@ -33,13 +37,42 @@ eng::Event<StorePurchaser::PurchaseStates> StorePurchaser::OnPurchaseStateChange
 
 namespace {
 
+// The ledger as read from disk at its first use in this process, and kept up to date after.
+std::optional<PurchaseLedger> s_ledger;
+std::optional<PurchaseReceiptCopies> s_copies;
+
 const bool s_registered = eng::StaticState::Register([] {
     StorePurchaser::Instance = nullptr;
     StorePurchaser::OnProductPurchasedEvent.Clear();
     StorePurchaser::OnPurchaseStateChangedEvent.Clear();
+    s_ledger.reset();
+    s_copies.reset();
 });
 
 constexpr int kInitAttempts = 5;
+constexpr const char* kCreditedKey = "seekcozy_purchases_credited_seq";
+
+PurchaseLedger& ledger()
+{
+    if (!s_ledger)
+        s_ledger = PurchaseLedger::Load();
+    return *s_ledger;
+}
+
+PurchaseReceiptCopies& receiptCopies()
+{
+    if (!s_copies)
+        s_copies = PurchaseReceiptCopies::Load();
+    return *s_copies;
+}
+
+bool isConsumable(const std::string& id)
+{
+    for (const auto& d : StorePurchaser::ProductDefinitions())
+        if (d.id == id)
+            return d.type == eng::StoreProductType::Consumable;
+    return false;
+}
 
 std::string ownedKey(const std::string& id)
 {
@@ -97,9 +130,19 @@ void StorePurchaser::Awake()
 
 void StorePurchaser::OnEnable()
 {
-    if (Instance != this || mInitStarted)
+    if (Instance != this)
+        return;
+    // coins owed by an earlier run (it ended during a coin flight) are paid once player state is up
+    if (!mCreditTaskRunning)
+        StartTask(creditOwedTask());
+    if (mInitStarted)
         return;
     Init(nullptr);
+}
+
+void StorePurchaser::OnDisable()
+{
+    mCreditTaskRunning = false;  // a disabled host's tasks are stopped
 }
 
 void StorePurchaser::OnDestroy()
@@ -243,22 +286,79 @@ void StorePurchaser::buyItem(const std::string& productId, Completion completion
     eng::StoreAgent::InitiatePurchase(productId);
 }
 
-bool StorePurchaser::receiptValid(const eng::StoreProduct& product) const
+eng::StoreReceiptValidator::Result StorePurchaser::checkReceipt(const std::string& productId,
+                                                                const std::string& receipt) const
 {
-    if (!product.hasReceipt)
-        return false;
-    const std::string key = product.id + '\n' + product.receipt;
+    const std::string key = productId + '\n' + receipt;
     if (auto it = mReceiptChecks.find(key); it != mReceiptChecks.end())
         return it->second;
-    const eng::StoreReceiptValidator validator(eng::PlatformSettings::GetString("store.receipt_public_key", ""),
-                                               eng::Application::identifier());
-    const auto result = validator.Validate(product.receipt, product.id);
-    const bool ok = result.valid && result.store == "google_play";
-    if (!ok)
-        eng::Log::Warning("[StorePurchaser] receipt #" + eng::StoreReceiptValidator::ShortHash(product.receipt) +
-                          " for " + product.id + " refused: " + (result.valid ? "not a Google Play receipt" : result.error));
-    mReceiptChecks[key] = ok;
-    return ok;
+    // the key and the bundle id are the build's: no settings file takes part in this check
+    const eng::StoreReceiptValidator validator(PurchaseBuildSettings::ReceiptPublicKey(),
+                                               PurchaseBuildSettings::BundleId());
+    auto result = validator.Validate(receipt, productId);
+    if (result.valid && result.store != "google_play") {
+        result.valid = false;
+        result.error = "not a Google Play receipt";
+    }
+    if (result.valid && result.transactionId.empty()) {
+        result.valid = false;
+        result.error = "no transaction id";
+    }
+    if (!result.valid)
+        eng::Log::Warning("[StorePurchaser] receipt #" + eng::StoreReceiptValidator::ShortHash(receipt) + " for " +
+                          productId + " refused: " + result.error);
+    if (mReceiptChecks.size() > 64)
+        mReceiptChecks.clear();
+    mReceiptChecks[key] = result;
+    return result;
+}
+
+bool StorePurchaser::receiptValid(const eng::StoreProduct& product) const
+{
+    return product.hasReceipt && checkReceipt(product.id, product.receipt).valid;
+}
+
+void StorePurchaser::keepReceiptCopy(const std::string& productId, const std::string& receipt)
+{
+    if (receiptCopies().Keep(productId, receipt))
+        receiptCopies().Save();
+}
+
+int64_t StorePurchaser::CreditedUpTo()
+{
+    return std::max(0, eng::PlayerPrefs::GetInt(kCreditedKey, 0));
+}
+
+bool StorePurchaser::CreditOwedCoins()
+{
+    if (!GlobalGameData::Inited())
+        return false;
+    const int64_t creditedUpTo = CreditedUpTo();
+    int64_t paidUpTo = creditedUpTo;
+    for (const PurchaseLedger::Entry& e : ledger().Entries()) {
+        if (e.seq <= creditedUpTo)
+            continue;
+        if (e.coins > 0)
+            GlobalGameData::IncreaseCoins(e.coins, "inapp_purchase");
+        eng::Log::Info("[StorePurchaser::CreditOwedCoins] credited " + std::to_string(e.coins) + " coins for " +
+                       e.productId + " transaction " + e.transactionId);
+        paidUpTo = e.seq;
+    }
+    if (paidUpTo == creditedUpTo)
+        return true;
+    // the balance and the mark of what it holds reach the disk in one write
+    eng::PlayerPrefs::SetInt(kCreditedKey, static_cast<int>(paidUpTo));
+    GlobalGameData::SaveImportant();
+    return true;
+}
+
+eng::Task StorePurchaser::creditOwedTask()
+{
+    mCreditTaskRunning = true;
+    while (!GlobalGameData::Inited())
+        co_await eng::NextFrame();
+    mCreditTaskRunning = false;
+    CreditOwedCoins();
 }
 
 void StorePurchaser::finishPurchase(const std::string& productId, bool success)
@@ -277,45 +377,76 @@ void StorePurchaser::ProcessPurchase(const eng::StoreProduct& product)
     const std::string id = product.id;
     eng::Log::Info("[StorePurchaser::ProcessPurchase] product: " + id + " receipt: #" +
                    eng::StoreReceiptValidator::ShortHash(product.receipt));
-    if (!receiptValid(product)) {
-        eng::Log::Warning("[StorePurchaser::ProcessPurchase] invalid receipt for " + id + "; nothing granted");
-        SetProcessing(false);
+    // A delivery from an earlier run (or a restore) may arrive while a payment of this run is running:
+    // only the payment's own answer ends it.
+    const bool ofThisRun = mProcessingPayment && purchaseCallbacks.count(id) != 0;
+    const auto refuse = [&](bool tellStore) {
+        if (ofThisRun)
+            SetProcessing(false);
         finishPurchase(id, false);
-        eng::StoreAgent::ConfirmPendingPurchase(id);
+        if (tellStore)
+            eng::StoreAgent::ConfirmPendingPurchase(id);
+    };
+    const eng::StoreReceiptValidator::Result receipt =
+        product.hasReceipt ? checkReceipt(id, product.receipt) : eng::StoreReceiptValidator::Result{};
+    if (!receipt.valid) {
+        eng::Log::Warning("[StorePurchaser::ProcessPurchase] invalid receipt for " + id + "; nothing granted");
+        refuse(true);
         return;
     }
+    const bool consumable = product.type == eng::StoreProductType::Consumable;
+    if (ledger().Find(receipt.transactionId)) {
+        eng::Log::Info("[StorePurchaser::ProcessPurchase] transaction " + receipt.transactionId + " for " + id +
+                       " was credited before; the store is only told again");
+        if (consumable) {
+            refuse(true);
+            return;
+        }
+        // an owned product offered again (a restore) pays nothing, but is owned all the same
+        keepReceiptCopy(id, product.receipt);
+        if (ofThisRun)
+            SetProcessing(false);
+        eng::PlayerPrefs::SetInt(ownedKey(id), 1);
+        eng::PlayerPrefs::Save();
+        eng::StoreAgent::ConfirmPendingPurchase(id);
+        OnProductPurchasedEvent.Invoke(id);
+        finishPurchase(id, true);
+        return;
+    }
+
+    // On disk before anyone is told: the ledger first, then the receipt copy and the flags.
+    const int coins = consumable ? rewardCoinsOf(id) : 0;
+    PurchaseLedger updated = ledger();
+    if (updated.Add(receipt.transactionId, id, coins, CreditedUpTo()) == 0 || !updated.Save()) {
+        eng::Log::Error("[StorePurchaser::ProcessPurchase] transaction " + receipt.transactionId +
+                        " could not be recorded; the store keeps it and offers it again at the next launch");
+        refuse(false);
+        return;
+    }
+    ledger() = std::move(updated);
+    if (!consumable)
+        keepReceiptCopy(id, product.receipt);
+
     const PurchaseInfo info = infoFor(product);
-    if (mProcessingPayment) {
+    if (ofThisRun) {
         AttributionController::LogPurchase(info.currency, decimalText(info.decimalPrice));
         Analytics::SendEvent_app_revenue(info.currency, DecimalValue{info.decimalPrice});
-        Analytics::SendEvent__inapp_purchase_completed(info.name, info.currency, info.price, product.transactionId,
+        Analytics::SendEvent__inapp_purchase_completed(info.name, info.currency, info.price, receipt.transactionId,
                                                        info.screen, 1);
+        SetProcessing(false);
     }
-    SetProcessing(false);
     eng::PlayerPrefs::SetInt(ownedKey(id), 1);
     eng::PlayerPrefs::SetInt(ownedKey("no_ads"), 1);
     eng::PlayerPrefs::Save();
-
-    const bool awaited = purchaseCallbacks.count(id) != 0;
-    OnProductPurchasedEvent.Invoke(id);
-    finishPurchase(id, true);
-
-    // A coin pack paid in an earlier run (the app closed, or the payment was pending) has nobody
-    // waiting to credit it: its coins are credited here, and the store is told only after that.
-    const int coins = product.type == eng::StoreProductType::Consumable && !awaited ? rewardCoinsOf(id) : 0;
-    if (coins > 0) {
-        StartTask(creditEarlierPurchase(id, coins));
-        return;
-    }
     eng::StoreAgent::ConfirmPendingPurchase(id);
-}
 
-eng::Task StorePurchaser::creditEarlierPurchase(std::string productId, int coins)
-{
-    while (!GlobalGameData::Inited())
-        co_await eng::NextFrame();
-    GlobalGameData::IncreaseCoins(coins, "inapp_purchase");
-    eng::StoreAgent::ConfirmPendingPurchase(productId);
+    OnProductPurchasedEvent.Invoke(id);
+    // The buyer of this run pays the coins when its coin flight lands (ShopManager); a purchase of an
+    // earlier run has nobody waiting, so its coins are paid as soon as player state is up (as is the
+    // entry of a purchase that pays no coins).
+    if ((!ofThisRun || coins == 0) && !mCreditTaskRunning)
+        StartTask(creditOwedTask());
+    finishPurchase(id, true);
 }
 
 void StorePurchaser::OnPurchaseFailed(const eng::StoreProduct& product, eng::StorePurchaseFailureReason reason)
@@ -333,11 +464,31 @@ void StorePurchaser::OnPurchaseFailed(const eng::StoreProduct& product, eng::Sto
 
 bool StorePurchaser::ProductIsPurchased(const std::string& id)
 {
+    const bool flagged = eng::PlayerPrefs::GetInt(ownedKey(id), 0) == 1;
     if (!IsInitialized())
-        return eng::PlayerPrefs::GetInt(ownedKey(id), 0) == 1;
+        return flagged;
+    // A consumable is used up once credited: the store shows no receipt for it, and never will again.
+    // That it was bought is the game's own record.
+    if (isConsumable(id))
+        return flagged || ledger().HasProduct(id);
     const eng::StoreProduct* product = eng::StoreAgent::FindProduct(id);
-    if (product && Instance->receiptValid(*product))
+    if (product && Instance->receiptValid(*product)) {
+        keepReceiptCopy(id, product->receipt);
         return true;
+    }
+    // The store shows no receipt: the game's own copy of one still proves the purchase.
+    if (const std::string copy = receiptCopies().Find(id);
+        !copy.empty() && Instance->checkReceipt(id, copy).valid) {
+        if (!flagged) {
+            eng::Log::Info("[StorePurchaser::ProductIsPurchased] " + id + " restored from the game's receipt copy");
+            eng::PlayerPrefs::SetInt(ownedKey(id), 1);
+            eng::PlayerPrefs::Save();
+        }
+        return true;
+    }
+    // A store that lost its records has not said "not owned": the flag stays as it is.
+    if (eng::StoreAgent::RecordsLost())
+        return flagged;
     if (eng::PlayerPrefs::HasKey(ownedKey(id))) {
         eng::PlayerPrefs::DeleteKey(ownedKey(id));
         eng::PlayerPrefs::Save();

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/objects/Component.h"
 #include "engine/sdk/store/IStoreListener.h"
+#include "engine/sdk/store/StoreReceiptValidator.h"
 #include "engine/tasks/TaskHandle.h"
 
 #include <functional>
@@ -14,7 +15,11 @@
 // The game's wrapper around the store: initialises it (five attempts, then one retry each time the
 // internet comes back), buys one product at a time, checks every receipt before granting anything,
 // and answers who owns what — from the saved flags until the store is initialised, from the store's
-// receipts after.
+// receipts (and the game's own copies of them) after.
+//
+// A paid transaction is written to the purchase ledger before the store is told it is complete; its
+// coins are owed from then on and paid by CreditOwedCoins (after the shop's coin flight, or at the next
+// launch when the app ended first). A transaction the ledger knows is never paid again.
 class StorePurchaser : public eng::Component, public eng::IStoreListener
 {
 public:
@@ -46,6 +51,12 @@ public:
     // A purchase started by this run is between its request and the store's answer.
     static bool PaymentInProgress();
     static std::string GetProductMetadataForBundlePriceString(const std::string& productId);
+    // Pays the coins of every ledger entry not yet in the balance, oldest first, and saves the balance
+    // together with the number of the last entry paid. False (nothing paid) before player state is
+    // initialised.
+    static bool CreditOwedCoins();
+    // The number of the last ledger entry whose coins are in the balance ("seekcozy_purchases_credited_seq").
+    static int64_t CreditedUpTo();
     // Back while the store's payment sheet is up answers the sheet (Cancel, or OK under a message);
     // true when there was a sheet.
     static bool CancelStoreSheet();
@@ -65,6 +76,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -80,10 +92,14 @@ private:
 
     eng::Task initTask();
     eng::Task retryTask();
-    eng::Task creditEarlierPurchase(std::string productId, int coins);
+    eng::Task creditOwedTask();
     void onInternetAvailable();
     void finishPurchase(const std::string& productId, bool success);
+    // The validator's verdict on a receipt (a Google Play receipt for that product, signed by the store).
+    eng::StoreReceiptValidator::Result checkReceipt(const std::string& productId, const std::string& receipt) const;
     bool receiptValid(const eng::StoreProduct& product) const;
+    // Keeps the game's copy of an owned non-consumable's receipt.
+    static void keepReceiptCopy(const std::string& productId, const std::string& receipt);
 
     bool mProcessingPayment = false;
     std::map<std::string, Completion> purchaseCallbacks;
@@ -95,6 +111,7 @@ private:
     bool mStoreReady = false;
     bool mInitStarted = false;
     eng::TaskHandle mInitTask;
-    // receipt -> whether it verified, so ownership checks do not verify the same receipt every frame
-    mutable std::map<std::string, bool> mReceiptChecks;
+    bool mCreditTaskRunning = false;
+    // receipt -> the validator's verdict, so ownership checks do not verify the same receipt every frame
+    mutable std::map<std::string, eng::StoreReceiptValidator::Result> mReceiptChecks;
 };

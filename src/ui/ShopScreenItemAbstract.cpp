@@ -1,6 +1,7 @@
 #include "ui/ShopScreenItemAbstract.h"
 
 #include "core/GlobalGameData.h"
+#include "localization/LocalizationManager.h"
 #include "purchases/IPurchaseItemStore.h"
 #include "purchases/IPurchaseItemsConfig.h"
 #include "purchases/StorePurchaser.h"
@@ -40,8 +41,7 @@ void ShopScreenItemAbstract::Init()
     }
     if (amountText)
         amountText->SetText(std::to_string(mItem->RewardCoins()));
-    if (priceText)
-        priceText->SetText(StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID()));
+    showPrice();
     if (coinIcon)
         coinIcon->ResetCoin();
     if (btn) {
@@ -50,10 +50,27 @@ void ShopScreenItemAbstract::Init()
     }
 }
 
+void ShopScreenItemAbstract::showPrice()
+{
+    if (!mItem || !priceText)
+        return;
+    const std::string price = StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID());
+    // the store's "[error]" is no text for a player: the price's place says why there is none
+    mPriceMissing = price == "[error]";
+    priceText->SetText(mPriceMissing ? LocalizationManager::GetLocaByKey("key_shop_store_unavailable") : price);
+}
+
 void ShopScreenItemAbstract::RefreshPrice()
 {
-    if (mItem && priceText && priceText->text() == "[error]")
-        priceText->SetText(StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID()));
+    if (mPriceMissing)
+        showPrice();
+}
+
+void ShopScreenItemAbstract::Update()
+{
+    // a store that comes up while the shop is open shows its prices at once
+    if (mPriceMissing && StorePurchaser::IsInitialized())
+        showPrice();
 }
 
 void ShopScreenItemAbstract::OnBtnClick()

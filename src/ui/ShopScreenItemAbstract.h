@@ -35,15 +35,21 @@ public:
     void Init();
     void OnBtnClick();
     void EnableItem(bool enable);
-    // Reads the store's price again while it still shows "[error]" (the store was not ready yet).
+    // Reads the store's price again while the store had none (it was not ready, or could not start:
+    // the price's place then reads "Store unavailable").
     void RefreshPrice();
     virtual void StartAfterBuyAnim(std::function<void()> complete) = 0;
 
 protected:
     void Awake() override { Init(); }
+    void Update() override;
     // Flies the coin into the coins panel, then calls complete.
     eng::Task flyCoinTask(std::function<void()> complete);
 
     std::shared_ptr<IPurchaseItemStore> mItem;
     bool mInited = false;
+    bool mPriceMissing = false;
+
+private:
+    void showPrice();
 };

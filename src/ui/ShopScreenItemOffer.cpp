@@ -2,6 +2,7 @@
 
 #include "localization/LocalizationManager.h"
 #include "purchases/IPurchaseItemStore.h"
+#include "purchases/StorePurchaser.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
@@ -22,7 +23,10 @@ void ShopScreenItemOffer::OnEnable()
     Init();
     if (!mItem)
         return;
-    if (mBought || mItem->IsPurchased() || mItem->EndDate() < eng::Clock::UtcNow()) {
+    // ownership is asked again: an offer paid in an earlier run may have been credited since the
+    // catalogue loaded
+    if (mBought || mItem->IsPurchased() || StorePurchaser::ProductIsPurchased(mItem->StoreID()) ||
+        mItem->EndDate() < eng::Clock::UtcNow()) {
         gameObject()->SetActive(false);
         return;
     }

@@ -54,6 +54,8 @@ protected:
     virtual void Settings()
     {
         eng::PlatformSettings::LoadFile(std::string(SEEKCOZY_CONTENT_DIR) + "/resources/platform.json");
+        // then the data folder's own, as the game reads them at start-up
+        eng::PlatformSettings::LoadFile(mDataDir + "/platform.json");
         for (const auto& [key, value] : mSettings)
             eng::PlatformSettings::ApplyOverride(key, value);
         eng::PlatformSettings::ApplyOverride("store.latency", "0");

@@ -263,9 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ForgeryCase{"SignedByAnotherKey", "store.forge_receipt", "signature"},
                     ForgeryCase{"ForAnotherProduct", "store.forge_receipt", "product"},
                     ForgeryCase{"ForAnotherApp", "store.forge_receipt", "bundle"},
-                    ForgeryCase{"TheGameTrustsAnotherKey", "store.receipt_public_key",
-                                "1111111111111111111111111111111111111111111111111111111111111111"},
-                    ForgeryCase{"TheGameHasNoKey", "store.receipt_public_key", ""}),
+                    ForgeryCase{"TheStoreNamesAnotherApp", "store.bundle_id", "com.example.another_app"}),
     [](const testing::TestParamInfo<ForgeryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StorePurchaserTest, ThePriceReadsErrorUntilTheStoreIsInitialised)

@@ -23,6 +23,8 @@
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreAutoBuyer.h"
+#include "engine/sdk/store/StoreFile.h"
+#include "engine/sdk/store/StoreReceiptIssuer.h"
 #include "engine/sdk/store/StoreHost.h"
 #include "engine/sdk/store/StoreView.h"
 #include "engine/ui/CanvasGroup.h"
@@ -60,7 +62,7 @@ protected:
     {
         // (a settings change derives the ads settings again, so the test's own come last)
         eng::PlatformSettings::LoadFile(std::string(SEEKCOZY_CONTENT_DIR) + "/resources/platform.json");
-        eng::PlatformSettings::ApplyOverride("store.latency", "0.2");
+        eng::PlatformSettings::ApplyOverride("store.latency", storeLatency);
         PrepareSettings();
         eng::PlatformSettings::MutableInternet().probeUrl = server.Url("/");
     }
@@ -133,6 +135,27 @@ protected:
         return false;
     }
 
+    // An entry in the store's own file, as an earlier run of the store would have left it.
+    static void AddPendingToStore(const eng::StoreFile::Pending& pending)
+    {
+        eng::StoreFile file = eng::StoreFile::Load();
+        file.pending.push_back(pending);
+        ASSERT_TRUE(file.Save());
+    }
+    static std::string StoreReceipt(const std::string& product, const std::string& transaction)
+    {
+        return eng::StoreReceiptIssuer(SEEKCOZY_TEST_STORE_SIGNING_SEED)
+            .Issue(product, "com.quillmoss.seekcozy", transaction, 1, eng::StoreReceiptForgery::None);
+    }
+    static int Confirmations(const std::string& product)
+    {
+        int n = 0;
+        for (const auto& call : StoreAgent::Calls())
+            n += call == "ConfirmPendingPurchase(" + product + ")" ? 1 : 0;
+        return n;
+    }
+
+    std::string storeLatency = "0.2";
     testsupport::LocalHttpServer server{200};
 };
 
@@ -411,6 +434,116 @@ TEST_F(PurchasesTest, TheBotBuysACoinPackAndTheAdRemovalThroughTheSheetAndPlaysO
     EXPECT_EQ(interstitialsAfterNoAds, 0);
     EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
     EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_next_level));
+}
+
+TEST_F(PurchasesTest, APackPaidJustBeforeTheAppEndsIsCreditedAtTheNextLaunchAndOnlyOnce)
+{
+    SavedAtLevel(8);
+    LaunchToMenu();
+    OpenShop();
+    const int coins = GlobalGameData::CoinsCount();
+    ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Standard, 1)->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
+    // the store has been told the purchase is complete; the coins are still flying to the panel
+    ASSERT_TRUE(RunUntil([] { return Confirmations("item_2") == 1; }, 5));
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
+    EXPECT_TRUE(Shop()->Busy());
+
+    Relaunch(false);  // the app ends in the flight
+    ASSERT_TRUE(RunUntil([&] { return MenuLive() && GlobalGameData::CoinsCount() == coins + 1200; }, 10));
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    Seconds(1);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins + 1200);
+}
+
+TEST_F(PurchasesTest, AReceiptPutBackIntoTheStoresFileNeverPaysTwiceAndOneItNeverIssuedPaysNothing)
+{
+    SavedAtLevel(3);
+    LaunchToMenu();
+    const int coins = GlobalGameData::CoinsCount();
+    const eng::StoreFile::Pending paid{"item_5", "GPA.scenario-1", StoreReceipt("item_5", "GPA.scenario-1"), ""};
+    AddPendingToStore(paid);
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([&] { return MenuLive() && GlobalGameData::CoinsCount() == coins + 15000; }, 10));
+
+    AddPendingToStore(paid);
+    AddPendingToStore({"item_5", "", "", ""});
+    AddPendingToStore({"item_4", "GPA.made-up", "", ""});
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    Seconds(2);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), coins + 15000);
+    EXPECT_TRUE(eng::StoreFile::Load().pending.empty());
+}
+
+TEST_F(PurchasesTest, ABoughtOfferDoesNotComeBackWhenTheStoreStartsBeforeTheCatalogue)
+{
+    SavedAtLevel(8);
+    LaunchToMenu();
+    OpenShop();
+    ShopScreenItemAbstract* offer = ItemOfType(PurchaseStoreProductTypes::Offer);
+    ASSERT_TRUE(offer && offer->gameObject()->activeSelf());
+    ASSERT_TRUE(Tap(offer->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }, 10));
+    EXPECT_FALSE(offer->gameObject()->activeSelf());
+
+    storeLatency = "0";
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([] { return MenuLive() && StorePurchaser::IsInitialized(); }));
+    OpenShop();
+    offer = ItemOfType(PurchaseStoreProductTypes::Offer);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->gameObject()->activeSelf());
+}
+
+TEST_F(PurchasesTest, AnOfferPaidWhilePendingIsHiddenInTheSessionThatCreditsIt)
+{
+    eng::PlatformSettings::ApplyOverride("store.pending", "true");
+    SavedAtLevel(8);
+    LaunchToMenu();
+    OpenShop();
+    const int coins = GlobalGameData::CoinsCount();
+    ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Offer)->btn.Get()));
+    ASSERT_TRUE(RunUntil(SheetAsks));
+    ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Message; }));
+    ASSERT_TRUE(Tap(Sheet()->okBtn.Get()));
+    ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
+
+    Relaunch(false);
+    ASSERT_TRUE(RunUntil([&] { return MenuLive() && GlobalGameData::CoinsCount() == coins + 3000; }, 10));
+    OpenShop();
+    ShopScreenItemAbstract* offer = ItemOfType(PurchaseStoreProductTypes::Offer);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->gameObject()->activeSelf());
+}
+
+TEST_F(PurchasesTest, AStoreThatCannotStartSaysSoWhereThePricesGoAndShowsThemOnceItStarts)
+{
+    eng::PlatformSettings::ApplyOverride("store.init_failures", "5");
+    SavedAtLevel(3);
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    Seconds(6);  // five attempts, all failing
+    ASSERT_FALSE(StorePurchaser::IsInitialized());
+    OpenShop();
+    Save("shop_store_unavailable");
+    ShopScreenItemAbstract* pack = ItemOfType(PurchaseStoreProductTypes::Standard, 0);
+    ShopScreenItemAbstract* offer = ItemOfType(PurchaseStoreProductTypes::Offer);
+    ASSERT_TRUE(pack && offer);
+    for (ShopScreenItemAbstract* item : {pack, offer}) {
+        EXPECT_EQ(item->priceText->text(), "Store unavailable") << item->id;
+        EXPECT_TRUE(item->priceText->gameObject()->activeInHierarchy()) << item->id;
+    }
+
+    InternetChecker::OnInternetAvailableEvent.Invoke();  // the retry succeeds
+    ASSERT_TRUE(RunUntil([] { return StorePurchaser::IsInitialized(); }));
+    Frames(2);
+    EXPECT_EQ(pack->priceText->text(), "$0.99");
 }
 
 } // namespace

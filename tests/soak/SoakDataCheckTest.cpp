@@ -162,4 +162,128 @@ TEST_F(SoakDataCheckTest, EachBrokenPromiseIsReported)
     }
 }
 
+// The purchase promises: a store that was told has a credit on record, each transaction paid once.
+std::string StoreJson(const std::string& pendingTransaction, std::initializer_list<const char*> orders)
+{
+    std::string out = "{\"format\":\"seekcozy-store\",\"owned\":{},\"pending\":[";
+    if (!pendingTransaction.empty())
+        out += "{\"product\":\"item_2\",\"transaction\":\"" + pendingTransaction + "\",\"receipt\":\"r\"}";
+    out += "],\"orders\":[";
+    bool first = true;
+    for (const char* t : orders) {
+        out += std::string(first ? "" : ",") + "{\"product\":\"item_2\",\"transaction\":\"" + t + "\"}";
+        first = false;
+    }
+    return out + "]}";
+}
+
+std::string LedgerJson(std::initializer_list<const char*> transactions)
+{
+    std::string out = "{\"format\":\"seekcozy-purchase-ledger\",\"entries\":[";
+    int seq = 0;
+    for (const char* t : transactions) {
+        if (seq++ > 0)
+            out += ",";
+        out += "{\"seq\":" + std::to_string(seq) + ",\"transaction\":\"" + t +
+               "\",\"product\":\"item_2\",\"coins\":1200}";
+    }
+    return out + "]}";
+}
+
+std::string PrefsCredited(int creditedUpTo)
+{
+    return "{\"format\":\"seekcozy-prefs\",\"values\":{\"qiullmoss_seekcozy_level\":{\"i\":3},"
+           "\"quillmoss_sessions_counter\":{\"i\":1},\"seekcozy_purchases_credited_seq\":{\"i\":" +
+           std::to_string(creditedUpTo) + "}},\"version\":1}";
+}
+
+std::string CreditLog(const char* transaction)
+{
+    return std::string("2027-01-01 00:00:00.000 I [StorePurchaser::CreditOwedCoins] credited 1200 coins for item_2 "
+                       "transaction ") + transaction + "\n";
+}
+
+TEST_F(SoakDataCheckTest, APaidTransactionMustBeCreditedExactlyOnce)
+{
+    const std::string inapp =
+        "\"type\":\"event\",\"event\":\"game_increase_currency\",\"params\":{\"item_name\":\"inapp_purchase\",\"coins_plus\":1200}";
+    struct Case {
+        const char* what;
+        std::function<void(SoakDataCheckTest&)> state;
+        const char* expected;  // null: all holds
+    };
+    const Case cases[] = {
+        {"paid, recorded and credited", [&](SoakDataCheckTest& t) {
+             t.Write("store.json", StoreJson("", {"GPA.1"}));
+             t.Write("purchase_ledger.json", LedgerJson({"GPA.1"}));
+             t.Write("prefs.json", PrefsCredited(1));
+             t.Write("seekcozy.log", CreditLog("GPA.1"));
+             t.Write(t.Journal(), Line(3, inapp), true);
+         }, nullptr},
+        {"still pending at the store, nothing recorded yet", [](SoakDataCheckTest& t) {
+             t.Write("store.json", StoreJson("GPA.1", {"GPA.1"}));
+         }, nullptr},
+        {"the store was told but no credit is on record", [](SoakDataCheckTest& t) {
+             t.Write("store.json", StoreJson("", {"GPA.1"}));
+         }, "the game has no record of crediting it"},
+        {"paid twice by the log", [](SoakDataCheckTest& t) {
+             t.Write("store.json", StoreJson("", {"GPA.1"}));
+             t.Write("purchase_ledger.json", LedgerJson({"GPA.1"}));
+             t.Write("prefs.json", PrefsCredited(1));
+             t.Write("seekcozy.log", CreditLog("GPA.1") + CreditLog("GPA.1"));
+         }, "transaction GPA.1 was paid twice"},
+        {"more in-app coins in the journal than the ledger paid", [&](SoakDataCheckTest& t) {
+             t.Write("store.json", StoreJson("", {"GPA.1"}));
+             t.Write("purchase_ledger.json", LedgerJson({"GPA.1"}));
+             t.Write("prefs.json", PrefsCredited(1));
+             t.Write(t.Journal(), Line(3, inapp) + Line(4, inapp), true);
+         }, "more than the 1200 the ledger has paid"},
+        {"a transaction twice in the ledger", [](SoakDataCheckTest& t) {
+             t.Write("purchase_ledger.json", LedgerJson({"GPA.1", "GPA.1"}));
+             t.Write("prefs.json", PrefsCredited(2));
+         }, "holds transaction GPA.1 twice"},
+        {"a balance beyond the ledger", [](SoakDataCheckTest& t) {
+             t.Write("purchase_ledger.json", LedgerJson({"GPA.1"}));
+             t.Write("prefs.json", PrefsCredited(4));
+         }, "but the ledger ends at 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(mDir);
+        fs::create_directories(mDir + "/analytics");
+        Write("prefs.json", Prefs(3, 1));
+        Write(Journal(), Line(1, "\"type\":\"session_start\",\"session\":1") + Line(2));
+        SoakDataCheck check(mDir);
+        ASSERT_TRUE(check.Check().empty());
+        c.state(*this);
+        const std::vector<std::string> problems = check.Check();
+        if (!c.expected) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        bool found = false;
+        for (const std::string& p : problems)
+            found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << (problems.empty() ? std::string("no problem reported") : problems.front());
+    }
+}
+
+TEST_F(SoakDataCheckTest, CoinsTheLedgerOwesMustBePaidWithinAFewRuns)
+{
+    Write("prefs.json", PrefsCredited(0));
+    Write("store.json", StoreJson("", {"GPA.1"}));
+    Write("purchase_ledger.json", LedgerJson({"GPA.1"}));
+    SoakDataCheck check(mDir);
+    for (int run = 1; run <= 6; ++run)
+        EXPECT_TRUE(check.Check().empty()) << run;  // a kill before the credit is no fault by itself
+    const std::vector<std::string> problems = check.Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is still not paid"), std::string::npos) << problems[0];
+
+    Write("prefs.json", PrefsCredited(1));
+    EXPECT_TRUE(check.Check().empty());
+    EXPECT_EQ(check.paidTransactions(), 1);
+    EXPECT_EQ(check.creditedTransactions(), 1);
+}
+
 } // namespace

@@ -2,8 +2,9 @@
 
 #include "SoakOptions.h"
 
-// Starts the game headless on autoplay, kills it with SIGKILL after a random 0.2-3 s, starts it
-// again, and checks the data folder after every cycle. True when no cycle found a problem.
+// Starts the game headless on autoplay, kills it with SIGKILL after a random 0.2-3 s (a third of the
+// kills instead right after the store charges a payment, in the coin flight), starts it again, and
+// checks the data folder after every cycle, purchases included. True when no cycle found a problem.
 class KillSoak
 {
 public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -15,6 +16,11 @@ namespace {
 constexpr const char* kLevelKey = "qiullmoss_seekcozy_level";
 constexpr const char* kSessionsKey = "quillmoss_sessions_counter";
 constexpr std::uintmax_t kMaxPrefsBytes = 4 * 1024 * 1024;
+constexpr const char* kCreditedKey = "seekcozy_purchases_credited_seq";
+constexpr const char* kCreditLine = "[StorePurchaser::CreditOwedCoins] credited ";
+// Coins a run owes from the ledger must be paid by then: a run gets to the point of paying them in
+// far less than the shortest run of a kill soak, so this is a few runs, not a guess at timing.
+constexpr int kOwedChecksAllowed = 6;
 
 std::string ReadRange(const std::string& path, int64_t from, int64_t count)
 {
@@ -72,6 +78,7 @@ std::vector<std::string> SoakDataCheck::Check()
             checkJournal(it->path().string(), mJournals[it->path().string()], problems);
     }
     checkPrefs(problems);
+    checkPurchases(problems);
     countRepairs();
     return problems;
 }
@@ -263,7 +270,9 @@ void SoakDataCheck::account(const std::string& path, const json& doc, Journal& j
         const std::string event = doc.value("event", "");
         if (event == "game_increase_currency")
             j.coinsPlus += params.value("coins_plus", int64_t{0});
-        else if (event == "game_decrease_currency")
+        if (event == "game_increase_currency" && params.value("item_name", "") == "inapp_purchase")
+            j.inappCoins += params.value("coins_plus", int64_t{0});
+        if (event == "game_decrease_currency")
             j.coinsMinus += params.value("coins_minus", int64_t{0});
         else if (event == "level_finish" && params.value("result", "") == "win")
             j.maxWonLevel = std::max(j.maxWonLevel, params.value("level", 0));
@@ -284,4 +293,109 @@ void SoakDataCheck::countRepairs()
     for (size_t at = added.find("torn or damaged line"); at != std::string::npos; at = added.find("torn or damaged line", at + 1))
         ++mRepairsLogged;
     mLogSize = size;
+}
+
+void SoakDataCheck::countCreditLines(const std::string& added, std::vector<std::string>& problems)
+{
+    // "... credited 1200 coins for item_2 transaction GPA.1f2e..." once per paid transaction, ever
+    for (size_t at = added.find(kCreditLine); at != std::string::npos; at = added.find(kCreditLine, at + 1)) {
+        const size_t end = added.find('\n', at);
+        if (end == std::string::npos)
+            break; // a line cut by the kill
+        const std::string line = added.substr(at, end - at);
+        const size_t t = line.rfind(" transaction ");
+        if (t == std::string::npos)
+            continue;
+        const std::string transaction = line.substr(t + 13);
+        if (++mCreditLines[transaction] == 2)
+            problems.push_back("transaction " + transaction + " was paid twice");
+    }
+}
+
+void SoakDataCheck::checkPurchases(std::vector<std::string>& problems)
+{
+    const auto readJson = [&](const char* name, json& out) {
+        const std::string path = (fs::path(mDir) / name).string();
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            return false;
+        try {
+            out = json::parse(ReadRange(path, 0, 4 * 1024 * 1024));
+            return true;
+        } catch (const std::exception& e) {
+            problems.push_back(std::string(name) + " does not parse: " + e.what());
+            return false;
+        }
+    };
+    json store, ledgerDoc, prefs;
+    readJson("store.json", store);
+    readJson("purchase_ledger.json", ledgerDoc);
+    readJson("prefs.json", prefs);
+
+    std::set<std::string> pending;
+    if (store.is_object()) {
+        for (const json& p : store.value("pending", json::array()))
+            if (p.is_object())
+                pending.insert(p.value("transaction", ""));
+        for (const json& o : store.value("orders", json::array()))
+            if (o.is_object() && !o.value("transaction", "").empty())
+                mOrders[o.value("transaction", "")] = o.value("product", "");
+    }
+
+    std::map<std::string, std::pair<int64_t, int64_t>> ledger; // transaction -> (seq, coins)
+    int64_t lastSeq = 0;
+    if (ledgerDoc.is_object()) {
+        for (const json& e : ledgerDoc.value("entries", json::array())) {
+            if (!e.is_object())
+                continue;
+            const std::string transaction = e.value("transaction", "");
+            const int64_t seq = e.value("seq", int64_t{0});
+            if (!ledger.emplace(transaction, std::make_pair(seq, e.value("coins", int64_t{0}))).second)
+                problems.push_back("the purchase ledger holds transaction " + transaction + " twice");
+            if (seq <= lastSeq)
+                problems.push_back("the purchase ledger's numbers go back at " + std::to_string(seq));
+            lastSeq = std::max(lastSeq, seq);
+        }
+    }
+    int64_t creditedUpTo = 0;
+    if (prefs.is_object() && prefs.contains("values") && prefs["values"].is_object()) {
+        const json& values = prefs["values"];
+        if (const auto v = values.find(kCreditedKey); v != values.end() && v->is_object() && v->contains("i") &&
+                                                      (*v)["i"].is_number_integer())
+            creditedUpTo = (*v)["i"].get<int64_t>();
+    }
+    if (creditedUpTo > lastSeq)
+        problems.push_back("the balance holds ledger entries up to " + std::to_string(creditedUpTo) +
+                           " but the ledger ends at " + std::to_string(lastSeq));
+
+    // A payment the store no longer offers was confirmed: its credit must be on record.
+    for (const auto& [transaction, product] : mOrders)
+        if (!pending.count(transaction) && !ledger.count(transaction))
+            problems.push_back("the store was told that " + product + " transaction " + transaction +
+                               " is complete, but the game has no record of crediting it");
+
+    int64_t paidCoins = 0;
+    mCredited = 0;
+    for (const auto& [transaction, entry] : ledger) {
+        if (entry.first <= creditedUpTo) {
+            paidCoins += entry.second;
+            ++mCredited;
+            mOwedFor.erase(transaction);
+        } else if (++mOwedFor[transaction] > kOwedChecksAllowed) {
+            problems.push_back("transaction " + transaction + " has been owed for " +
+                               std::to_string(mOwedFor[transaction]) + " runs and is still not paid");
+        }
+    }
+    for (const auto& [path, j] : mJournals)
+        if (j.inappCoins > paidCoins)
+            problems.push_back(path + " reports " + std::to_string(j.inappCoins) +
+                               " in-app coins credited, more than the " + std::to_string(paidCoins) +
+                               " the ledger has paid: a transaction was paid twice");
+
+    // the log's account of each payment (read since the last check)
+    const std::string path = (fs::path(mDir) / "seekcozy.log").string();
+    std::error_code ec;
+    const int64_t size = static_cast<int64_t>(fs::file_size(path, ec));
+    if (!ec && size >= mLogSize)
+        countCreditLines(ReadRange(path, mLogSize, size - mLogSize), problems);
 }

@@ -47,6 +47,7 @@ struct Store {
     int initAttempts = 0;
     std::vector<StoreProduct> products;
     StoreAgent::SheetState sheet;
+    bool recordsLost = false;
     bool failureAfterMessage = false;
     StorePurchaseFailureReason messageFailure = StorePurchaseFailureReason::Unknown;
 };
@@ -122,13 +123,28 @@ std::string bundleId()
     return configured.empty() ? Application::identifier() : configured;
 }
 
+#ifndef SEEKCOZY_STORE_SIGNING_SEED
+#define SEEKCOZY_STORE_SIGNING_SEED ""
+#endif
+
+// The store's signing key is the store's own: it comes with the build of the stand-in, not from any
+// settings file a data folder could hold.
+const StoreReceiptIssuer& issuer()
+{
+    static const StoreReceiptIssuer i(SEEKCOZY_STORE_SIGNING_SEED);
+    return i;
+}
+
 std::string issueReceipt(const std::string& productId, const std::string& transactionId)
 {
-    const StoreReceiptIssuer issuer(PlatformSettings::GetString("store.signing_seed", ""));
-    if (!issuer.HasKey())
-        Log::Warning("[StoreAgent] store.signing_seed is missing or malformed; receipts carry no valid signature");
     const StoreReceiptForgery forgery = StoreReceiptForgeryFromName(PlatformSettings::GetString("store.forge_receipt", ""));
-    return issuer.Issue(productId, bundleId(), transactionId, Clock::UtcNow().Ticks(), forgery);
+    return issuer().Issue(productId, bundleId(), transactionId, Clock::UtcNow().Ticks(), forgery);
+}
+
+// What the store seals when it holds a payment as pending: a record nobody else can have written.
+std::string pendingRecord(const std::string& productId, const std::string& transactionId)
+{
+    return "pending\n" + productId + "\n" + transactionId + "\n" + bundleId();
 }
 
 void deliverPurchase(const std::string& productId)
@@ -173,7 +189,8 @@ void completePayment(const std::string& productId)
     StoreFile file = StoreFile::Load();
     if (p->type == StoreProductType::NonConsumable)
         file.owned[productId] = p->receipt;
-    file.pending.push_back({productId, p->transactionId, p->receipt});
+    file.pending.push_back({productId, p->transactionId, p->receipt, ""});
+    file.AddOrder(productId, p->transactionId);
     file.Save();
     Log::Info("[StoreAgent] purchase of " + productId + " completed, receipt #" +
               StoreReceiptValidator::ShortHash(p->receipt));
@@ -184,6 +201,12 @@ void finishInitialisation(const std::vector<StoreProductDefinition>& definitions
 {
     Store& s = st();
     s.initialising = false;
+    if (!issuer().HasKey()) {
+        Log::Warning("[StoreAgent] this build carries no store signing key; the store cannot start");
+        if (s.listener)
+            s.listener->OnInitializeFailed(StoreInitFailureReason::AppNotKnown);
+        return;
+    }
     if (PlatformSettings::Offline() || s.initAttempts <= static_cast<int>(PlatformSettings::GetNumber("store.init_failures", 0))) {
         if (s.listener)
             s.listener->OnInitializeFailed(StoreInitFailureReason::PurchasingUnavailable);
@@ -191,6 +214,7 @@ void finishInitialisation(const std::vector<StoreProductDefinition>& definitions
     }
     const auto catalogue = readCatalogue();
     StoreFile file = StoreFile::Load();
+    s.recordsLost = file.damaged;
     s.products.clear();
     for (const StoreProductDefinition& d : definitions) {
         auto it = catalogue.find(d.id);
@@ -220,26 +244,46 @@ void finishInitialisation(const std::vector<StoreProductDefinition>& definitions
 
     // Purchases of earlier runs: a payment that was pending completes now, and whatever the game did
     // not confirm is offered again.
+    // A pending record counts only when it carries the store's own seal: an entry that someone wrote
+    // into the file was never a payment.
     bool changed = false;
+    std::vector<StoreFile::Pending> offered;
     for (StoreFile::Pending& pending : file.pending) {
         StoreProduct* p = findMutable(pending.productId);
         if (!p)
             continue;
         if (pending.receipt.empty()) {
-            pending.transactionId = StoreReceiptIssuer::NewTransactionId();
+            if (pending.transactionId.empty() ||
+                !issuer().SealHolds(pendingRecord(pending.productId, pending.transactionId), pending.seal)) {
+                Log::Warning("[StoreAgent] a pending payment for " + pending.productId +
+                             " that this store never recorded is dropped");
+                pending.productId.clear();
+                changed = true;
+                continue;
+            }
             pending.receipt = issueReceipt(pending.productId, pending.transactionId);
+            pending.seal.clear();
             if (p->type == StoreProductType::NonConsumable)
                 file.owned[pending.productId] = pending.receipt;
+            file.AddOrder(pending.productId, pending.transactionId);
             changed = true;
         }
-        p->hasReceipt = true;
-        p->receipt = pending.receipt;
-        p->transactionId = pending.transactionId;
+        offered.push_back(pending);
     }
+    std::erase_if(file.pending, [](const StoreFile::Pending& p) { return p.productId.empty(); });
     if (changed)
         file.Save();
-    for (const StoreFile::Pending& pending : file.pending)
-        schedule(0, [id = pending.productId] { deliverPurchase(id); });
+    // Each is offered with its own receipt, so two payments for one product are two purchases.
+    for (const StoreFile::Pending& pending : offered)
+        schedule(0, [pending] {
+            StoreProduct* p = findMutable(pending.productId);
+            if (!p)
+                return;
+            p->hasReceipt = true;
+            p->receipt = pending.receipt;
+            p->transactionId = pending.transactionId;
+            deliverPurchase(pending.productId);
+        });
 }
 
 }  // namespace
@@ -271,6 +315,11 @@ void StoreAgent::RemoveListener(IStoreListener* listener)
 bool StoreAgent::Initialised()
 {
     return st().initialised;
+}
+
+bool StoreAgent::RecordsLost()
+{
+    return st().recordsLost;
 }
 
 const StoreProduct* StoreAgent::FindProduct(const std::string& id)
@@ -315,7 +364,8 @@ void StoreAgent::UserBuy()
             return showMessage("Your payment was declined.", true, StorePurchaseFailureReason::PaymentDeclined);
         if (PlatformSettings::GetBool("store.pending", false)) {
             StoreFile file = StoreFile::Load();
-            file.pending.push_back({id, "", ""});
+            const std::string transactionId = StoreReceiptIssuer::NewTransactionId();
+            file.pending.push_back({id, transactionId, "", issuer().Seal(pendingRecord(id, transactionId))});
             file.Save();
             return showMessage("Payment pending. Your purchase completes once the payment is approved.", true,
                                StorePurchaseFailureReason::PaymentPending);
@@ -360,12 +410,21 @@ void StoreAgent::ConfirmPendingPurchase(const std::string& productId)
 {
     st().calls.push_back("ConfirmPendingPurchase(" + productId + ")");
     StoreFile file = StoreFile::Load();
-    const auto before = file.pending.size();
-    std::erase_if(file.pending,
-                  [&](const StoreFile::Pending& p) { return p.productId == productId && !p.receipt.empty(); });
-    if (file.pending.size() != before)
+    // The purchase just offered is the one confirmed: its own transaction when the store knows it.
+    StoreProduct* product = findMutable(productId);
+    const std::string transactionId = product ? product->transactionId : std::string();
+    auto match = std::find_if(file.pending.begin(), file.pending.end(), [&](const StoreFile::Pending& p) {
+        return p.productId == productId && !p.receipt.empty() && p.transactionId == transactionId;
+    });
+    if (match == file.pending.end())
+        match = std::find_if(file.pending.begin(), file.pending.end(), [&](const StoreFile::Pending& p) {
+            return p.productId == productId && !p.receipt.empty();
+        });
+    if (match != file.pending.end()) {
+        file.pending.erase(match);
         file.Save();
-    if (StoreProduct* p = findMutable(productId); p && p->type == StoreProductType::Consumable) {
+    }
+    if (StoreProduct* p = product; p && p->type == StoreProductType::Consumable) {
         p->hasReceipt = false;
         p->receipt.clear();
         p->transactionId.clear();

@@ -18,7 +18,9 @@ class IStoreListener;
 //   network_error    every payment fails for the network (as does every call while offline)
 //   pending          payments stay pending and complete at the next launch
 //   forge_receipt    "signature", "product" or "bundle": receipts the game must refuse
-//   signing_seed     the store's Ed25519 key seed (hex); bundle_id the app the receipts name
+//   bundle_id        the app the receipts name (default: the app's own identifier)
+// Its signing key is not a setting: it comes with the build of the stand-in (desktop only), as a real
+// store's key stays on the store's side. A build without it has a store that cannot start.
 //   products         { "<id>": { "title", "price", "currency", "price_text", "available" } }
 // A purchase opens a sheet that the engine draws over everything (StoreView); the player's Buy or
 // Cancel decides it. Every callback reaches the listener on the main thread, from Update().
@@ -28,6 +30,9 @@ public:
     // A listener that goes away stops receiving callbacks.
     static void RemoveListener(IStoreListener* listener);
     static bool Initialised();
+    // The store found its records file but could not read it (moved aside): what it says it does not
+    // own is then not known, only forgotten.
+    static bool RecordsLost();
     static const StoreProduct* FindProduct(const std::string& id);
     static const std::vector<StoreProduct>& Products();
 

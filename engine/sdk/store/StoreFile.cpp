@@ -46,13 +46,16 @@ StoreFile StoreFile::Load()
     std::string error;
     const std::optional<std::string> body = BoundedFile::ReadText(path, kMaxBytes, &error);
     if (!body) {
-        if (error.rfind("not found", 0) != 0)
+        if (error.rfind("not found", 0) != 0) {
             moveAside(path, error);
+            out.damaged = true;
+        }
         return out;
     }
     const nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || text(doc, "format") != kFormat) {
         moveAside(path, "not a store file");
+        out.damaged = true;
         return out;
     }
     if (auto it = doc.find("owned"); it != doc.end() && it->is_object()) {
@@ -69,10 +72,30 @@ StoreFile StoreFile::Load()
                 Log::Warning("[StoreFile::Load] skipped a damaged pending entry");
                 continue;
             }
-            out.pending.push_back({text(p, "product"), text(p, "transaction"), text(p, "receipt")});
+            if (out.pending.size() >= kMaxPending) {
+                Log::Warning("[StoreFile::Load] more than " + std::to_string(kMaxPending) + " pending entries; the rest are left out");
+                break;
+            }
+            out.pending.push_back({text(p, "product"), text(p, "transaction"), text(p, "receipt"), text(p, "seal")});
+        }
+    }
+    if (auto it = doc.find("orders"); it != doc.end() && it->is_array()) {
+        for (const auto& o : *it) {
+            if (!o.is_object() || text(o, "product").empty() || text(o, "transaction").empty()) {
+                Log::Warning("[StoreFile::Load] skipped a damaged order entry");
+                continue;
+            }
+            out.AddOrder(text(o, "product"), text(o, "transaction"));
         }
     }
     return out;
+}
+
+void StoreFile::AddOrder(const std::string& productId, const std::string& transactionId)
+{
+    orders.push_back({productId, transactionId});
+    if (orders.size() > kMaxOrders)
+        orders.erase(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(orders.size() - kMaxOrders));
 }
 
 bool StoreFile::Save() const
@@ -82,7 +105,11 @@ bool StoreFile::Save() const
     for (const auto& [id, receipt] : owned)
         doc["owned"][id] = receipt;
     for (const Pending& p : pending)
-        doc["pending"].push_back({{"product", p.productId}, {"transaction", p.transactionId}, {"receipt", p.receipt}});
+        doc["pending"].push_back(
+            {{"product", p.productId}, {"transaction", p.transactionId}, {"receipt", p.receipt}, {"seal", p.seal}});
+    doc["orders"] = nlohmann::json::array();
+    for (const Order& o : orders)
+        doc["orders"].push_back({{"product", o.productId}, {"transaction", o.transactionId}});
     std::string error;
     if (!AtomicFile::Write(Path(), doc.dump(1) + "\n", &error)) {
         Log::Error("[StoreFile::Save] " + error);

@@ -45,8 +45,7 @@ StoreReceiptIssuer::StoreReceiptIssuer(const std::string& signingSeedHex)
         sodium_hex2bin(seed, sizeof seed, signingSeedHex.data(), signingSeedHex.size(), nullptr, &len, nullptr) != 0 ||
         len != sizeof seed)
         return;
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-    mHasKey = crypto_sign_seed_keypair(pk, mSecret, seed) == 0;
+    mHasKey = crypto_sign_seed_keypair(mPublic, mSecret, seed) == 0;
     sodium_memzero(seed, sizeof seed);
 }
 
@@ -80,6 +79,29 @@ std::string StoreReceiptIssuer::Issue(const std::string& productId, const std::s
         {"signature", toBase64(signature, sizeof signature)},
     };
     return receipt.dump();
+}
+
+std::string StoreReceiptIssuer::Seal(const std::string& text) const
+{
+    if (!mHasKey)
+        return {};
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(text.data()), text.size(), mSecret);
+    return toBase64(signature, sizeof signature);
+}
+
+bool StoreReceiptIssuer::SealHolds(const std::string& text, const std::string& seal) const
+{
+    if (!mHasKey || seal.empty() || seal.size() > 256)
+        return false;
+    std::vector<unsigned char> signature(seal.size(), 0);
+    size_t len = 0;
+    if (sodium_base642bin(signature.data(), signature.size(), seal.data(), seal.size(), nullptr, &len, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        len != crypto_sign_BYTES)
+        return false;
+    return crypto_sign_verify_detached(signature.data(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                       mPublic) == 0;
 }
 
 std::string StoreReceiptIssuer::NewTransactionId()

@@ -11,7 +11,7 @@ enum class StoreReceiptForgery { None, Signature, Product, Bundle };
 StoreReceiptForgery StoreReceiptForgeryFromName(const std::string& name);
 
 // Makes the receipts of the local store: the payload signed with the store's Ed25519 key, whose seed
-// comes from the settings (store.signing_seed, 64 hex characters).
+// (64 hex characters) the stand-in store takes from the build, never from settings or content.
 class StoreReceiptIssuer {
 public:
     explicit StoreReceiptIssuer(const std::string& signingSeedHex);
@@ -23,8 +23,14 @@ public:
 
     static std::string NewTransactionId();
 
+    // The store's own mark on a record it keeps between launches (a payment it holds as pending), so a
+    // record that someone else wrote into its file is known for what it is. Empty without a key.
+    std::string Seal(const std::string& text) const;
+    bool SealHolds(const std::string& text, const std::string& seal) const;
+
 private:
     unsigned char mSecret[64] = {};
+    unsigned char mPublic[32] = {};
     bool mHasKey = false;
 };
 

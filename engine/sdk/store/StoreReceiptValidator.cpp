@@ -18,6 +18,8 @@ bool ready()
 
 bool fromBase64(const std::string& text, std::vector<unsigned char>& out)
 {
+    if (text.empty())
+        return false;  // nothing to decode (and no buffer to decode into)
     out.assign(text.size(), 0);
     size_t len = 0;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr,

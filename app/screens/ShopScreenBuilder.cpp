@@ -81,7 +81,7 @@ TextLabel* labelOf(Button* button)
     return button->GetComponent<RectTransform>()->Find("Label")->gameObject()->GetComponent<TextLabel>();
 }
 
-// A price, or "Store unavailable" in its place: one line that shrinks to the button, never two.
+// A price on one line that shrinks to the button (the shop lets "Store unavailable" wrap to two).
 TextLabel* priceLabelOf(Button* button)
 {
     TextLabel* label = labelOf(button);

@@ -57,6 +57,8 @@ void ShopScreenItemAbstract::showPrice()
     const std::string price = StorePurchaser::GetProductMetadataForBundlePriceString(mItem->StoreID());
     // the store's "[error]" is no text for a player: the price's place says why there is none
     mPriceMissing = price == "[error]";
+    // A price stays on one line; the notice may take two rather than shrink below a readable size.
+    priceText->wrap = mPriceMissing;
     priceText->SetText(mPriceMissing ? LocalizationManager::GetLocaByKey("key_shop_store_unavailable") : price);
 }
 

@@ -48,6 +48,7 @@ public:
     std::function<void()> mOnShowComplete;
     eng::Tween mSeq;
     bool mAdShowed = false;
+    bool mBackPending = false;
     bool mOptionsShowed = false;
 
     StartPauseScreen();

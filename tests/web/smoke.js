@@ -198,7 +198,8 @@ async function main() {
     check(gameBytes <= FIRST_VISIT_GOAL, `first visit within ${FIRST_VISIT_GOAL / 1048576} MB`);
     const bar = await page.evaluate(() => window.__bar || []);
     const rising = bar.every((v, i) => i === 0 || v >= bar[i - 1]);
-    check(bar.length >= 5 && rising && bar[bar.length - 1] === 100 && new Set(bar).size >= 5,
+    // It moves while the bytes come in (below 85 %), not only at the end.
+    check(bar.filter((v) => v > 0 && v < 85).length >= 5 && rising && bar[bar.length - 1] === 100,
       `the loading bar moved: ${bar.length} steps, ${[...new Set(bar)].slice(0, 12).join(', ')}… up to ${bar[bar.length - 1]} %`);
     const a11y = await page.evaluate(() => {
       const c = document.getElementById('canvas');

@@ -14,7 +14,8 @@
 //     level whose bundle is not in the offline copy asks for the network instead of calling the
 //     game damaged
 //   7 on a phone with a notch and a home bar (emulated safe-area insets) the HUD keeps clear of them
-//   8 on a desktop viewport a mouse click finds an object
+//   8 on a desktop viewport a mouse click finds an object; a browser storage that is full is told to
+//     the player and play goes on
 // Usage: node tests/web/smoke.js [SITE_DIR] [OUT_DIR]   (defaults build-web, build-web-smoke)
 'use strict';
 const fs = require('fs');
@@ -424,6 +425,21 @@ async function main() {
       const context = await browser.createBrowserContext();
       const desk = await context.newPage();
       await desk.setViewport({ width: 1280, height: 800 });
+      // This browser's storage is full: the quick copy of the saved data cannot be written.
+      await desk.evaluateOnNewDocument(() => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (String(key).startsWith('seekcozy:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return setItem.call(this, key, value);
+        };
+        // What the page's notice line has said.
+        window.__notices = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const n = document.getElementById('notice');
+          if (n) new MutationObserver(() => { if (n.style.display === 'block') window.__notices.push(n.textContent); })
+            .observe(n, { attributes: true, attributeFilter: ['style'] });
+        });
+      });
       desk.on('console', (m) => log.push(m.text()));
       await desk.goto(`http://127.0.0.1:${port2}/`, { waitUntil: 'load' });
       let d = await waitFor(desk, 'level 1 opens on a desktop browser', (st) => st.screen === 'level' && st.hand && st.item, 90);
@@ -437,6 +453,8 @@ async function main() {
         await desk.mouse.up();
         d = await waitFor(desk, `a mouse click on "${target}" finds it`, (st) => Array.isArray(st.items) && !st.items.includes(target), 10);
         if (d) check(d.width < d.height, `a click found "${target}"; the canvas is a ${d.width}×${d.height} portrait column`);
+        const notice = (await desk.evaluate(() => window.__notices || [])).join(' | ');
+        check(/no room left/.test(notice) && !!d, `with the storage full the player is told ("${notice}") and play goes on`);
         await sleep(800);
         await shot(desk, 'desktop-mouse');
       }

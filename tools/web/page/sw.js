@@ -73,7 +73,10 @@ self.addEventListener('fetch', (event) => {
       // Offline, the fetch fails and the page hears of a network error (never a made-up answer), so
       // the game asks for the network instead of calling its files damaged.
       return fetch(request).then((response) => {
-        if (response.ok && bundle) event.waitUntil(putBundle(cache, request, response.clone()));
+        if (response.ok && bundle) {
+          event.waitUntil(putBundle(cache, request, response.clone())
+            .catch((e) => console.warn(`seekcozy sw: bundle not kept for offline play: ${e}`)));
+        }
         return response;
       });
     })));

@@ -76,14 +76,23 @@ fs.writeFileSync(path.join(site, 'sw.js'), sw);
 
 // Precompressed copies (name.br, name.gz) beside every file that shrinks by at least 5 %, for
 // tools/web/serve.js and any static host that serves them (Content-Encoding); kept while newer
-// than their file. Scene bundles are zips of pictures and mostly do not shrink.
+// than their file. Pictures and scene bundles (zips of pictures) are compressed already and left as they are.
 const zlib = require('zlib');
 const util = require('util');
 const brotli = util.promisify(zlib.brotliCompress);
 const gzip = util.promisify(zlib.gzip);
+function compressedAlready(file) {
+  if (file.endsWith('.png')) return true;
+  const head = Buffer.alloc(4);
+  const fd = fs.openSync(file, 'r');
+  try { fs.readSync(fd, head, 0, 4, 0); } finally { fs.closeSync(fd); }
+  return head.equals(Buffer.from([0x50, 0x4b, 0x03, 0x04]));
+}
+
 async function precompress(rel) {
   const file = path.join(site, rel);
   const st = fs.statSync(file);
+  if (compressedAlready(file)) return st.size;
   let bytes = null;
   let sent = st.size;
   for (const [ext, pack] of [['.br', (b) => brotli(b, { params: {

@@ -48,6 +48,10 @@ EM_JS(void, seekcozy_web_listen_page, (), {
             history.pushState({ seekcozy: true }, "");
             _seekcozy_web_back();
         });
+        // Come back to from the browser's history after leaving: our entry is put back.
+        window.addEventListener("pageshow", function(e) {
+            if (e.persisted && !(history.state && history.state.seekcozy)) history.pushState({ seekcozy: true }, "");
+        });
     }
     window.addEventListener("pagehide", function() { _seekcozy_web_page_hidden(); });
 });

@@ -15,7 +15,7 @@
 //     game damaged
 //   7 on a phone with a notch and a home bar (emulated safe-area insets) the HUD keeps clear of them
 //   8 on a desktop viewport a mouse click finds an object; a browser storage that is full is told to
-//     the player and play goes on
+//     the player and play goes on; on a connection that saves data no bundles are fetched ahead
 // Usage: node tests/web/smoke.js [SITE_DIR] [OUT_DIR]   (defaults build-web, build-web-smoke)
 'use strict';
 const fs = require('fs');
@@ -41,6 +41,8 @@ fs.mkdirSync(out, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const failures = [];
 let step = 0;
+// The console's level of each line and the level the game's log gave it ("I ", "W ", ...).
+const consoleLevels = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
@@ -65,7 +67,10 @@ async function launch(profile) {
 async function openPage(browser, log) {
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  page.on('console', (m) => log.push(m.text()));
+  page.on('console', (m) => {
+    log.push(m.text());
+    consoleLevels.push([m.type(), m.text().slice(0, 2)]);
+  });
   page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
   return page;
 }
@@ -215,6 +220,13 @@ async function main() {
     check(a11y.lang === 'en', `<html lang="${a11y.lang}"> follows the game's language (English)`);
     check(!/user-scalable\s*=\s*no|maximum-scale\s*=\s*1(\D|$)/.test(a11y.viewport) && a11y.touch === 'none' && a11y.bodyTouch !== 'none',
       `the page may be zoomed ("${a11y.viewport}"); the canvas keeps its touches (touch-action ${a11y.touch})`);
+
+    // The game's log lines reach the console at their own level.
+    const wanted = { 'D ': 'debug', 'I ': 'info', 'W ': 'warn', 'E ': 'error' };
+    const tagged = consoleLevels.filter(([, tag]) => wanted[tag]);
+    const wrong = tagged.filter(([type, tag]) => wanted[tag] !== type);
+    check(tagged.some(([, t]) => t === 'I ') && tagged.some(([, t]) => t === 'W ') && wrong.length === 0,
+      `console levels follow the log's: ${tagged.length} lines, ${wrong.length} at another level`);
 
     s = await waitFor(page, 'a first visit opens level 1', (st) => st.screen === 'level' && st.item, 90);
     if (!s) return;
@@ -425,8 +437,10 @@ async function main() {
       const context = await browser.createBrowserContext();
       const desk = await context.newPage();
       await desk.setViewport({ width: 1280, height: 800 });
-      // This browser's storage is full: the quick copy of the saved data cannot be written.
+      // This browser's storage is full: the quick copy of the saved data cannot be written. And its
+      // connection saves data: no bundles are fetched ahead.
       await desk.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'connection', { value: { saveData: true }, configurable: true });
         const setItem = Storage.prototype.setItem;
         Storage.prototype.setItem = function (key, value) {
           if (String(key).startsWith('seekcozy:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
@@ -455,6 +469,10 @@ async function main() {
         if (d) check(d.width < d.height, `a click found "${target}"; the canvas is a ${d.width}×${d.height} portrait column`);
         const notice = (await desk.evaluate(() => window.__notices || [])).join(' | ');
         check(/no room left/.test(notice) && !!d, `with the storage full the player is told ("${notice}") and play goes on`);
+        const ready = await desk.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active));
+        await sleep(6000);
+        const ahead = await cachedBundles(desk);
+        check(ready && ahead.length <= 1, `on a connection that saves data nothing is fetched ahead (${ahead.length} bundles kept)`);
         await sleep(800);
         await shot(desk, 'desktop-mouse');
       }

@@ -44,6 +44,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -447,12 +448,19 @@ LevelHudBuilder::Hud LevelHudBuilder::Build(Transform* parent, Transform* world)
     root->gameObject()->AddComponent<CanvasScaler>();
     hud.canvas->Refresh();
 
-    RectTransform* middle = Ui("MiddleContainer", root);
+    // The bars and the items panel keep clear of a phone's notch and home bar; the picture, the
+    // icons over it and the tutorial's layer still fill the screen.
+    RectTransform* safe = Ui("SafeArea", root);
+    Stretch(safe);
+    safe->gameObject()->AddComponent<SafeAreaFitter>();
+    hud.safeArea = safe;
+
+    RectTransform* middle = Ui("MiddleContainer", safe);
     Place(middle, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {0, -440});
     hud.middleContainer = middle;
 
-    BuildTopBar(hud, root);
-    BuildBottomBar(hud, root);
+    BuildTopBar(hud, safe);
+    BuildBottomBar(hud, safe);
     hud.bottomBand->stretchedAbove.emplace_back(middle);
     BuildZoomReadouts(hud, middle);
     hud.successIcons = BuildSuccessIcons(root);

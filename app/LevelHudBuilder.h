@@ -43,6 +43,8 @@ public:
         eng::RectTransform* bottomContainer = nullptr;
         BannerSafeArea* bottomBand = nullptr; // holds the bottom container above a banner ad
         eng::RectTransform* middleContainer = nullptr;
+        // What the bars sit in: the screen less the safe area's insets.
+        eng::RectTransform* safeArea = nullptr;
         eng::GameObject* timerPanel = nullptr;
         TimerText* timer = nullptr;
         ComboIndicator* combo = nullptr;

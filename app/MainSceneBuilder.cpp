@@ -68,6 +68,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutMirror.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 
 using namespace eng;
 
@@ -189,8 +190,11 @@ GameObject* MainSceneBuilder::BuildMainScene()
     FinishScreen* finish = BuildFinishScreen(screens, nullptr);
     FinishScreenV2* finishV2 = BuildFinishScreenV2(screens, nullptr);
     RateGameScreen* rate = BuildRateGameScreen(screens);
-    LifePanel* lifePanel = BuildLifePanel(screens);
-    CoinsPanel* coinsPanel = BuildCoinsPanel(screens);
+    RectTransform* panelsArea = screenkit::Ui("PanelsSafeArea", screens);
+    screenkit::Stretch(panelsArea);
+    panelsArea->gameObject()->AddComponent<SafeAreaFitter>();
+    LifePanel* lifePanel = BuildLifePanel(panelsArea);
+    CoinsPanel* coinsPanel = BuildCoinsPanel(panelsArea);
     RectTransform* flyLayer = screenkit::Ui("FlyingObjects", screens);
     screenkit::Stretch(flyLayer);
     finish->flyParent = flyLayer;

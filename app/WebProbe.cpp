@@ -10,6 +10,7 @@
 #include "ui/BaseScreen.h"
 #include "ui/StartPauseScreen.h"
 #include "ui/UIManager.h"
+#include "game/ItemsContainer.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -45,6 +47,22 @@ bool RectPoint(const RectTransform* rt, nlohmann::json& out)
     rt->GetWorldCorners(corners);
     const Vector2 p = canvas->CanvasToScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     out = PagePoint(p.x, p.y);
+    return true;
+}
+
+// A UI rectangle as the page sees it: left, top, width and height in canvas pixels.
+bool PageRect(const RectTransform* rt, nlohmann::json& out)
+{
+    const Canvas* canvas = rt && rt->gameObject()->activeInHierarchy() ? rt->gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas)
+        return false;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    const Vector2 lo = canvas->CanvasToScreen({corners[0].x, corners[0].y});
+    const Vector2 hi = canvas->CanvasToScreen({corners[2].x, corners[2].y});
+    const float h = static_cast<float>(Screen::height());
+    out = {{"x", static_cast<int>(lo.x + 0.5f)}, {"y", static_cast<int>(h - hi.y + 0.5f)},
+           {"w", static_cast<int>(hi.x - lo.x + 0.5f)}, {"h", static_cast<int>(hi.y - lo.y + 0.5f)}};
     return true;
 }
 
@@ -111,6 +129,24 @@ std::string WebProbe::StateJson()
         if (hand && hand->gameObject()->activeInHierarchy() && hand->handRT &&
             hand->handRT->gameObject()->activeInHierarchy() && RectPoint(hand->handRT.Get(), handPoint))
             state["hand"] = handPoint;
+    }
+    // The top popup (its object's name), the safe area's insets and where the HUD's bars and the
+    // items panel are, for a test that checks them against the phone's edges.
+    if (!BaseScreen::s_ActivePopups.empty() && BaseScreen::s_ActivePopups.back())
+        state["popup"] = BaseScreen::s_ActivePopups.back()->gameObject()->name();
+    const SafeArea::Insets insets = SafeArea::Current();
+    state["safe"] = {{"left", insets.left}, {"top", insets.top}, {"right", insets.right}, {"bottom", insets.bottom}};
+    if (UIManager* ui = UIManager::instance) {
+        nlohmann::json hud = nlohmann::json::object();
+        nlohmann::json rect;
+        if (PageRect(ui->mainUITopContainer.Get(), rect))
+            hud["top"] = rect;
+        if (PageRect(ui->mainUIBottomContainer.Get(), rect))
+            hud["bottom"] = rect;
+        if (ItemsContainer* items = ui->itemsPreviewContainer.Get();
+            items && PageRect(items->gameObject()->GetComponent<RectTransform>(), rect))
+            hud["items"] = rect;
+        state["hud"] = hud;
     }
     state["frames"] = s_frames;
     state["frameMs"] = s_frames > 0 ? s_frameMsTotal / static_cast<double>(s_frames) : 0.0;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "WebPageBridge.h"
 #include "WebProbe.h"
 #endif
 
@@ -51,9 +52,11 @@ int main(int argc, char** argv)
     static std::unique_ptr<App> app = App::Start(options, exitCode);
     if (!app)
         return exitCode;
+    WebPageBridge::Attach();
     emscripten_set_main_loop([] {
         const double start = emscripten_get_now();
         const bool goOn = app->Step();
+        WebPageBridge::Frame();
         WebProbe::RecordFrame(emscripten_get_now() - start);
         if (!goOn) {
             emscripten_cancel_main_loop();

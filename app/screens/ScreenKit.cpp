@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
@@ -210,7 +211,11 @@ Frame MakeFrame(const char* name, Transform* parent, Vector2 windowSize, const s
     f.fader->raycastTarget = true; // the level behind does not take taps
 
     // the window sits below the lives and coins panels and shrinks on the short screens
-    RectTransform* holder = Ui("WindowHolder", root);
+    // ...and inside the safe area (the fader still dims the whole screen)
+    RectTransform* safe = Ui("SafeArea", root);
+    Stretch(safe);
+    safe->gameObject()->AddComponent<SafeAreaFitter>();
+    RectTransform* holder = Ui("WindowHolder", safe);
     Stretch(holder);
     FitBelowPanels(holder, extraShrink);
     Image* window = Img("Window", holder, "panel.png", {48, 48, 48, 48});

@@ -289,9 +289,24 @@ eng::Task MainController::mainTask()
         auto levelReady = std::make_shared<bool>(false);
         if (HOGamePlayController* gameplay = gamePlayController.Get())
             gameplay->Init(needRestore, [levelReady] { *levelReady = true; });
+        const bool restoreWanted = needRestore;
         needRestore = false;
         while (!*levelReady)
             co_await eng::NextFrame();
+        if (HOGamePlayController* gameplay = gamePlayController.Get();
+            gameplay && gameplay->LoadFailed() && gameplay->LoadUnreachable()) {
+            // The level's picture needs the network: the player is asked for it, and the same level
+            // (with its saved progress) is set up again once a check finds it.
+            if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
+                preloader->Hide(nullptr);
+            auto online = std::make_shared<bool>(false);
+            UIManager::ShowNoInternetRetryScreen([online] { *online = true; });
+            while (!*online)
+                co_await eng::NextFrame();
+            needRestore = restoreWanted;
+            mNeedShowStartScreen = false;
+            continue;
+        }
         if (HOGamePlayController* gameplay = gamePlayController.Get(); gameplay && gameplay->LoadFailed()) {
             // No level could be set up: say so, then back to the start screen, whose Play tries again.
             if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())

@@ -42,21 +42,31 @@ std::string ScratchFileFor(const std::string& url)
 void SourceLoader::LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
                                    AssetCallback callback)
 {
+    LoadAssetBundle(url, assetName, onErrorRepeatLoad,
+                    ResultCallback([callback = std::move(callback)](eng::GameObject* asset, bool) {
+                        if (callback)
+                            callback(asset);
+                    }));
+}
+
+void SourceLoader::LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
+                                   ResultCallback callback)
+{
     auto loader = std::make_shared<SourceLoader>();
     // Exactly once, also when a fault ends the load half-way: then with none.
-    auto pending = std::make_shared<AssetCallback>(std::move(callback));
-    AssetCallback once = [pending](eng::GameObject* asset) {
-        AssetCallback call = std::exchange(*pending, nullptr);
+    auto pending = std::make_shared<ResultCallback>(std::move(callback));
+    ResultCallback once = [pending](eng::GameObject* asset, bool unreachable) {
+        ResultCallback call = std::exchange(*pending, nullptr);
         if (call)
-            call(asset);
+            call(asset, unreachable);
     };
     TaskRunner::Run(loader->Load(url, assetName, onErrorRepeatLoad, once), [url, once](std::exception_ptr) {
         eng::Log::Error("Error loading asset bundle: " + url + " (the load failed)");
-        once(nullptr);
+        once(nullptr, false);
     });
 }
 
-eng::Task SourceLoader::Load(std::string url, std::string assetName, bool onErrorRepeatLoad, AssetCallback callback)
+eng::Task SourceLoader::Load(std::string url, std::string assetName, bool onErrorRepeatLoad, ResultCallback callback)
 {
     const auto keepAlive = shared_from_this();
     std::shared_ptr<eng::AssetBundle> bundle;
@@ -66,14 +76,20 @@ eng::Task SourceLoader::Load(std::string url, std::string assetName, bool onErro
         searched = true;
     });
     if (!searched || !bundle) {
-        eng::Log::Error("Error loading asset bundle: " + url);
+        const bool unreachable = mUnreachableTries > 0 && mAnsweredTries == 0;
+        eng::Log::Error("Error loading asset bundle: " + url + (unreachable ? " (no network)" : ""));
         if (callback)
-            callback(nullptr);
+            callback(nullptr, unreachable);
         co_return;
     }
     eng::Log::Info("[bundle loaded] " + url);
     bundle->SetName(url);
-    co_await LoadAsset(bundle, url, assetName, std::move(callback));
+    // Named first: a lambda made inside the co_await expression is freed twice by gcc 12.
+    AssetCallback delivered = [callback](eng::GameObject* asset) {
+        if (callback)
+            callback(asset, false);
+    };
+    co_await LoadAsset(bundle, url, assetName, std::move(delivered));
 }
 
 eng::Task SourceLoader::LoadBundleEnumerator(std::string bundleURL, bool onErrorRepeatLoad, BundleCallback callback)
@@ -127,10 +143,13 @@ eng::Task SourceLoader::LoadBundle(std::string bundlePath, BundleCallback callba
             const auto request = eng::WebRequest::GetToFile(bundlePath, scratch);
             while (!request->IsDone())
                 co_await eng::NextFrame();
-            if (request->Succeeded())
+            if (request->Succeeded()) {
                 bundle = eng::AssetBundle::LoadFromFile(scratch, &error);
-            else
+                ++mAnsweredTries;
+            } else {
                 error = eng::Format("download failed ({0}): {1}", request->ResponseCode(), request->Error());
+                ++(request->IsNetworkError() ? mUnreachableTries : mAnsweredTries);
+            }
             std::error_code ec;
             std::filesystem::remove(scratch, ec);
         }

@@ -20,6 +20,9 @@ class SourceLoader : public std::enable_shared_from_this<SourceLoader>
 public:
     using BundleCallback = std::function<void(std::shared_ptr<eng::AssetBundle>)>;
     using AssetCallback = std::function<void(eng::GameObject*)>;
+    // The template object or none; with none, `unreachable` tells a bundle that could not be fetched
+    // because the network is gone (worth a retry once it is back) from one that is missing or damaged.
+    using ResultCallback = std::function<void(eng::GameObject* asset, bool unreachable)>;
 
     int repeatTryCnt = 3;
     // Pause between two failed passes, seconds.
@@ -29,15 +32,22 @@ public:
     // object (an inactive asset) or with none.
     static void LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
                                 AssetCallback callback);
+    static void LoadAssetBundle(const std::string& url, const std::string& assetName, bool onErrorRepeatLoad,
+                                ResultCallback callback);
 
     // The search with retries; callback exactly once, with the bundle or none.
     eng::Task LoadBundleEnumerator(std::string bundleURL, bool onErrorRepeatLoad, BundleCallback callback);
 
 private:
-    eng::Task Load(std::string url, std::string assetName, bool onErrorRepeatLoad, AssetCallback callback);
+    eng::Task Load(std::string url, std::string assetName, bool onErrorRepeatLoad, ResultCallback callback);
     // One attempt at one full path.
     eng::Task LoadBundle(std::string bundlePath, BundleCallback callback);
     // Takes the asset out of a loaded bundle and unloads the bundle.
     eng::Task LoadAsset(std::shared_ptr<eng::AssetBundle> bundle, std::string path, std::string assetName,
                         AssetCallback callback);
+
+    // Downloads of this load that never reached a server, and answers that came back (an error status
+    // or a bundle that would not open): only a load with the first and none of the second is unreachable.
+    int mUnreachableTries = 0;
+    int mAnsweredTries = 0;
 };

@@ -175,6 +175,7 @@ void HOGamePlayController::Init(bool needRestore, std::function<void()> complete
         particles->SetActive(false);
     mLoadFallbackTried = false;
     mLoadFailed = false;
+    mLoadUnreachable = false;
     mNeedRestore = needRestore;
     std::function<void()> complete = once(std::move(completeCallback));
     StartTask(loadingTask(complete), [this, complete](std::exception_ptr) {
@@ -220,12 +221,24 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
             path = ScenePath(sceneName);
             eng::Log::Info("[TRYING LOADING CRIMESCENE]" + path);
             auto delivered = std::make_shared<bool>(false);
-            SourceLoader::LoadAssetBundle(path, sceneName, true, [delivered, sceneTemplate](eng::GameObject* asset) {
-                *sceneTemplate = asset;
-                *delivered = true;
-            });
+            auto unreachable = std::make_shared<bool>(false);
+            SourceLoader::LoadAssetBundle(path, sceneName, true,
+                                          SourceLoader::ResultCallback([delivered, sceneTemplate, unreachable](eng::GameObject* asset, bool offline) {
+                                              *sceneTemplate = asset;
+                                              *unreachable = offline;
+                                              *delivered = true;
+                                          }));
             while (!*delivered)
                 co_await eng::NextFrame();
+            if (!*sceneTemplate && *unreachable) {
+                // The picture is fine but out of reach until the network is back: no stand-in level
+                // for it, the session asks for the network and tries the same level again.
+                eng::Log::Warning("[FAIL LOADING CRIMESCENE]" + path + " (no network)");
+                mLoadFailed = mLoadUnreachable = true;
+                if (completeCallback)
+                    completeCallback();
+                co_return;
+            }
         } else {
             eng::Log::Error("[HOGamePlayController::Init] no level record to load");
         }

@@ -84,6 +84,8 @@ public:
     // After Init's callback: no level could be set up (no record, no loadable picture, even after
     // the generated fallback); StartGame would then only report RestartByPause.
     bool LoadFailed() const { return mLoadFailed; }
+    // The failed load wanted a bundle from a server it could not reach (the network is gone).
+    bool LoadUnreachable() const { return mLoadUnreachable; }
     void StartGame(std::function<void(FinishResults)> finishCallback);
     void UnloadUnUsed(std::function<void()> completeCallback);
 
@@ -144,4 +146,5 @@ private:
     bool mHintLockTaken = false;
     bool mLoadFallbackTried = false;
     bool mLoadFailed = false;
+    bool mLoadUnreachable = false;
 };

@@ -60,6 +60,15 @@ void CheckInternetWarningScreen::Show(std::function<void()> onHideComplete)
     });
 }
 
+void CheckInternetWarningScreen::ShowUntilOnline(std::function<void()> onOnline)
+{
+    mOnHideComplete = std::move(onOnline);
+    if (eng::Button* ok = okBtn.Get())
+        ok->interactable = true;
+    setScreenType();
+    showScreen(nullptr, mBackFadeValue);
+}
+
 void CheckInternetWarningScreen::applyLock(bool online, std::function<void()> onHideComplete)
 {
     if (!online) {

@@ -24,6 +24,9 @@ public:
     // check started with OK has found the network. Before the watcher's first probe has answered,
     // the lock waits for that answer (busy indicator up) rather than taking "online" on trust.
     void Show(std::function<void()> onHideComplete);
+    // The same screen for a level whose picture is out of reach without the network: shown at once,
+    // whatever the lock settings (the lock's key is left alone); onOnline once OK's check finds the network.
+    void ShowUntilOnline(std::function<void()> onOnline);
     bool Waiting() const { return static_cast<bool>(mOnHideComplete) || mAwaitingFirstCheck; }
 
 protected:

@@ -2,6 +2,8 @@
 
 #include "ui/CaseStory.h"
 
+#include <utility>
+
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
 #include "localization/LocalizationManager.h"
@@ -99,6 +101,7 @@ void StartPauseScreen::Show(ScreenType type, std::function<void()> onShowDone,
                             std::function<void(BtnTypes)> onBtnClick, std::function<void()> onHideStartCallback)
 {
     mOptionsShowed = false;
+    mBackPending = false;
     setButtonsInteractable(false);
     mCurType = type;
     mOnShowComplete = std::move(onShowDone);
@@ -175,6 +178,9 @@ eng::Task StartPauseScreen::openTask()
 
     if (mCurType != ScreenType::Finish) {
         setButtonsInteractable(true);
+        if (std::exchange(mBackPending, false) && mCurType == ScreenType::Pause)
+            if (eng::Button* main = startContinueBtn.Get())
+                main->TryClick();
         co_return;
     }
     if (eng::Random::Range(0, 2) == 1) {
@@ -293,7 +299,14 @@ void StartPauseScreen::onRestartClicked()
 bool StartPauseScreen::PressBack()
 {
     eng::Button* main = startContinueBtn.Get();
-    return mCurType == ScreenType::Pause && main && main->TryClick();
+    if (mCurType != ScreenType::Pause || !main)
+        return false;
+    if (main->TryClick())
+        return true;
+    // A Back that comes while the pause screen is still opening (Back, Back in quick succession) is
+    // answered as soon as it is open, rather than lost.
+    mBackPending = true;
+    return true;
 }
 
 void StartPauseScreen::HideWithRestartBtn()

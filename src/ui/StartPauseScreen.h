@@ -53,6 +53,7 @@ public:
     std::function<void()> mOnShowComplete;
     eng::Tween mSeq;
     bool mAdShowed = false;
+    bool mBackPending = false;
     bool mOptionsShowed = false;
 
     StartPauseScreen();

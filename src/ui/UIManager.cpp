@@ -270,6 +270,14 @@ void UIManager::ShowCheckInternetWarningScreen(std::function<void()> onComplete)
         onComplete();
 }
 
+void UIManager::ShowNoInternetRetryScreen(std::function<void()> onOnline)
+{
+    if (CheckInternetWarningScreen* screen = instance ? instance->checkInternetWarningScreenUI.Get() : nullptr)
+        screen->ShowUntilOnline(std::move(onOnline));
+    else
+        ShowLoadErrorScreen(std::move(onOnline)); // no way to wait for the network: the player is told
+}
+
 void UIManager::ShowLoadErrorScreen(std::function<void()> onClosed)
 {
     if (LoadErrorScreen* screen = instance ? instance->loadErrorScreenUI.Get() : nullptr) {

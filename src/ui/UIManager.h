@@ -108,6 +108,8 @@ public:
     // A level could not be set up: the error popup, onClosed once the player closed it (at once
     // when the scene has no such popup).
     static void ShowLoadErrorScreen(std::function<void()> onClosed);
+    // The no-internet screen for a level that cannot be fetched offline; onOnline once the network is back.
+    static void ShowNoInternetRetryScreen(std::function<void()> onOnline);
     static void ShowGiftsScreen();
     static void AdsBoostersScreenShow(std::function<void()> complete);
     static void LifeLoseScreenShow(std::function<void()> onShowDone,

@@ -263,12 +263,15 @@ TEST_F(SourceLoaderTest, BundlesAreFetchedFromTheDownloadAddress)
     EXPECT_EQ(FileUtils::GetDLCPathBundles(), server.Url("/game/bundles/"));
 
     // Real time passes for the download, so the frames wait a little for it.
-    auto load = [this](const std::string& url, const std::string& assetName) {
+    bool unreachable = false;
+    auto load = [this, &unreachable](const std::string& url, const std::string& assetName) {
         Result result;
-        SourceLoader::LoadAssetBundle(url, assetName, true, [&result](eng::GameObject* asset) {
-            ++result.calls;
-            result.asset = asset;
-        });
+        SourceLoader::LoadAssetBundle(url, assetName, true,
+                                      SourceLoader::ResultCallback([&result, &unreachable](eng::GameObject* asset, bool offline) {
+                                          ++result.calls;
+                                          result.asset = asset;
+                                          unreachable = offline;
+                                      }));
         while (result.calls == 0 && result.frames < 3000) {
             mEngine.RunFrames(1);
             ++result.frames;
@@ -293,4 +296,21 @@ TEST_F(SourceLoaderTest, BundlesAreFetchedFromTheDownloadAddress)
     EXPECT_FALSE(missing.asset);
     EXPECT_EQ(mLog.Count("!!![LoadBundleResult]crimescenes/attic : success:False"), 3);
     EXPECT_TRUE(mLog.Contains("download failed (404)"));
+    EXPECT_FALSE(unreachable) << "a server that answers has no such bundle: not a network matter";
+
+    // A server's answer that is no bundle is damage, not the network.
+    testsupport::LocalHttpServer junk(200, "not a bundle");
+    eng::Paths::SetDownloadUrl(junk.Url("/game/"));
+    EXPECT_FALSE(load("crimescenes/attic", "Attic").asset);
+    EXPECT_FALSE(unreachable);
+
+    // No server at all (the network is gone): the load ends the same way, but says the bundle was
+    // out of reach, so the level can wait for the network instead of calling the game damaged.
+    eng::Paths::SetDownloadUrl("http://127.0.0.1:1/game/");
+    mLog.Clear();
+    const Result gone = load("crimescenes/attic", "Attic");
+    EXPECT_EQ(gone.calls, 1);
+    EXPECT_FALSE(gone.asset);
+    EXPECT_TRUE(unreachable);
+    EXPECT_TRUE(mLog.Contains("Error loading asset bundle: crimescenes/attic (no network)"));
 }

@@ -270,6 +270,9 @@ TEST_F(BackKeyTest, BackOnEveryPopupDoesWhatItsOwnCloseButtonDoesOnce)
              return !t.ui()->giftsScreenUI->gameObject()->activeSelf() && MenuLive() &&
                     BaseScreen::s_ActivePopups.empty();
          }},
+        {"a level in play: the first Back pauses, a quick second one (the screen still opening) resumes", 2,
+         [](T& t) { t.StartLevel(); },
+         [](T& t) { return t.PlayGoesOn() && t.levelsStarted == 1 && t.results.empty(); }},
         {"start screen: there is nothing to go back to", 2, [](T&) {},
          [](T& t) { return MenuLive() && t.levelsStarted == 0 && BaseScreen::s_ActivePopups.empty(); }},
     };

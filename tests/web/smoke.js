@@ -1,15 +1,21 @@
 #!/usr/bin/env node
 // The browser smoke test of the web build: Debian's Chromium, headless, on a phone viewport with
-// touch, against the page served on 127.0.0.1. It plays the way a player does and saves a screenshot
-// of every step:
-//   1 a first visit opens level 1 (a new player skips the start screen; the bytes downloaded are counted)
+// touch, against the page served on 127.0.0.1 by tools/web/serve.js. It plays the way a player does
+// and saves a screenshot of every step:
+//   1 a first visit on a slow phone line (1.6 Mbit/s, 150 ms) opens level 1 (a new player skips the
+//     start screen): the compressed bytes before the first screen are counted, the loading bar must
+//     move, the page must be accessible (canvas role and name, a polite status line, lang, zoom allowed)
 //   2 a tap on the object the tutorial points at finds it (the items panel loses it)
-//   3 a two-finger pinch zooms in
+//   3 a two-finger pinch zooms in; meanwhile the offline copy takes the bundles of the next levels
 //   4 a reload keeps the level and the coins and shows the start screen
-//   5 a tap on Play opens level 1
-//   6 with the server gone, the next load starts from the service worker, and level 1 still opens
-//   7 on a desktop viewport a mouse click finds an object; then 30 seconds of automated play, for the
-//     average frame time
+//   5 a tap on Play opens level 1; Esc pauses, Back resumes, Back twice in quick succession too
+//   6 with the server gone: the game starts from the service worker; Back on the start screen
+//     leaves the page; back in it, the bot wins the level it was on and the next one offline; a
+//     level whose bundle is not in the offline copy asks for the network instead of calling the
+//     game damaged
+//   7 on a phone with a notch and a home bar (emulated safe-area insets) the HUD keeps clear of them
+//   8 on a desktop viewport a mouse click finds an object; a browser storage that is full is told to
+//     the player and play goes on; on a connection that saves data no bundles are fetched ahead
 // Usage: node tests/web/smoke.js [SITE_DIR] [OUT_DIR]   (defaults build-web, build-web-smoke)
 'use strict';
 const fs = require('fs');
@@ -22,13 +28,21 @@ const site = path.resolve(process.argv[2] || 'build-web');
 const out = path.resolve(process.argv[3] || 'build-web-smoke');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-const FIRST_VISIT_GOAL = 8 * 1024 * 1024;
+const FIRST_VISIT_GOAL = 3.5 * 1024 * 1024;
+// A slow phone line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency.
+const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+// What the page's offline copy holds at most: the bundles of the level in play and the next three,
+// and one more fetched on its own before the next level start trims it.
+const MAX_CACHED_BUNDLES = 5;
+const NOTCH = { top: 48, bottom: 34, left: 0, right: 0 };
 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const failures = [];
 let step = 0;
+// The console's level of each line and the level the game's log gave it ("I ", "W ", ...).
+const consoleLevels = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
@@ -53,7 +67,10 @@ async function launch(profile) {
 async function openPage(browser, log) {
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  page.on('console', (m) => log.push(m.text()));
+  page.on('console', (m) => {
+    log.push(m.text());
+    consoleLevels.push([m.type(), m.text().slice(0, 2)]);
+  });
   page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
   return page;
 }
@@ -128,29 +145,92 @@ async function pinchOut(page, cx, cy) {
   await cdp.detach();
 }
 
+// The scene bundles in the service worker's cache (paths).
+async function cachedBundles(page) {
+  return page.evaluate(async () => {
+    const out = [];
+    for (const name of await caches.keys()) {
+      if (!name.startsWith('seekcozy-')) continue;
+      const cache = await caches.open(name);
+      for (const r of await cache.keys()) if (r.url.includes('/bundles/')) out.push(new URL(r.url).pathname);
+    }
+    return out;
+  }).catch(() => []);
+}
+
+// Every width the loading bar takes, from the page's first moment.
+async function recordLoadingBar(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.__bar = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const fill = document.getElementById('fill');
+      if (!fill) return;
+      new MutationObserver(() => window.__bar.push(parseFloat(fill.style.width) || 0))
+        .observe(fill, { attributes: true, attributeFilter: ['style'] });
+    });
+  });
+}
+
 async function main() {
-  if (!fs.existsSync(path.join(site, 'seekcozy.wasm'))) throw new Error(`no web build in ${site}: run ./run web`);
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`no web build in ${site}: run ./run web`);
   const server = createServer(site);
   const port = await listen(server);
   const url = `http://127.0.0.1:${port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'seekcozy-smoke-'));
   const log = [];
   let browser = await launch(profile);
+  let server2 = null;
+  const figures = [];
   try {
     let page = await openPage(browser, log);
+    await recordLoadingBar(page);
 
-    // 1: first visit. A new player goes straight into level 1, the tutorial level.
+    // 1: first visit on a slow line. A new player goes straight into level 1, the tutorial level.
+    const line = await page.target().createCDPSession();
+    await line.send('Network.enable');
+    await line.send('Network.emulateNetworkConditions', SLOW_LINE);
     const started = Date.now();
-    await page.goto(url, { waitUntil: 'load' });
-    let s = await waitFor(page, 'the first screen is drawn', (st) => st.frames > 0, 90);
+    await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+    let s = await waitFor(page, 'the first screen is drawn', (st) => st.frames > 0, 120);
     if (!s) return;
+    const firstScreen = (Date.now() - started) / 1000;
     const gameBytes = server.bytesSent;
+    await line.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await line.detach();
+    figures.push(`first visit: ${(gameBytes / 1048576).toFixed(2)} MB (compressed) before the first screen, ` +
+      `drawn after ${firstScreen.toFixed(1)} s at 1.6 Mbit/s with 150 ms latency`);
+    console.log(`     ${figures[figures.length - 1]}`);
+    for (const [f, n] of Object.entries(server.bytesByPath)) console.log(`       ${f}: ${(n / 1024).toFixed(0)} KB`);
+    check(gameBytes <= FIRST_VISIT_GOAL, `first visit within ${FIRST_VISIT_GOAL / 1048576} MB`);
+    const bar = await page.evaluate(() => window.__bar || []);
+    const rising = bar.every((v, i) => i === 0 || v >= bar[i - 1]);
+    // It moves while the bytes come in (below 85 %), not only at the end.
+    check(bar.filter((v) => v > 0 && v < 85).length >= 5 && rising && bar[bar.length - 1] === 100,
+      `the loading bar moved: ${bar.length} steps, ${[...new Set(bar)].slice(0, 12).join(', ')}… up to ${bar[bar.length - 1]} %`);
+    const a11y = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const st = document.getElementById('status');
+      const vp = document.querySelector('meta[name=viewport]').content;
+      return { role: c.getAttribute('role'), name: c.getAttribute('aria-label') || '', live: st.getAttribute('aria-live'),
+        statusRole: st.getAttribute('role'), lang: document.documentElement.lang, viewport: vp,
+        touch: getComputedStyle(c).touchAction, bodyTouch: getComputedStyle(document.body).touchAction };
+    });
+    check(a11y.role === 'application' && a11y.name.length > 0 && a11y.live === 'polite' && a11y.statusRole === 'status',
+      `the canvas is an application named "${a11y.name}", the status line a polite live region`);
+    check(a11y.lang === 'en', `<html lang="${a11y.lang}"> follows the game's language (English)`);
+    check(!/user-scalable\s*=\s*no|maximum-scale\s*=\s*1(\D|$)/.test(a11y.viewport) && a11y.touch === 'none' && a11y.bodyTouch !== 'none',
+      `the page may be zoomed ("${a11y.viewport}"); the canvas keeps its touches (touch-action ${a11y.touch})`);
+
+    // The game's log lines reach the console at their own level.
+    const wanted = { 'D ': 'debug', 'I ': 'info', 'W ': 'warn', 'E ': 'error' };
+    const tagged = consoleLevels.filter(([, tag]) => wanted[tag]);
+    const wrong = tagged.filter(([type, tag]) => wanted[tag] !== type);
+    check(tagged.some(([, t]) => t === 'I ') && tagged.some(([, t]) => t === 'W ') && wrong.length === 0,
+      `console levels follow the log's: ${tagged.length} lines, ${wrong.length} at another level`);
+
     s = await waitFor(page, 'a first visit opens level 1', (st) => st.screen === 'level' && st.item, 90);
     if (!s) return;
     check(s.level === 1, `level ${s.level} open after ${((Date.now() - started) / 1000).toFixed(1)} s`);
-    console.log(`     first visit: ${(gameBytes / 1048576).toFixed(2)} MB downloaded before the first screen, ` +
-      `${(server.bytesSent / 1048576).toFixed(2)} MB with level 1's scene (goal ${FIRST_VISIT_GOAL / 1048576} MB)`);
-    check(gameBytes <= FIRST_VISIT_GOAL, 'first visit within 8 MB');
     // The level's opening runs first (the camera glides over the scene); the tutorial's hand shows
     // once it takes taps.
     s = await waitFor(page, "the tutorial's hand shows", (st) => st.hand && st.item, 30);
@@ -192,6 +272,18 @@ async function main() {
     await sleep(500);
     await shot(page, 'pinch-zoom');
 
+    // Meanwhile the offline copy has taken the bundles of level 1 and of the three after it.
+    let bundles = [];
+    for (const until = Date.now() + 60000; Date.now() < until; await sleep(500)) {
+      bundles = await cachedBundles(page);
+      if (bundles.length >= 4) break;
+    }
+    check(bundles.length >= 4 && bundles.length <= MAX_CACHED_BUNDLES,
+      `the offline copy holds the bundles of levels 1-4: ${bundles.map((b) => path.basename(b)).join(', ')}`);
+    const perLevel = bundles.map((b) => `${path.basename(b)} ${((server.bytesByPath[b] || 0) / 1048576).toFixed(2)} MB`);
+    figures.push(`bytes of each level's bundle: ${perLevel.join(', ')}`);
+    console.log(`     ${figures[figures.length - 1]}`);
+
     // 4: a reload keeps the level and the coins, and brings the start screen (the level in progress
     // waits behind Play).
     const kept = { level: s.level, coins: s.coins, items: JSON.stringify(s.items) };
@@ -224,28 +316,72 @@ async function main() {
       if (s) check(true, 'Esc paused, back resumed');
       check(await page.evaluate(() => location.pathname === '/'), 'back stays on the page');
     }
+    // Back, Back in quick succession: paused, then resumed (the second one is not lost while the pause
+    // screen opens).
+    await sleep(1000);
+    await page.evaluate(() => history.back());
+    await sleep(150);
+    await page.evaluate(() => history.back());
+    await sleep(2500);
+    s = await probe(page);
+    check(s && s.screen === 'level' && (await page.evaluate(() => location.pathname === '/')),
+      `a quick second Back after a pause resumes the level (now "${s && s.screen}")`);
 
     // 6: the network cut: the server goes away, the service worker starts the game.
     const controlled = await page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller));
     check(controlled, 'the page is controlled by the service worker');
+    await sleep(1500); // the level's progress reaches the browser's storage
     await new Promise((r) => { server.close(r); server.closeAllConnections && server.closeAllConnections(); });
     await page.reload({ waitUntil: 'load' });
     s = await waitFor(page, 'the game starts offline from the service worker', (st) => st.screen === 'start' && st.play, 90);
+    if (!s) return;
+    check(true, `offline start reached the ${s.screen} screen`);
+    await shot(page, 'offline-start');
+    // Back on the start screen leaves the game as the browser's back does: out of the page.
+    await sleep(500);
+    await page.evaluate(() => history.back());
+    for (const until = Date.now() + 5000; Date.now() < until && page.url().startsWith(url); ) await sleep(200);
+    check(!page.url().startsWith(url), `Back on the start screen left the page (now at ${page.url()})`);
+
+    // Back in the page, the bot plays on from the level in progress: it wins level 1 and level 2
+    // with their bundles from the offline copy.
+    await page.goto(`${url}?arg=--autoplay&arg=3&arg=--seed&arg=1`, { waitUntil: 'load' });
+    const a = await waitFor(page, 'the bot starts offline', (st) => st.frames > 0, 60);
+    const from = Date.now();
+    s = await waitFor(page, 'offline, the bot wins level 1 and level 2', (st) => st.level >= 3 && st.screen === 'level', 180);
+    if (s && a) {
+      const seconds = (Date.now() - from) / 1000;
+      const frames = s.frames - a.frames;
+      const avg = frames > 0 ? (s.frameMs * s.frames - a.frameMs * a.frames) / frames : NaN;
+      check(true, `offline, the bot won levels 1 and 2 in ${seconds.toFixed(0)} s and is playing level ${s.level}`);
+      console.log(`     frame time: ${avg.toFixed(2)} ms of game work per frame on average over ${frames} frames ` +
+        `(${(frames / seconds).toFixed(1)} frames/s shown) (headless Chromium, software GL)`);
+      bundles = await cachedBundles(page);
+      check(bundles.length <= MAX_CACHED_BUNDLES, `the offline copy keeps ${bundles.length} bundles (at most ${MAX_CACHED_BUNDLES})`);
+      await shot(page, 'offline-level-3');
+    }
+    // A level whose bundle is not at hand offline asks for the network (never "damaged, reinstall").
+    await page.evaluate(async () => {
+      for (const name of await caches.keys()) {
+        const cache = await caches.open(name);
+        for (const r of await cache.keys()) if (r.url.includes('/bundles/')) await cache.delete(r);
+      }
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    s = await waitFor(page, 'the start screen offline', (st) => st.screen === 'start' && st.play, 60);
     if (s) {
-      check(true, `offline start reached the ${s.screen} screen`);
-      await shot(page, 'offline-start');
-      // The scene bundle comes from the service worker's cache too.
       await tap(page, s, s.play);
-      s = await waitFor(page, 'level 1 opens offline', (st) => st.screen === 'level' && st.item, 60);
-      if (s) check(true, `offline, Play opened level ${s.level} (${s.itemsLeft} objects left)`);
-      await sleep(1500);
-      await shot(page, 'offline-level');
+      s = await waitFor(page, 'a level without its bundle offline asks for the network',
+        (st) => st.popup === 'CheckInternetWarningScreen' || st.popup === 'LoadErrorScreen', 60);
+      if (s) check(s.popup === 'CheckInternetWarningScreen', `offline without the bundle: the ${s.popup} shows`);
+      await sleep(800);
+      await shot(page, 'offline-no-bundle');
     }
     await browser.close();
     browser = null;
 
-    // 7: a 30-second automated level on a fresh profile, for the frame time.
-    const server2 = createServer(site);
+    // 7 and 8 on a fresh profile, with the server back.
+    server2 = createServer(site);
     const port2 = await listen(server2);
     const profile2 = fs.mkdtempSync(path.join(os.tmpdir(), 'seekcozy-smoke-'));
     browser = await launch(profile2);
@@ -259,11 +395,65 @@ async function main() {
       await plain.close();
     }
 
-    // On a desktop browser the mouse is a finger, and the game stands in a portrait column.
+    // 7: a phone with a notch and a home bar: the page passes the insets, the HUD keeps out of them.
+    {
+      const notched = await openPage(browser, log);
+      const cdp = await notched.target().createCDPSession();
+      let emulated = true;
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: NOTCH }).catch(() => { emulated = false; });
+      if (!emulated) {
+        // An older Chromium: the page's own measure of env(safe-area-inset-*) is given the same insets.
+        await notched.evaluateOnNewDocument((n) => {
+          document.addEventListener('DOMContentLoaded', () => {
+            const st = document.createElement('style');
+            st.textContent = `#safe { top: ${n.top}px !important; bottom: ${n.bottom}px !important; }`;
+            document.head.appendChild(st);
+          });
+        }, NOTCH);
+      }
+      await notched.goto(`http://127.0.0.1:${port2}/`, { waitUntil: 'load' });
+      const n = await waitFor(notched, 'level 1 opens on the notched phone', (st) => st.screen === 'level' && st.hud && st.hud.top && st.hud.bottom, 90);
+      if (n) {
+        await sleep(1500);
+        const st = await probe(notched);
+        const dpr = st.height / PHONE.height;
+        const top = Math.round(NOTCH.top * dpr), bottom = Math.round(NOTCH.bottom * dpr);
+        const h = st.hud;
+        check(Math.abs(st.safe.top - top) <= 2 && Math.abs(st.safe.bottom - bottom) <= 2,
+          `the game got the insets${emulated ? '' : ' (page-side stand-in)'}: top ${st.safe.top} px, bottom ${st.safe.bottom} px (expected ${top}, ${bottom})`);
+        const clear = (r) => r && r.y >= top - 1 && r.y + r.h <= st.height - bottom + 1;
+        check(clear(h.top) && clear(h.bottom) && clear(h.items),
+          `the HUD keeps clear of the notch and the home bar: top bar y ${h.top.y}-${h.top.y + h.top.h}, ` +
+          `bottom bar y ${h.bottom.y}-${h.bottom.y + h.bottom.h}, items panel y ${h.items ? `${h.items.y}-${h.items.y + h.items.h}` : '?'} ` +
+          `of ${st.height} (safe ${top}-${st.height - bottom})`);
+        await shot(notched, 'notched-phone');
+      }
+      await cdp.detach();
+      await notched.close();
+    }
+
+    // 8: on a desktop browser the mouse is a finger, and the game stands in a portrait column.
     {
       const context = await browser.createBrowserContext();
       const desk = await context.newPage();
       await desk.setViewport({ width: 1280, height: 800 });
+      // This browser's storage is full: the quick copy of the saved data cannot be written. And its
+      // connection saves data: no bundles are fetched ahead.
+      await desk.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, 'connection', { value: { saveData: true }, configurable: true });
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (String(key).startsWith('seekcozy:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return setItem.call(this, key, value);
+        };
+        // What the page's notice line has said.
+        window.__notices = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const n = document.getElementById('notice');
+          if (n) new MutationObserver(() => { if (n.style.display === 'block') window.__notices.push(n.textContent); })
+            .observe(n, { attributes: true, attributeFilter: ['style'] });
+        });
+      });
       desk.on('console', (m) => log.push(m.text()));
       await desk.goto(`http://127.0.0.1:${port2}/`, { waitUntil: 'load' });
       let d = await waitFor(desk, 'level 1 opens on a desktop browser', (st) => st.screen === 'level' && st.hand && st.item, 90);
@@ -277,38 +467,26 @@ async function main() {
         await desk.mouse.up();
         d = await waitFor(desk, `a mouse click on "${target}" finds it`, (st) => Array.isArray(st.items) && !st.items.includes(target), 10);
         if (d) check(d.width < d.height, `a click found "${target}"; the canvas is a ${d.width}×${d.height} portrait column`);
+        const notice = (await desk.evaluate(() => window.__notices || [])).join(' | ');
+        check(/no room left/.test(notice) && !!d, `with the storage full the player is told ("${notice}") and play goes on`);
+        const ready = await desk.evaluate(() => navigator.serviceWorker.ready.then((r) => !!r.active));
+        await sleep(6000);
+        const ahead = await cachedBundles(desk);
+        check(ready && ahead.length <= 1, `on a connection that saves data nothing is fetched ahead (${ahead.length} bundles kept)`);
         await sleep(800);
         await shot(desk, 'desktop-mouse');
       }
       await context.close();
     }
-
-    page = await openPage(browser, log);
-    await page.goto(`http://127.0.0.1:${port2}/?arg=--autoplay&arg=3&arg=--seed&arg=1`, { waitUntil: 'load' });
-    const a = await waitFor(page, 'the automated level starts', (st) => st.screen === 'level' && st.item, 90);
-    if (a) {
-      const from = Date.now();
-      await sleep(30000);
-      const b = await probe(page);
-      const seconds = (Date.now() - from) / 1000;
-      const frames = b.frames - a.frames;
-      const avg = frames > 0 ? (b.frameMs * b.frames - a.frameMs * a.frames) / frames : NaN;
-      console.log(`     frame time: ${avg.toFixed(2)} ms of game work per frame on average over ${frames} frames ` +
-        `(${(frames / seconds).toFixed(1)} frames/s shown) in ${seconds.toFixed(0)} s of automated play ` +
-        `(headless Chromium, software GL)`);
-      check(frames > 0, 'the automated level ran');
-      // The bot started a fresh player on level 1: in 30 s it has won it and moved on.
-      check(b.level > a.level, `the bot won level ${a.level} in the browser (now on level ${b.level})`);
-      await shot(page, 'automated-level');
-    }
     await browser.close();
     browser = null;
-    server2.close();
     fs.rmSync(profile2, { recursive: true, force: true });
   } finally {
     if (browser) await browser.close();
     server.close();
+    if (server2) server2.close();
     fs.writeFileSync(path.join(out, 'console.txt'), log.join('\n') + '\n');
+    fs.writeFileSync(path.join(out, 'figures.txt'), figures.join('\n') + '\n');
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }

@@ -41,14 +41,83 @@ function drawIcon(size) {
 fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
 for (const size of [192, 512]) fs.writeFileSync(path.join(site, 'icons', `icon-${size}.png`), drawIcon(size));
 
-const core = ['index.html', 'manifest.webmanifest', 'seekcozy.js', 'seekcozy.wasm', 'seekcozy.data',
+// The game's files get their content's hash in their names, so a cached copy of one build is never
+// taken for another's; the page finds them through FILES.
+function shortHash(buf) { return crypto.createHash('sha256').update(buf).digest('hex').slice(0, 12); }
+const FILES = {};
+for (const name of ['seekcozy.js', 'seekcozy.wasm', 'seekcozy.data']) {
+  const bytes = fs.readFileSync(path.join(site, name));
+  const ext = path.extname(name);
+  const hashed = `${path.basename(name, ext)}.${shortHash(bytes)}${ext}`;
+  for (const old of fs.readdirSync(site)) {
+    if (old !== hashed && new RegExp(`^seekcozy\\.[0-9a-f]{12}\\${ext}(\\.br|\\.gz)?$`).test(old)) fs.rmSync(path.join(site, old));
+  }
+  if (!fs.existsSync(path.join(site, hashed)) || fs.statSync(path.join(site, hashed)).size !== bytes.length) {
+    fs.writeFileSync(path.join(site, hashed), bytes);
+  }
+  FILES[name] = { file: hashed, size: bytes.length };
+}
+fs.writeFileSync(path.join(site, 'index.html'),
+  fs.readFileSync(path.join(page, 'index.html'), 'utf8').replace('@FILES@', JSON.stringify(FILES)));
+
+const core = ['index.html', 'manifest.webmanifest', ...Object.values(FILES).map((f) => f.file),
   'icons/icon-192.png', 'icons/icon-512.png'];
+const bundleDir = path.join(site, 'bundles', 'crimescenes');
+const bundles = fs.existsSync(bundleDir)
+  ? fs.readdirSync(bundleDir).filter((f) => !/\.(br|gz)$/.test(f)).sort().map((f) => `bundles/crimescenes/${f}`) : [];
+// The version covers the bundles too: a new build never serves an old bundle from the cache.
 const hash = crypto.createHash('sha256');
-for (const f of core) hash.update(fs.readFileSync(path.join(site, f)));
+for (const f of [...core, ...bundles]) hash.update(f).update(fs.readFileSync(path.join(site, f)));
 const version = hash.digest('hex').slice(0, 16);
 const sw = fs.readFileSync(path.join(page, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
   .replace('@CORE@', JSON.stringify(['./', ...core]));
 fs.writeFileSync(path.join(site, 'sw.js'), sw);
-const bytes = core.reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
-console.log(`web: site ${site} ready (service worker ${version}; game files ${(bytes / 1048576).toFixed(2)} MB)`);
+
+// Precompressed copies (name.br, name.gz) beside every file that shrinks by at least 5 %, for
+// tools/web/serve.js and any static host that serves them (Content-Encoding); kept while newer
+// than their file. Pictures and scene bundles (zips of pictures) are compressed already and left as they are.
+const zlib = require('zlib');
+const util = require('util');
+const brotli = util.promisify(zlib.brotliCompress);
+const gzip = util.promisify(zlib.gzip);
+function compressedAlready(file) {
+  if (file.endsWith('.png')) return true;
+  const head = Buffer.alloc(4);
+  const fd = fs.openSync(file, 'r');
+  try { fs.readSync(fd, head, 0, 4, 0); } finally { fs.closeSync(fd); }
+  return head.equals(Buffer.from([0x50, 0x4b, 0x03, 0x04]));
+}
+
+async function precompress(rel) {
+  const file = path.join(site, rel);
+  const st = fs.statSync(file);
+  if (compressedAlready(file)) return st.size;
+  let bytes = null;
+  let sent = st.size;
+  for (const [ext, pack] of [['.br', (b) => brotli(b, { params: {
+    [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: b.length } })],
+  ['.gz', (b) => gzip(b, { level: 9 })]]) {
+    const out = file + ext;
+    if (fs.existsSync(out) && fs.statSync(out).mtimeMs >= st.mtimeMs) {
+      if (ext === '.br') sent = Math.min(sent, fs.statSync(out).size);
+      continue;
+    }
+    bytes = bytes || fs.readFileSync(file);
+    const packed = await pack(bytes);
+    fs.rmSync(out, { force: true });
+    if (packed.length > bytes.length * 0.95) continue;
+    fs.writeFileSync(out, packed);
+    if (ext === '.br') sent = Math.min(sent, packed.length);
+  }
+  return sent;
+}
+
+(async () => {
+  const sizes = await Promise.all([...core, 'sw.js', ...bundles].map(async (f) => [f, await precompress(f)]));
+  const sent = Object.fromEntries(sizes);
+  const game = core.reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+  const gameSent = core.reduce((n, f) => n + sent[f], 0);
+  console.log(`web: site ${site} ready (service worker ${version}; game files ${(game / 1048576).toFixed(2)} MB, ` +
+    `${(gameSent / 1048576).toFixed(2)} MB compressed)`);
+})().catch((e) => { console.error(`web: ${e.stack || e}`); process.exit(1); });

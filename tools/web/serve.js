@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // serve.js DIR [PORT]: serves the built page on http://127.0.0.1:PORT/ (never on other addresses),
-// with the types browsers insist on (application/wasm), revalidation by ETag, and no caching of
-// its own. Also a module: the browser smoke test runs the same server and counts what it sent.
+// with the types browsers insist on (application/wasm), the precompressed copy the web build made
+// beside a file (name.br, name.gz) where the browser accepts it, revalidation by ETag, and
+// no caching of its own except for files with a content hash in their names (kept for a year).
+// Also a module: the browser smoke test runs the same server and counts what it sent.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -12,6 +14,18 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
   '.webmanifest': 'application/manifest+json' };
 // Only what the page needs is served: not the build's own folders.
 const HIDDEN = ['obj', 'stage', 'smoke'];
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+// The copy to send: Brotli, then gzip, where the browser takes it and the build made one.
+function pickEncoding(req, file, done) {
+  const accepted = String(req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
+  const tries = [['br', '.br'], ['gzip', '.gz']].filter(([enc]) => accepted.includes(enc));
+  const next = (i) => {
+    if (i >= tries.length) { done(null, file); return; }
+    fs.stat(file + tries[i][1], (err, st) => (!err && st.isFile() ? done(tries[i][0], file + tries[i][1]) : next(i + 1)));
+  };
+  next(0);
+}
 
 function createServer(rootDir) {
   const root = path.resolve(rootDir);
@@ -28,21 +42,30 @@ function createServer(rootDir) {
     if (!file.startsWith(root + path.sep) || HIDDEN.includes(first) || (req.method !== 'GET' && req.method !== 'HEAD')) {
       res.writeHead(404); res.end(); return;
     }
-    fs.stat(file, (err, st) => {
-      if (err || !st.isFile()) { res.writeHead(404); res.end(); return; }
-      const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
-      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache', ETag: etag };
-      if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers); res.end(); return; }
-      headers['Content-Length'] = st.size;
-      res.writeHead(200, headers);
-      if (req.method === 'HEAD') { res.end(); return; }
-      const stream = fs.createReadStream(file);
-      stream.on('data', (chunk) => { server.bytesSent += chunk.length; });
-      stream.pipe(res);
+    fs.stat(file, (err, original) => {
+      if (err || !original.isFile()) { res.writeHead(404); res.end(); return; }
+      pickEncoding(req, file, (encoding, sendFile) => fs.stat(sendFile, (err2, st) => {
+        if (err2) { res.writeHead(404); res.end(); return; }
+        const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${encoding ? `-${encoding}` : ''}"`;
+        const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+          'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache', ETag: etag,
+          Vary: 'Accept-Encoding' };
+        if (encoding) headers['Content-Encoding'] = encoding;
+        if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers); res.end(); return; }
+        headers['Content-Length'] = st.size;
+        res.writeHead(200, headers);
+        if (req.method === 'HEAD') { res.end(); return; }
+        const stream = fs.createReadStream(sendFile);
+        stream.on('data', (chunk) => {
+          server.bytesSent += chunk.length;
+          server.bytesByPath[rel] = (server.bytesByPath[rel] || 0) + chunk.length;
+        });
+        stream.pipe(res);
+      }));
     });
   });
   server.bytesSent = 0;
+  server.bytesByPath = {};
   return server;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/TextEngine.h"
+#include "engine/ui/SafeArea.h"
 
 extern "C" {
 
@@ -29,16 +30,57 @@ EMSCRIPTEN_KEEPALIVE void seekcozy_web_page_hidden() { eng::WebPlatform::PageVis
 
 // clang-format off
 // The back gesture (or the browser's back button) leaves one history entry of ours behind, which
-// is put back at once, so Back always reaches the game and never leaves the page.
+// is put back at once, so Back reaches the game. Where Back leaves the game (the start screen), the
+// entry is not put back and the browser goes on back, out of the page; an installed app, which
+// has no page to go back to, closes.
 EM_JS(void, seekcozy_web_listen_page, (), {
+    Module.seekcozyBackLeaves = false;
     if (window.history && history.pushState) {
         history.pushState({ seekcozy: true }, "");
         window.addEventListener("popstate", function() {
+            if (Module.seekcozyBackLeaves) {
+                var installed = window.matchMedia && (matchMedia("(display-mode: fullscreen)").matches ||
+                                                      matchMedia("(display-mode: standalone)").matches);
+                if (installed) window.close();
+                history.back();
+                return;
+            }
             history.pushState({ seekcozy: true }, "");
             _seekcozy_web_back();
         });
+        // Come back to from the browser's history after leaving: our entry is put back.
+        window.addEventListener("pageshow", function(e) {
+            if (e.persisted && !(history.state && history.state.seekcozy)) history.pushState({ seekcozy: true }, "");
+        });
     }
     window.addEventListener("pagehide", function() { _seekcozy_web_page_hidden(); });
+});
+
+EM_JS(void, seekcozy_web_set_back_leaves, (int leaves), { Module.seekcozyBackLeaves = !!leaves; });
+
+// The page (index.html) does the work: the game only says what it wants.
+EM_JS(void, seekcozy_web_keep_bundles, (const char* lines), {
+    var urls = UTF8ToString(lines).split("\n").filter(function(u) { return u.length > 0; });
+    if (Module.seekcozyKeepBundles) Module.seekcozyKeepBundles(urls);
+});
+EM_JS(void, seekcozy_web_persist_storage, (), {
+    if (Module.seekcozyPersistStorage) Module.seekcozyPersistStorage();
+});
+EM_JS(void, seekcozy_web_set_language, (const char* code), {
+    document.documentElement.lang = UTF8ToString(code).replace("_", "-");
+});
+
+// The phone's safe area (notch, rounded corners, home bar) as canvas pixels cut off each side of the
+// canvas, from the page's measure of env(safe-area-inset-*): left, top, right, bottom.
+EM_JS(int, seekcozy_web_safe_inset, (int side), {
+    var m = Module.seekcozySafeInsets ? Module.seekcozySafeInsets() : null;
+    if (!m) return 0;
+    var r = Module.canvas.getBoundingClientRect();
+    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    var css = [Math.max(0, m.left - r.left), Math.max(0, m.top - r.top),
+               Math.max(0, r.right - (vw - m.right)), Math.max(0, r.bottom - (vh - m.bottom))][side];
+    var scale = side % 2 === 0 ? Module.canvas.width / Math.max(1, r.width) : Module.canvas.height / Math.max(1, r.height);
+    return Math.max(0, Math.round(css * scale));
 });
 
 // The canvas's size on the page (the page's style decides it: the viewport, or a portrait column).
@@ -159,7 +201,30 @@ void WebPlatform::RefreshSizes()
     const int oh = mDevice->height();
     mTranslator.SetSizes(ww, wh, ow, oh);
     Screen::SetSize(ow, oh);
+    RefreshSafeArea();
 }
+
+void WebPlatform::RefreshSafeArea()
+{
+    SafeArea::SetInsets(seekcozy_web_safe_inset(0), seekcozy_web_safe_inset(1), seekcozy_web_safe_inset(2),
+                        seekcozy_web_safe_inset(3));
+}
+
+void WebPlatform::KeepBundles(const std::vector<std::string>& urls)
+{
+    // One address a line (an address has no line breaks).
+    std::string lines;
+    for (const std::string& url : urls)
+        if (url.find('\n') == std::string::npos)
+            lines += url + "\n";
+    seekcozy_web_keep_bundles(lines.c_str());
+}
+
+void WebPlatform::AskPersistentStorage() { seekcozy_web_persist_storage(); }
+
+void WebPlatform::SetPageLanguage(const std::string& code) { seekcozy_web_set_language(code.c_str()); }
+
+void WebPlatform::SetBackLeaves(bool leaves) { seekcozy_web_set_back_leaves(leaves ? 1 : 0); }
 
 bool WebPlatform::PumpEvents()
 {

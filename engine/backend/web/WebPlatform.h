@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlEventTranslator.h"
 #include "engine/device/Platform.h"
@@ -42,8 +43,20 @@ public:
     // The page was hidden or shown (tab switch, app switch, closing); called from the browser's events.
     static void PageVisibility(bool visible);
 
+    // Tells the page which scene bundles the game wants at hand (the level being played first, then
+    // the next ones): the page's offline copy fetches those it lacks in the background and drops the others.
+    static void KeepBundles(const std::vector<std::string>& urls);
+    // The player has progress worth keeping: the page asks the browser not to evict its storage.
+    static void AskPersistentStorage();
+    // The language the game's texts are in ("pt_br" style), for the page's lang attribute.
+    static void SetPageLanguage(const std::string& code);
+    // Whether Back now leaves the game (the start screen with nothing over it): the page then lets
+    // the browser's back leave the page, or closes an installed app.
+    static void SetBackLeaves(bool leaves);
+
 private:
     void RefreshSizes();
+    void RefreshSafeArea();
 
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<SdlRenderDevice> mDevice;

@@ -23,13 +23,21 @@ EMSCRIPTEN_KEEPALIVE void seekcozy_web_storage_synced(const char* error)
 }  // extern "C"
 
 // clang-format off
+// A full storage costs the saves, not the game: the page tells the player (Module.seekcozyStorageFull)
+// and play goes on.
 EM_JS(void, seekcozy_web_sync_out, (const char* mirror), {
+    var quota = function(e) {
+        var name = e && (e.name || (e.code === 22 ? "QuotaExceededError" : ""));
+        var full = name === "QuotaExceededError" || /quota/i.test(String(e && (e.message || e)));
+        if (full && Module.seekcozyStorageFull) Module.seekcozyStorageFull();
+    };
     var mirrorPath = UTF8ToString(mirror);
     if (mirrorPath) {
         try {
             var text = FS.readFile(mirrorPath, { encoding: "utf8" });
             window.localStorage.setItem("seekcozy:" + mirrorPath, JSON.stringify({ t: Date.now(), text: text }));
         } catch (e) {
+            quota(e);
             var msg = allocateUTF8("quick copy of " + mirrorPath + " failed: " + e);
             _seekcozy_web_storage_synced(msg);
             _free(msg);
@@ -40,6 +48,7 @@ EM_JS(void, seekcozy_web_sync_out, (const char* mirror), {
     state.busy = true;
     var run = function() {
         FS.syncfs(false, function(err) {
+            if (err) quota(err);
             var text = err ? String(err.message || err.errno || err) : "";
             var ptr = allocateUTF8(text);
             _seekcozy_web_storage_synced(ptr);

@@ -1,0 +1,57 @@
+#include "WebPageBridge.h"
+
+#include "NextLevelBundles.h"
+
+#include "core/GlobalGameData.h"
+#include "core/MainController.h"
+#include "localization/LocalizationManager.h"
+#include "ui/BaseScreen.h"
+#include "retention/GiftsScreen.h"
+#include "ui/StartPauseScreen.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebPlatform.h"
+#endif
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+bool s_persistAsked = false;
+bool s_languageSet = false;
+int s_backLeaves = -1;
+const int s_owner = 0;
+#endif
+
+} // namespace
+
+void WebPageBridge::Attach()
+{
+#ifdef __EMSCRIPTEN__
+    MainController::OnLevelStartedEvent.Remove(&s_owner);
+    MainController::OnLevelStartedEvent.Add(&s_owner, [] {
+        eng::WebPlatform::KeepBundles(NextLevelBundles::Addresses());
+        // A won level is progress worth keeping: from then on the browser is asked not to evict it.
+        if (!s_persistAsked && GlobalGameData::Level() > 1) {
+            s_persistAsked = true;
+            eng::WebPlatform::AskPersistentStorage();
+        }
+    });
+#endif
+}
+
+void WebPageBridge::Frame()
+{
+#ifdef __EMSCRIPTEN__
+    if (!s_languageSet && LocalizationManager::Loaded()) {
+        s_languageSet = true;
+        eng::WebPlatform::SetPageLanguage(LocalizationManager::SelectedLanguageFileName());
+    }
+    const bool leaves = StartPauseScreen::IsShowing() && StartPauseScreen::instance &&
+                        StartPauseScreen::instance->mCurType == StartPauseScreen::ScreenType::Start &&
+                        BaseScreen::s_ActivePopups.empty() && !GiftsScreen::IsShowing();
+    if (static_cast<int>(leaves) != s_backLeaves) {
+        s_backLeaves = leaves ? 1 : 0;
+        eng::WebPlatform::SetBackLeaves(leaves);
+    }
+#endif
+}

@@ -22,11 +22,13 @@ struct RoomLayout {
         Skin skin = Skin::Wood;
         int drawers = 0;      // rows of drawers or doors painted on the front
         bool legs = false;    // a table: thin top slab on four legs
+        bool open = false;    // a cupboard with its door swung open: the inside and its middle board show
     };
     struct Shelf {  // boards on the back wall; books fill part of them
         double x, y, w;
         Color color;
         double bookShare = 0.4;
+        double depth = 26;  // picture rows of the board's top face, seen from above the front edge
     };
     struct Window {
         double x, y, w, h;
@@ -51,6 +53,7 @@ struct RoomLayout {
         double weight;
         bool floor = false;
         double depthRow = 0;  // picture row of the floor under the surface (for drawing order); the floor uses its own row
+        bool shelf = false;   // a wall board: holds what a hand puts on a shelf, never the heavy things
     };
 
     int width = 2048, height = 1536;
@@ -87,7 +90,7 @@ struct RoomLayout {
 
     // Pieces standing in the room (not flat against the back wall) hide what is behind their front face; tables on
     // legs do not, one can see under them.
-    bool Hides(const Block& b) const { return !b.legs && b.top + b.h > backBottom + 2; }
+    bool Hides(const Block& b) const { return !b.legs && !b.open && b.top + b.h > backBottom + 2; }
     // The hiding piece whose front face holds the point, or none.
     const Block* FrontAt(double x, double y) const {
         for (const Block& b : blocks)

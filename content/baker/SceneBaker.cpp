@@ -502,7 +502,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     auto tryClutter = [&](const std::string& word, const RoomLayout::Support& sup, double restY, double centreX,
                           const Placed* near, double reach, bool inFront) -> bool {
         const auto range = ObjectSizes::For(word);
-        const bool shelf = !sup.floor && sup.yBack == sup.yFront;
+        const bool shelf = sup.shelf;
         if ((range.floorOnly && !sup.floor) || (range.noShelf && shelf)) return false;
         const double size = rng.Range(range.lo, range.hi) * depthScale(sup, restY);
         double x0 = sup.x0, x1 = sup.x1;

@@ -36,6 +36,12 @@ struct RoomLayout {
         int panesX = 2, panesY = 2;
         bool onLeftWall = false;
     };
+    struct SideShelf {  // a board along a side wall, level with `row` on the back wall, running towards the viewer
+        bool right;
+        double row;     // picture row where its wall line meets the back corner
+        double x0, x1;  // picture columns it spans
+        Color color;
+    };
     struct Lamp {
         LampKind kind;
         double x, y;  // where the light comes from
@@ -67,6 +73,7 @@ struct RoomLayout {
     bool slantedCeiling = false;
     std::vector<Block> blocks;
     std::vector<Shelf> shelves;
+    std::vector<SideShelf> sideShelves;
     std::vector<Window> windows;
     std::vector<Lamp> lamps;
     std::vector<Frame> frames;
@@ -97,6 +104,11 @@ struct RoomLayout {
             if (Hides(b) && x >= b.x && x <= b.x + b.w && y >= b.top && y <= b.top + b.h) return &b;
         return nullptr;
     }
+
+    // Perspective scale on a side wall at picture column x: 1 at the back corner, growing towards the viewer.
+    double SideScale(bool right, double x) const { return (x - vp.x) / ((right ? backRight : backLeft) - vp.x); }
+    // Picture row of the wall line of a side board at column x.
+    double SideRow(const SideShelf& s, double x) const { return vp.y + (s.row - vp.y) * SideScale(s.right, x); }
 
     // Left and right end of the floor at picture row y (the side walls start beyond them).
     double FloorLeft(double y) const { return vp.x + (backLeft - vp.x) * (y - vp.y) / (backBottom - vp.y); }

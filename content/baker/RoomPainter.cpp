@@ -136,6 +136,29 @@ void FillUpperWall(RoomLayout& L, Rng& rng, const SceneTheme& t) {
             L.frames.push_back({x + 10, y + 10, rng.Range(150, 190), rng.Range(110, 140), t.trim.Mix(t.furniture, rng.Range(0.2, 0.7))});
             break;
         }
+        // a wide side wall gets boards along it, each cut into short surfaces that follow its slope
+        const bool right = k == 2;
+        if (k != 1 && (right ? L.width - L.backRight : L.backLeft) > 330) {
+            for (const double row : {L.backTop + 190, L.backTop + 360}) {
+                RoomLayout::SideShelf sh{right, row, 0, 0, board};
+                const double wall0 = right ? L.backRight + 40 : 40, wall1 = right ? L.width - 40.0 : L.backLeft - 40;
+                sh.x0 = wall1;
+                sh.x1 = wall0;
+                for (double x = wall0; x <= wall1; x += 10) {
+                    const double y = L.SideRow(sh, x);
+                    if (y < 260 || y > L.height * 0.5) continue;
+                    sh.x0 = std::min(sh.x0, x);
+                    sh.x1 = std::max(sh.x1, x);
+                }
+                if (sh.x1 - sh.x0 < 200) continue;
+                L.sideShelves.push_back(sh);
+                for (double x = sh.x0 + 20; x + 120 <= sh.x1 - 10; x += 130) {
+                    const double xm = x + 60, sc = L.SideScale(right, xm), y = L.SideRow(sh, xm);
+                    const double floorRow = L.vp.y + (L.backBottom - L.vp.y) * sc;
+                    L.supports.push_back({x, x + 120, y + 4 * sc, y + 16 * sc, 0.5, false, floorRow - 1, true});
+                }
+            }
+        }
         bool hanging = false;
         for (const auto& l : L.lamps)
             if ((l.kind == LampKind::Pendant || l.kind == LampKind::Bulb || l.kind == LampKind::Street) && l.x >= c0 - 60 && l.x < c1 + 60)
@@ -231,6 +254,8 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddBlock(L, {cx + 470, bb - 180, 170, 180, 0.05, wood, Skin::Wood, 2}, 1.5);
             L.windows.push_back({L.backLeft + 40, L.backTop + 80, 280, 460, true, 2, 3});
             L.frames.push_back({cx - 170, L.backTop + 110, 340, 220, t.trim});
+            AddShelf(L, cx - 440, L.backTop + 300, 230, wood, 0.0, 1.5);  // boards either side of the painting
+            AddShelf(L, cx + 210, L.backTop + 300, 230, wood, 0.3, 1.5);
             AddBlock(L, {1500, 1120, 420, 220, 0.12, wood.Scaled(1.1), Skin::Wood, 1}, 2.5);            // dresser
             L.lamps.push_back({LampKind::Desk, cx - 555, bb - 250, 520, t.warm, 0.9});
             L.lamps.push_back({LampKind::Desk, cx + 555, bb - 250, 520, t.warm, 0.9});
@@ -248,6 +273,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
                 AddBlock(L, {L.backLeft + 30 + i * 190, bb - 330, 180, 330, 0.04, H(0x6E7880), Skin::Metal, 3}, 1.5);
             AddBlock(L, {L.backRight - 380, L.backTop + 60, 330, bb - L.backTop - 60, 0.0, wood, Skin::Wood, 0}, 0);
             for (int s = 0; s < 4; ++s) AddShelf(L, L.backRight - 366, L.backTop + 190 + s * 150, 302, wood, rng.Range(0.3, 0.55));
+            AddShelf(L, L.backLeft + 30, bb - 420, 370, wood, 0.0, 1.5);  // over the filing cabinets
             AddBlock(L, {700, 1000, 760, 220, 0.16, wood, Skin::Wood, 2, false}, 4.5);  // desk
             L.frames.push_back({L.backLeft + 1080, L.backTop + 120, 200, 150, t.trim});
             L.lamps.push_back({LampKind::Desk, 1320, 870, 560, t.warm, 1.0});
@@ -271,6 +297,9 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddShelf(L, L.backRight - 400, L.backTop + 420, 260, H(0x555555), 0.0, 1.0);
             L.lamps.push_back({LampKind::Street, 1180, 300, 820, t.warm, 1.0});
             L.lamps.push_back({LampKind::Neon, L.backRight - 300, L.backTop + 580, 520, t.cold, 0.8});
+            // the fire escape's landings across the wall above the door
+            AddShelf(L, L.backLeft + 380, L.backTop + 260, 560, H(0x2E2E34), 0.0, 2.0);
+            AddShelf(L, L.backLeft + 380, L.backTop + 470, 560, H(0x2E2E34), 0.0, 2.0);
             L.caption = "BAR";
             AddFloor(L, 4.0);
             Marks(L, rng, 1000, 1240);
@@ -284,6 +313,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddBlock(L, {L.backLeft + 20, bb - 520, 330, 520, 0.03, wood.Scaled(0.8), Skin::Wood, 2, false, true}, 1.5);  // wardrobe
             AddShelf(L, L.backLeft + 420, bb - 420, 360, wood, 0.3);
             AddShelf(L, L.backRight - 420, bb - 380, 360, wood, 0.2);
+            AddShelf(L, L.backRight - 420, bb - 560, 360, wood, 0.0, 1.5);
             AddBlock(L, {360, 1060, 480, 220, 0.14, wood, Skin::Wood, 0}, 3.0);                // trunk
             AddBlock(L, {L.backRight - 460, bb - 160, 420, 160, 0.06, wood.Scaled(1.2), Skin::Crate, 0}, 2.0);
             AddBlock(L, {1460, 1120, 380, 170, 0.12, wood.Scaled(0.9), Skin::Crate, 0}, 2.0);
@@ -324,7 +354,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Museum: {
-            Geometry(L, rng, 440, 840);
+            Geometry(L, rng, 360, 850);
             const double bb = L.backBottom;
             for (int i = 0; i < 4; ++i) {
                 const double x = L.backLeft + 60 + i * ((L.backRight - L.backLeft - 240) / 3);
@@ -332,6 +362,11 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             }
             L.frames.push_back({L.backLeft + 260, L.backTop + 150, 300, 220, t.trim});
             L.frames.push_back({L.backRight - 560, L.backTop + 150, 300, 220, t.trim});
+            // display boards under the paintings
+            for (int i = 0; i < 3; ++i) {
+                const double gap = (L.backRight - L.backLeft - 240) / 3;
+                AddShelf(L, L.backLeft + 190 + i * gap, L.backTop + 470, gap - 140, t.trim.Scaled(0.8), 0.0, 2.0);
+            }
             L.windows.push_back({(L.backLeft + L.backRight) / 2 - 130, L.backTop + 60, 260, 300, false, 2, 3});
             AddBlock(L, {L.backLeft + 260, bb - 200, 300, 200, 0.05, t.floorAccent, Skin::Stone, 0}, 2.0);
             AddBlock(L, {L.backRight - 560, bb - 200, 300, 200, 0.05, t.floorAccent, Skin::Stone, 0}, 2.0);
@@ -366,6 +401,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             L.windows.push_back({(L.backLeft + L.backRight) / 2 - 220, L.backTop + 150, 440, bb - L.backTop - 150, true, 1, 1});
             AddBlock(L, {L.backLeft + 20, L.backTop + 80, 420, bb - L.backTop - 80, 0.03, H(0x3E4A56), Skin::Metal, 0}, 0);
             for (int s = 0; s < 3; ++s) AddShelf(L, L.backLeft + 30, L.backTop + 240 + s * 170, 400, H(0x5E6A76), 0.0, 1.3);
+            AddShelf(L, L.backRight - 480, L.backTop + 170, 420, H(0x5E6A76), 0.0, 1.5);  // over the stacked crates
             AddBlock(L, {L.backRight - 480, bb - 300, 420, 300, 0.06, H(0x8A6A44), Skin::Crate, 0}, 2.0);
             AddBlock(L, {L.backRight - 400, bb - 520, 300, 220, 0.05, H(0x7A5C3C), Skin::Crate, 0}, 1.5);
             AddBlock(L, {300, 1060, 380, 260, 0.13, H(0x8A6A44), Skin::Crate, 0}, 2.5);
@@ -893,6 +929,31 @@ struct Painter {
         }
     }
 
+    // Boards along a side wall: the wall line, the top face widening towards the viewer, the front edge.
+    void SideShelves() {
+        for (const auto& s : L.sideShelves) {
+            std::vector<Point> back, front, under;
+            for (double x = s.x0; x <= s.x1 + 0.5; x += 20) {
+                const double sc = L.SideScale(s.right, x), y = L.SideRow(s, x);
+                back.push_back({x, y});
+                front.push_back({x, y + 22 * sc});
+                under.push_back({x, y + 34 * sc});
+            }
+            std::vector<Point> top = back, edge = front, shade = under;
+            top.insert(top.end(), front.rbegin(), front.rend());
+            edge.insert(edge.end(), under.rbegin(), under.rend());
+            for (auto& p : shade) p.y += 30 * L.SideScale(s.right, p.x);
+            shade.insert(shade.end(), under.rbegin(), under.rend());
+            pen.FillPolygon(shade, H(0x000000).WithAlpha(0.25));
+            pen.FillPolygon(top, s.color.Scaled(1.2));
+            pen.FillPolygon(edge, s.color);
+            for (const double f : {0.15, 0.85}) {
+                const double x = s.x0 + (s.x1 - s.x0) * f, sc = L.SideScale(s.right, x), y = L.SideRow(s, x) + 34 * sc;
+                pen.FillPolygon({{x, y}, {x + 12 * sc, y}, {x + 12 * sc, y + 36 * sc}}, s.color.Scaled(0.5));
+            }
+        }
+    }
+
     void Shelves() {
         for (const auto& s : L.shelves) {
             // the board's top face recedes towards the wall, its far edge a little narrower
@@ -1303,6 +1364,7 @@ Image RoomPainter::Paint(const RoomLayout& layout, Rng& rng) {
         p.Floor();
         p.BackFurniture();
         p.Shelves();
+        p.SideShelves();
         p.Furniture();
         p.Chalk();
         p.Markers();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -13,6 +14,9 @@
 #include "AudioBaker.h"
 #include "ContentValidator.h"
 #include "EmojiLibrary.h"
+#include "VectorArt.h"
+#include "Pen.h"
+#include "Color.h"
 #include "Fnv64.h"
 #include "GameStringKeys.h"
 #include "LevelProgression.h"
@@ -48,6 +52,8 @@ std::string ToolFingerprint(const ContentBake::Options& o) {
     std::string bytes;
     if (ReadFile(o.selfPath, bytes)) h.Add(bytes);
     if (ReadFile(o.emojiFont, bytes)) h.Add(bytes);
+    for (const auto& src : VectorArt::Sources())
+        if (ReadFile(o.clipartDir + "/" + src.file, bytes)) h.Add(bytes);
     h.Add(o.seed);
     return h.Hex();
 }
@@ -154,6 +160,35 @@ int ContentBake::Run(const Options& o) {
         for (const SceneTheme* t : todo) {
             const auto w = SceneBaker::WordsFor(*t);
             words.insert(words.end(), w.begin(), w.end());
+        }
+        {
+            std::map<std::string, Image> clipart;
+            std::string error;
+            if (!VectorArt::Render(o.clipartDir, clipart, error)) {
+                std::fprintf(stderr, "seekcozy_baker: clip art: %s\n", error.c_str());
+                return 1;
+            }
+            // a contact sheet of the clip art, to look at what the scenes draw from
+            {
+                const int cell = 160, cols = 8, rows = (static_cast<int>(clipart.size()) + cols - 1) / cols;
+                Image sheet(cols * cell, rows * cell);
+                Pen pen(sheet);
+                pen.FillRect(0, 0, cols * cell, rows * cell, Color::Hex(0x8A8F98));
+                int i = 0;
+                for (const auto& [word, picture] : clipart) {
+                    const double k = (cell - 16.0) / std::max(picture.Width(), picture.Height());
+                    cairo_save(pen.cr());
+                    cairo_translate(pen.cr(), (i % cols) * cell + 8, (i / cols) * cell + 8);
+                    cairo_scale(pen.cr(), k, k);
+                    cairo_set_source_surface(pen.cr(), picture.Surface(), 0, 0);
+                    cairo_paint(pen.cr());
+                    cairo_restore(pen.cr());
+                    ++i;
+                }
+                sheet.Flush();
+                sheet.WritePng((work / "clipart_sheet.png").string());
+            }
+            for (auto& [word, picture] : clipart) emoji.Adopt(word, std::move(picture));
         }
         if (!emoji.Open(o.emojiFont) || !emoji.Preload(words)) {
             std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());

@@ -57,7 +57,14 @@ double ObjectSizes::Centimetres(const std::string& word) {
         {"pie", 22}, {"pancakes", 15}, {"sandwich", 13}, {"burger", 11}, {"fries", 12}, {"hotdog", 16},
         {"honey", 11}, {"saltshaker", 8}, {"chopsticks", 22}, {"spoon", 16}, {"cutlery", 20}, {"plate", 26},
         {"mug", 10}, {"teacup", 9}, {"tumbler", 9}, {"soda", 15}, {"milk", 20}, {"jar", 14}, {"cocktail", 16},
-        {"wineglass", 20}, {"champagne", 30}, {"sake", 15}, {"beer", 16}, {"mousetrap", 10}, {"gift", 25},
+        {"wineglass", 20},
+        // vector clip art
+        {"carton", 40}, {"wickerbasket", 35}, {"paperbag", 35}, {"strongbox", 30}, {"strawberry", 4}, {"orange", 8},
+        {"lime", 6}, {"applecore", 7}, {"applepie", 24}, {"champignon", 6}, {"rubberstamp", 8}, {"tapedispenser", 15},
+        {"eraser", 5}, {"pinnednote", 10}, {"ballpen", 14}, {"iron", 25}, {"hurricanelamp", 30}, {"leafrake", 150},
+        {"paintroller", 30}, {"horseshoemagnet", 8}, {"scalpel", 15}, {"vacuum", 100}, {"oldcamera", 14},
+        {"pillbottle", 9}, {"flask", 20}, {"acorn", 3}, {"potato", 9}, {"daffodil", 35}, {"hikingboot", 30},
+        {"birthdaycake", 25}, {"partyhat", 20}, {"champagne", 30}, {"sake", 15}, {"beer", 16}, {"mousetrap", 10}, {"gift", 25},
         {"spiderweb", 40}, {"skull", 20},
     };
     const auto it = table.find(word);

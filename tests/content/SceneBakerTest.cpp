@@ -19,6 +19,7 @@
 #include "SceneBaker.h"
 #include "SceneSurvey.h"
 #include "SceneTheme.h"
+#include "VectorArt.h"
 #include "Image.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/PackedPicture.h"
@@ -98,6 +99,10 @@ protected:
     static void SetUpTestSuite() {
         emoji = new baker::EmojiLibrary();
         ASSERT_TRUE(emoji->Open(SEEKCOZY_EMOJI_FONT)) << emoji->Error();
+        std::map<std::string, baker::Image> clipart;
+        std::string error;
+        ASSERT_TRUE(baker::VectorArt::Render(SEEKCOZY_CLIPART_DIR, clipart, error)) << error;
+        for (auto& [word, picture] : clipart) emoji->Adopt(word, std::move(picture));
         ASSERT_TRUE(emoji->Preload(baker::SceneBaker::WordsFor(Theme("Attic")))) << emoji->Error();
         dir = fs::temp_directory_path() / ("seekcozy_bake_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);

@@ -15,6 +15,7 @@
 #include "ContentValidator.h"
 #include "EmojiLibrary.h"
 #include "VectorArt.h"
+#include "SilhouetteSets.h"
 #include "Pen.h"
 #include "Color.h"
 #include "Fnv64.h"
@@ -114,8 +115,22 @@ int ContentBake::Run(const Options& o) {
     // ---- text content first: a broken table must stop the build before anything is baked ----
     ContentValidator validator(o.resourcesDir);
     const SceneIndex::PairSet silhouettes = validator.SilhouettePairs();
+    // The silhouette sets depend on the objects' outlines: the hidden objects' pictures come first.
+    EmojiLibrary emoji;
+    {
+        std::vector<std::string> hiddenWords;
+        for (const auto& t : themes) hiddenWords.insert(hiddenWords.end(), t.hidden.begin(), t.hidden.end());
+        if (!emoji.Open(o.emojiFont) || !emoji.Preload(hiddenWords)) {
+            std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
+            return 1;
+        }
+    }
     ContentValidator::SceneMap scenes;
-    for (const auto& t : themes) scenes[t.name] = SceneIndex::FromTheme(t, silhouettes);
+    for (const auto& t : themes) {
+        const auto choice = SilhouetteSets::Choose(t, {silhouettes.begin(), silhouettes.end()},
+                                                   [&](const std::string& w) -> const Image& { return emoji.Glyph(w); });
+        scenes[t.name] = SceneIndex::FromTheme(t, silhouettes, &choice.members);
+    }
     if (!validator.Validate(scenes, GameStringKeys::Required())) {
         for (const auto& e : validator.Errors()) std::fprintf(stderr, "content error: %s\n", e.c_str());
         std::fprintf(stderr, "seekcozy_baker: %zu content errors in %s\n", validator.Errors().size(), o.resourcesDir.c_str());
@@ -155,7 +170,6 @@ int ContentBake::Run(const Options& o) {
     const bool bakeAudio = o.onlyScene.empty() && (o.force || !audioStamp.UpToDate({audio / "click.wav", audio / "music_loop.wav"}));
 
     if (!todo.empty() || bakeUi) {
-        EmojiLibrary emoji;
         std::vector<std::string> words = UiArtBaker::EmojiWords();
         for (const SceneTheme* t : todo) {
             const auto w = SceneBaker::WordsFor(*t);
@@ -190,7 +204,7 @@ int ContentBake::Run(const Options& o) {
             }
             for (auto& [word, picture] : clipart) emoji.Adopt(word, std::move(picture));
         }
-        if (!emoji.Open(o.emojiFont) || !emoji.Preload(words)) {
+        if (!emoji.Preload(words)) {
             std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
             return 1;
         }

@@ -293,8 +293,19 @@ std::vector<std::string> SceneBaker::WordsFor(const SceneTheme& theme) {
     return words;
 }
 
+SilhouetteSets::Choice SceneBaker::Silhouettes(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs) const {
+    return SilhouetteSets::Choose(theme, {silhouettePairs.begin(), silhouettePairs.end()},
+                                  [this](const std::string& w) -> const Image& { return mEmoji.Glyph(w); });
+}
+
 SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
                                     const std::string& bundlePath, const std::string& previewPath) const {
+    // a silhouette level needs outlines a player can tell apart
+    if (const auto choice = Silhouettes(theme, silhouettePairs); !choice.alike.empty()) {
+        Result refused;
+        for (const auto& line : choice.alike) refused.error += (refused.error.empty() ? "" : "; ") + line;
+        return refused;
+    }
     // The room is painted once. A placement that misses the bar (an object without enough clutter around it, one
     // buried too deep) is made again from the next stream of the same seed, so the bake stays the same for the seed.
     Rng roomRng(mSeed, theme.name);
@@ -346,6 +357,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         return layout.supports.back();
     };
 
+    const SilhouetteSets::Choice silhouettes = Silhouettes(theme, silhouettePairs);
     // ---- hidden objects, kept out of the rows the level HUD's bars cover ----
     const HudBands hud = HudBands::Supported();
     std::vector<Placed> hidden;
@@ -428,7 +440,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         best.word = word;
         sized.push_back({best.restX, best.restY - best.size / 2, best.size, best.size / depthScale(layout.supports[best.support], best.restY), cmOf(word)});
         best.difficulty = d + 1;
-        best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs);
+        best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs, &silhouettes.members);
         best.file = "items/" + word + kPictureExt;
         best.order = DepthOrder(bestRow);
         hidden.push_back(std::move(best));

@@ -71,13 +71,20 @@ void Tint(Image& img, const Color& tint) {
     img.MarkDirty();
 }
 
-Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color& tint, bool shadow, bool trace) {
+// Where an object's contact shadow falls: away from the scene's main light, and in that light's dark.
+struct ShadowCast {
+    double shift = 0;           // picture pixels along x, + to the right
+    Color colour{0, 0, 0, 1};
+};
+
+Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color& tint, bool shadow, bool trace,
+                  const ShadowCast& cast = {}) {
     const double s = size / std::max(glyph.Width(), glyph.Height());
     const double a = angleDeg * M_PI / 180.0;
     const double gw = glyph.Width() * s, gh = glyph.Height() * s;
     const double rw = std::fabs(gw * std::cos(a)) + std::fabs(gh * std::sin(a));
     const double rh = std::fabs(gw * std::sin(a)) + std::fabs(gh * std::cos(a));
-    const int pad = 4, shadowPad = shadow ? 14 : 0;
+    const int pad = shadow ? 4 + static_cast<int>(std::ceil(std::fabs(cast.shift) * 1.6)) : 4, shadowPad = shadow ? 14 : 0;
     const int w = static_cast<int>(std::ceil(rw)) + 2 * pad, hObj = static_cast<int>(std::ceil(rh)) + 2 * pad;
     Image body(w, hObj);
     {
@@ -86,7 +93,7 @@ Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color&
         cairo_rotate(pen.cr(), a);
         cairo_scale(pen.cr(), s, s);
         cairo_set_source_surface(pen.cr(), glyph.Surface(), -glyph.Width() / 2.0, -glyph.Height() / 2.0);
-        cairo_pattern_set_filter(cairo_get_source(pen.cr()), CAIRO_FILTER_BEST);
+        cairo_pattern_set_filter(cairo_get_source(pen.cr()), CAIRO_FILTER_GOOD);
         cairo_paint(pen.cr());
     }
     Tint(body, tint);
@@ -125,9 +132,9 @@ Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color&
                         bandMin = std::min(bandMin, x);
                         bandMax = std::max(bandMax, x);
                     }
-            const double cx = (bandMin + bandMax) / 2.0, rx = (bandMax - bandMin) / 2.0 + 12;
-            pen.Glow(cx, maxY + 1, rx, 10, Color{0, 0, 0, 0.55});
-            pen.Glow((minX + maxX) / 2.0, maxY - (maxY - minY) * 0.1, (maxX - minX) * 0.55, 12, Color{0, 0, 0, 0.2});
+            const double cx = (bandMin + bandMax) / 2.0 + cast.shift, rx = (bandMax - bandMin) / 2.0 + 12;
+            pen.Glow(cx, maxY + 1, rx, 10, cast.colour.WithAlpha(0.55));
+            pen.Glow((minX + maxX) / 2.0 + cast.shift * 1.6, maxY - (maxY - minY) * 0.1, (maxX - minX) * 0.55, 12, cast.colour.WithAlpha(0.2));
         }
         pen.DrawImage(body, 0, 0);
     }
@@ -333,6 +340,18 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         // objects keep most of their own colour so they stay findable, but take the room's light
         return Color{0.3 + 0.75 * l.r, 0.3 + 0.75 * l.g, 0.3 + 0.75 * l.b, 1};
     };
+    // The main light is the strongest lamp: contact shadows lean away from it, darkened in its colour.
+    const RoomLayout::Lamp* mainLamp = nullptr;
+    for (const auto& l : layout.lamps)
+        if (!mainLamp || l.strength * l.radius > mainLamp->strength * mainLamp->radius) mainLamp = &l;
+    auto castAt = [&](double x, double y) {
+        ShadowCast c;
+        if (!mainLamp) return c;
+        const double dx = x - mainLamp->x, dy = std::max(40.0, y - mainLamp->y);
+        c.shift = std::clamp(12.0 * dx / std::hypot(dx, dy), -10.0, 10.0);
+        c.colour = Color{mainLamp->color.r * 0.12, mainLamp->color.g * 0.08, mainLamp->color.b * 0.1, 1};
+        return c;
+    };
     // Things further back look smaller. What stands on furniture or a shelf is as far away as the floor under it.
     auto depthScale = [&](const RoomLayout::Support& sup, double restY) {
         const double row = sup.floor ? restY : sup.depthRow;
@@ -407,7 +426,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             }
             if (clash) continue;
             if (!SizeOrderKept(sized, left + probeW / 2, restY - size / 2, size, size / depthScale(sup, restY), cmOf(word))) continue;
-            Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
+            Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true,
+                                       castAt(left + size / 2, restY));
             const double top = std::round(restY - sprite.restY);
             if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
             // behind a piece of furniture, most of what the object really is (a lying cigarette is low) must show
@@ -587,7 +607,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         for (const Placed& o : passive)
             if (probe.Overlap(o.Bounds()) > (near ? nearOverlap : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
         Placed c;
-        c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
+        c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false,
+                              castAt(centreX, restY));
         c.left = std::round(left);
         c.top = std::round(restY - c.sprite.restY);
         if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace baker {
 
@@ -90,6 +91,17 @@ ObjectSizes::Range ObjectSizes::For(const std::string& word) {
     const double px = PixelsFor(cm);
     // big things stand on the floor, bulky ones on furniture tops, not on a wall board
     return {px * 0.94, px * 1.06, cm >= 85, cm >= 40};
+}
+
+}  // namespace baker
+
+namespace baker {
+
+bool ObjectSizes::LiesFlat(const std::string& word) {
+    static const std::set<std::string> flat = {"shirt", "jeans", "coat", "dress", "kimono", "labcoat", "scarf", "sock", "tie",
+                                               "newspaper", "map", "document", "memo", "receipt", "envelope", "folder",
+                                               "openbook", "chart", "pinnednote", "banknote", "film"};
+    return flat.count(word) != 0;
 }
 
 }  // namespace baker

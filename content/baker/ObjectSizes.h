@@ -23,6 +23,8 @@ public:
     // Picture pixels for a real length at the front row of the room.
     static double PixelsFor(double centimetres);
     static Range For(const std::string& word);
+    // Cloth and paper: on a floor or a table top they lie flat, seen foreshortened, not standing up.
+    static bool LiesFlat(const std::string& word);
 
     // Scene units below which a player cannot find and tap an object without zooming: small things are enlarged up
     // to this, never further.

@@ -78,10 +78,10 @@ struct ShadowCast {
 };
 
 Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color& tint, bool shadow, bool trace,
-                  const ShadowCast& cast = {}) {
+                  const ShadowCast& cast = {}, double flatten = 1.0) {
     const double s = size / std::max(glyph.Width(), glyph.Height());
     const double a = angleDeg * M_PI / 180.0;
-    const double gw = glyph.Width() * s, gh = glyph.Height() * s;
+    const double gw = glyph.Width() * s, gh = glyph.Height() * s * flatten;
     const double rw = std::fabs(gw * std::cos(a)) + std::fabs(gh * std::sin(a));
     const double rh = std::fabs(gw * std::sin(a)) + std::fabs(gh * std::cos(a));
     const int pad = shadow ? 4 + static_cast<int>(std::ceil(std::fabs(cast.shift) * 1.6)) : 4, shadowPad = shadow ? 14 : 0;
@@ -91,7 +91,7 @@ Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color&
         Pen pen(body);
         cairo_translate(pen.cr(), w / 2.0, hObj / 2.0);
         cairo_rotate(pen.cr(), a);
-        cairo_scale(pen.cr(), s, s);
+        cairo_scale(pen.cr(), s, s * flatten);
         cairo_set_source_surface(pen.cr(), glyph.Surface(), -glyph.Width() / 2.0, -glyph.Height() / 2.0);
         cairo_pattern_set_filter(cairo_get_source(pen.cr()), CAIRO_FILTER_GOOD);
         cairo_paint(pen.cr());
@@ -607,8 +607,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         for (const Placed& o : passive)
             if (probe.Overlap(o.Bounds()) > (near ? nearOverlap : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
         Placed c;
-        c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false,
-                              castAt(centreX, restY));
+        const bool flat = ObjectSizes::LiesFlat(word) && !sup.shelf;
+        c.sprite = MakeSprite(mEmoji.Glyph(word), size, flat ? rng.Range(-6, 6) : rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2),
+                              true, false, castAt(centreX, restY), flat ? 0.45 : 1.0);
         c.left = std::round(left);
         c.top = std::round(restY - c.sprite.restY);
         if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) return false;
@@ -718,8 +719,12 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             if (misses[theme.clutter[w]] < 60 && (stuck || copies[theme.clutter[w]] < copies[theme.clutter[pick]])) pick = w;
         }
         const std::string& word = theme.clutter[pick];
-        // every other piece goes up high, so the upper half of the room holds as much as the floor
-        const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly, attempt % 2 == 1 && !ObjectSizes::For(word).noShelf);
+        // pieces go up high while the upper half of the room holds less than the floor
+        int upper = 0;
+        for (const Placed& p : hidden) upper += p.restY < H * 0.5;
+        for (const Placed& p : passive) upper += p.support >= 0 && p.restY < H * 0.5;
+        const bool lowOnTop = upper < 0.45 * (hidden.size() + clutterNumber);
+        const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly, (lowOnTop || attempt % 2 == 1) && !ObjectSizes::For(word).noShelf);
         if (ObjectSizes::For(word).floorOnly && !sup.floor) continue;
         const double restY = rng.Range(sup.yBack, sup.yFront);
         double x0 = sup.x0, x1 = sup.x1;

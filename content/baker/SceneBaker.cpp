@@ -282,10 +282,11 @@ size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img
 
 // Scene pictures ship packed (zstd over raw RGBA): several times faster to load than PNG and a
 // little smaller. Decoding costs the same at any level; level 19 packs about 13 % smaller than 12 but
-// takes four to five times as long, which the twenty scenes' bake cannot afford.
+// takes four to five times as long, and 9 packs the twenty scenes under 1 % larger than 12 in three
+// quarters of the bake's time, which the bake's budget on two workers wants.
 constexpr const char* kPictureExt = eng::PackedPicture::Extension;
 constexpr const char* kBackgroundFile = "background.pix";
-constexpr int kPictureLevel = 12;
+constexpr int kPictureLevel = 9;
 std::vector<uint8_t> Packed(const eng::PixelBuffer& pixels) { return eng::PackedPicture::Encode(pixels, kPictureLevel); }
 
 }  // namespace

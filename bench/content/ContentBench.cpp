@@ -2,6 +2,8 @@
 // validation, and the outline tracer on one object-sized mask.
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "OutlineTracer.h"
 #include "SceneBaker.h"
 #include "SceneTheme.h"
+#include "VectorArt.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,7 @@ baker::ContentBake::Options BakeOptions(const fs::path& dir) {
     o.contentDir = (dir / "content").string();
     o.workDir = (dir / "work").string();
     o.emojiFont = SEEKCOZY_EMOJI_FONT;
+    o.clipartDir = SEEKCOZY_CLIPART_DIR;
     o.selfPath = fs::read_symlink("/proc/self/exe").string();
     o.jobs = 2;
     return o;
@@ -65,6 +69,13 @@ BENCHMARK(BM_NothingToBake)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_BakeOneScene(benchmark::State& state) {
     baker::EmojiLibrary emoji;
     const auto& theme = baker::SceneTheme::All().front();
+    std::map<std::string, baker::Image> clipart;
+    std::string error;
+    if (!baker::VectorArt::Render(SEEKCOZY_CLIPART_DIR, clipart, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto& [word, picture] : clipart) emoji.Adopt(word, std::move(picture));
     if (!emoji.Open(SEEKCOZY_EMOJI_FONT) || !emoji.Preload(baker::SceneBaker::WordsFor(theme))) {
         state.SkipWithError("emoji font");
         return;

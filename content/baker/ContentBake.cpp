@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -13,6 +14,10 @@
 #include "AudioBaker.h"
 #include "ContentValidator.h"
 #include "EmojiLibrary.h"
+#include "VectorArt.h"
+#include "SilhouetteSets.h"
+#include "Pen.h"
+#include "Color.h"
 #include "Fnv64.h"
 #include "GameStringKeys.h"
 #include "LevelProgression.h"
@@ -48,6 +53,8 @@ std::string ToolFingerprint(const ContentBake::Options& o) {
     std::string bytes;
     if (ReadFile(o.selfPath, bytes)) h.Add(bytes);
     if (ReadFile(o.emojiFont, bytes)) h.Add(bytes);
+    for (const auto& src : VectorArt::Sources())
+        if (ReadFile(o.clipartDir + "/" + src.file, bytes)) h.Add(bytes);
     h.Add(o.seed);
     return h.Hex();
 }
@@ -108,8 +115,22 @@ int ContentBake::Run(const Options& o) {
     // ---- text content first: a broken table must stop the build before anything is baked ----
     ContentValidator validator(o.resourcesDir);
     const SceneIndex::PairSet silhouettes = validator.SilhouettePairs();
+    // The silhouette sets depend on the objects' outlines: the hidden objects' pictures come first.
+    EmojiLibrary emoji;
+    {
+        std::vector<std::string> hiddenWords;
+        for (const auto& t : themes) hiddenWords.insert(hiddenWords.end(), t.hidden.begin(), t.hidden.end());
+        if (!emoji.Open(o.emojiFont) || !emoji.Preload(hiddenWords)) {
+            std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
+            return 1;
+        }
+    }
     ContentValidator::SceneMap scenes;
-    for (const auto& t : themes) scenes[t.name] = SceneIndex::FromTheme(t, silhouettes);
+    for (const auto& t : themes) {
+        const auto choice = SilhouetteSets::Choose(t, {silhouettes.begin(), silhouettes.end()},
+                                                   [&](const std::string& w) -> const Image& { return emoji.Glyph(w); });
+        scenes[t.name] = SceneIndex::FromTheme(t, silhouettes, &choice.members);
+    }
     if (!validator.Validate(scenes, GameStringKeys::Required())) {
         for (const auto& e : validator.Errors()) std::fprintf(stderr, "content error: %s\n", e.c_str());
         std::fprintf(stderr, "seekcozy_baker: %zu content errors in %s\n", validator.Errors().size(), o.resourcesDir.c_str());
@@ -149,13 +170,41 @@ int ContentBake::Run(const Options& o) {
     const bool bakeAudio = o.onlyScene.empty() && (o.force || !audioStamp.UpToDate({audio / "click.wav", audio / "music_loop.wav"}));
 
     if (!todo.empty() || bakeUi) {
-        EmojiLibrary emoji;
         std::vector<std::string> words = UiArtBaker::EmojiWords();
         for (const SceneTheme* t : todo) {
             const auto w = SceneBaker::WordsFor(*t);
             words.insert(words.end(), w.begin(), w.end());
         }
-        if (!emoji.Open(o.emojiFont) || !emoji.Preload(words)) {
+        {
+            std::map<std::string, Image> clipart;
+            std::string error;
+            if (!VectorArt::Render(o.clipartDir, clipart, error)) {
+                std::fprintf(stderr, "seekcozy_baker: clip art: %s\n", error.c_str());
+                return 1;
+            }
+            // a contact sheet of the clip art, to look at what the scenes draw from
+            {
+                const int cell = 160, cols = 8, rows = (static_cast<int>(clipart.size()) + cols - 1) / cols;
+                Image sheet(cols * cell, rows * cell);
+                Pen pen(sheet);
+                pen.FillRect(0, 0, cols * cell, rows * cell, Color::Hex(0x8A8F98));
+                int i = 0;
+                for (const auto& [word, picture] : clipart) {
+                    const double k = (cell - 16.0) / std::max(picture.Width(), picture.Height());
+                    cairo_save(pen.cr());
+                    cairo_translate(pen.cr(), (i % cols) * cell + 8, (i / cols) * cell + 8);
+                    cairo_scale(pen.cr(), k, k);
+                    cairo_set_source_surface(pen.cr(), picture.Surface(), 0, 0);
+                    cairo_paint(pen.cr());
+                    cairo_restore(pen.cr());
+                    ++i;
+                }
+                sheet.Flush();
+                sheet.WritePng((work / "clipart_sheet.png").string());
+            }
+            for (auto& [word, picture] : clipart) emoji.Adopt(word, std::move(picture));
+        }
+        if (!emoji.Preload(words)) {
             std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
             return 1;
         }

@@ -13,6 +13,7 @@ public:
         std::string contentDir;    // the game's content folder
         std::string workDir;       // stamps and the art sheet (not shipped)
         std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+        std::string clipartDir = "/usr/share/openclipart/svg";  // Debian's openclipart-svg
         std::string selfPath;      // the baker's own executable, part of every stamp
         std::string onlyScene;
         uint64_t seed = 20261222;

@@ -21,6 +21,8 @@ public:
     // Renders every word; false (with the first bad word in Error()) when a word is unknown or renders empty.
     bool Preload(const std::vector<std::string>& words);
 
+    // Takes a picture drawn elsewhere (vector clip art) under its word; Preload then leaves that word alone.
+    void Adopt(const std::string& word, Image picture) { mGlyphs.emplace(word, std::move(picture)); }
     bool Knows(const std::string& word) const;
     const Image& Glyph(const std::string& word) const;
     const std::string& Error() const { return mError; }

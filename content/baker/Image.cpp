@@ -7,14 +7,18 @@
 namespace baker {
 
 Image::Image(int width, int height)
-    : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), mWidth(width), mHeight(height) {}
+    : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), mWidth(width), mHeight(height) {
+    mData = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface));
+    mStride = cairo_image_surface_get_stride(mSurface) / 4;
+}
 
 Image::~Image() {
     if (mSurface) cairo_surface_destroy(mSurface);
 }
 
 Image::Image(Image&& other) noexcept
-    : mSurface(std::exchange(other.mSurface, nullptr)), mWidth(other.mWidth), mHeight(other.mHeight) {}
+    : mSurface(std::exchange(other.mSurface, nullptr)), mWidth(other.mWidth), mHeight(other.mHeight),
+      mData(std::exchange(other.mData, nullptr)), mStride(other.mStride) {}
 
 Image& Image::operator=(Image&& other) noexcept {
     if (this != &other) {
@@ -22,15 +26,12 @@ Image& Image::operator=(Image&& other) noexcept {
         mSurface = std::exchange(other.mSurface, nullptr);
         mWidth = other.mWidth;
         mHeight = other.mHeight;
+        mData = std::exchange(other.mData, nullptr);
+        mStride = other.mStride;
     }
     return *this;
 }
 
-uint32_t* Image::Pixels() { return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface)); }
-const uint32_t* Image::Pixels() const {
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(mSurface));
-}
-int Image::StridePixels() const { return cairo_image_surface_get_stride(mSurface) / 4; }
 void Image::Flush() const { cairo_surface_flush(mSurface); }
 void Image::MarkDirty() { cairo_surface_mark_dirty(mSurface); }
 

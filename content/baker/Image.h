@@ -24,9 +24,10 @@ public:
     int Height() const { return mHeight; }
     cairo_surface_t* Surface() const { return mSurface; }
     // Row-major pixels; call Flush() before reading after cairo drawing, MarkDirty() after writing.
-    uint32_t* Pixels();
-    const uint32_t* Pixels() const;
-    int StridePixels() const;
+    // (kept from the surface at creation: the hot pixel loops of the baker read them millions of times)
+    uint32_t* Pixels() { return mData; }
+    const uint32_t* Pixels() const { return mData; }
+    int StridePixels() const { return mStride; }
     void Flush() const;
     void MarkDirty();
 
@@ -46,6 +47,8 @@ private:
     cairo_surface_t* mSurface = nullptr;
     int mWidth = 0;
     int mHeight = 0;
+    uint32_t* mData = nullptr;
+    int mStride = 0;
 };
 
 }  // namespace baker

@@ -3,8 +3,10 @@
 
 namespace baker {
 
-// How big a thing is in the world, so a room shows a chair larger than a cake slice: every clutter word has a size
-// class, a range of picture sizes at the front of the room, and whether it can only stand on the floor.
+// How big a thing is in the world, so a room shows a chair larger than a cake slice and a die smaller than a mug:
+// every object word has its real longest side in centimetres. Drawn sizes grow with that length (less than in
+// proportion: a room cannot show a key at a twentieth of a chair and still be played), shrink with the depth the
+// object stands at, and stop at the smallest size a player can find and tap.
 class ObjectSizes {
 public:
     enum class Class { Small, Medium, Large, Furniture };
@@ -14,9 +16,19 @@ public:
         bool noShelf;     // stands on the floor or on furniture tops, not on wall shelves
     };
 
+    // The longest side of the real thing in centimetres; 0 for a word the table does not know.
+    static double Centimetres(const std::string& word);
+    static bool Knows(const std::string& word) { return Centimetres(word) > 0; }
     static Class Of(const std::string& word);
-    static Range For(Class c);
-    static Range For(const std::string& word) { return For(Of(word)); }
+    // Picture pixels for a real length at the front row of the room.
+    static double PixelsFor(double centimetres);
+    static Range For(const std::string& word);
+    // Cloth and paper: on a floor or a table top they lie flat, seen foreshortened, not standing up.
+    static bool LiesFlat(const std::string& word);
+
+    // Scene units below which a player cannot find and tap an object without zooming: small things are enlarged up
+    // to this, never further.
+    static constexpr double kMinTapSize = 58;
 };
 
 }  // namespace baker

@@ -22,17 +22,25 @@ struct RoomLayout {
         Skin skin = Skin::Wood;
         int drawers = 0;      // rows of drawers or doors painted on the front
         bool legs = false;    // a table: thin top slab on four legs
+        bool open = false;    // a cupboard with its door swung open: the inside and its middle board show
     };
     struct Shelf {  // boards on the back wall; books fill part of them
         double x, y, w;
         Color color;
         double bookShare = 0.4;
+        double depth = 26;  // picture rows of the board's top face, seen from above the front edge
     };
     struct Window {
         double x, y, w, h;
         bool night = true;
         int panesX = 2, panesY = 2;
         bool onLeftWall = false;
+    };
+    struct SideShelf {  // a board along a side wall, level with `row` on the back wall, running towards the viewer
+        bool right;
+        double row;     // picture row where its wall line meets the back corner
+        double x0, x1;  // picture columns it spans
+        Color color;
     };
     struct Lamp {
         LampKind kind;
@@ -51,6 +59,7 @@ struct RoomLayout {
         double weight;
         bool floor = false;
         double depthRow = 0;  // picture row of the floor under the surface (for drawing order); the floor uses its own row
+        bool shelf = false;   // a wall board: holds what a hand puts on a shelf, never the heavy things
     };
 
     int width = 2048, height = 1536;
@@ -64,6 +73,7 @@ struct RoomLayout {
     bool slantedCeiling = false;
     std::vector<Block> blocks;
     std::vector<Shelf> shelves;
+    std::vector<SideShelf> sideShelves;
     std::vector<Window> windows;
     std::vector<Lamp> lamps;
     std::vector<Frame> frames;
@@ -87,13 +97,18 @@ struct RoomLayout {
 
     // Pieces standing in the room (not flat against the back wall) hide what is behind their front face; tables on
     // legs do not, one can see under them.
-    bool Hides(const Block& b) const { return !b.legs && b.top + b.h > backBottom + 2; }
+    bool Hides(const Block& b) const { return !b.legs && !b.open && b.top + b.h > backBottom + 2; }
     // The hiding piece whose front face holds the point, or none.
     const Block* FrontAt(double x, double y) const {
         for (const Block& b : blocks)
             if (Hides(b) && x >= b.x && x <= b.x + b.w && y >= b.top && y <= b.top + b.h) return &b;
         return nullptr;
     }
+
+    // Perspective scale on a side wall at picture column x: 1 at the back corner, growing towards the viewer.
+    double SideScale(bool right, double x) const { return (x - vp.x) / ((right ? backRight : backLeft) - vp.x); }
+    // Picture row of the wall line of a side board at column x.
+    double SideRow(const SideShelf& s, double x) const { return vp.y + (s.row - vp.y) * SideScale(s.right, x); }
 
     // Left and right end of the floor at picture row y (the side walls start beyond them).
     double FloorLeft(double y) const { return vp.x + (backLeft - vp.x) * (y - vp.y) / (backBottom - vp.y); }

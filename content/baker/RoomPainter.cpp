@@ -23,6 +23,13 @@ double FloorX(const RoomLayout& L, double xBack, double y) {
 }
 
 void AddBlockSupport(RoomLayout& L, const Block& b, double weight) {
+    if (b.open) {
+        // what stands inside an open cupboard rests on its bottom and on its middle board
+        const double inner0 = b.x + 18, inner1 = b.x + b.w - 18;
+        for (const double y : {b.top + b.h * 0.5 - 2, b.top + b.h - 16})
+            L.supports.push_back({inner0 + 6, inner1 - 6, y - 14, y - 3, weight * 0.5, false, L.backBottom - 1, true});
+        return;
+    }
     if (b.top <= L.vp.y + 8) {
         return;  // top not visible from this eye height
     }
@@ -34,27 +41,33 @@ void AddBlockSupport(RoomLayout& L, const Block& b, double weight) {
 
 Block& AddBlock(RoomLayout& L, Block b, double supportWeight) {
     L.blocks.push_back(b);
-    if (supportWeight > 0) AddBlockSupport(L, b, supportWeight);
+    if (supportWeight > 0 || b.open) AddBlockSupport(L, b, std::max(supportWeight, 1.5));
     return L.blocks.back();
 }
 
+// A wall board with a top face one can see: objects stand on that face, between its back and its front edge.
+// Its weight grows with its free length, so long boards get their share of the room's things.
 void AddShelf(RoomLayout& L, double x, double y, double w, const Color& c, double books, double weight = 1.0) {
     L.shelves.push_back({x, y, w, c, books});
+    const double depth = L.shelves.back().depth;
     // Books fill the left share of a board; objects rest on the rest of it.
     const double free0 = x + w * books + 6;
-    if (x + w - 8 - free0 > 60) L.supports.push_back({free0, x + w - 8, y, y, weight, false, L.backBottom - 1});
+    const double freeW = x + w - 8 - free0;
+    if (freeW > 60)
+        L.supports.push_back({free0, x + w - 8, y - depth + 8, y - 3, weight * std::clamp(freeW / 300, 0.6, 1.6), false, L.backBottom - 1, true});
 }
 
 void AddFloor(RoomLayout& L, double weight) {
     L.supports.push_back({40, double(L.width) - 40, L.backBottom + 40, double(L.height) - 30, weight, true});
 }
 
-void Geometry(RoomLayout& L, Rng& rng, double backLeft, double backBottom) {
-    L.backLeft = backLeft + rng.Range(-30, 30);
-    L.backRight = L.width - backLeft + rng.Range(-30, 30);
+// `skew` moves the back wall sideways: the room is seen from nearer one side wall, as from a corner.
+void Geometry(RoomLayout& L, Rng& rng, double backLeft, double backBottom, double skew = 0) {
+    L.backLeft = std::max(50.0, backLeft + skew + rng.Range(-30, 30));
+    L.backRight = std::min(L.width - 50.0, L.width - backLeft + skew + rng.Range(-30, 30));
     L.backTop = rng.Range(110, 160);
     L.backBottom = backBottom + rng.Range(-20, 20);
-    L.vp = {L.width / 2.0 + rng.Range(-90, 90), L.backBottom - (L.backBottom - L.backTop) * 0.42};
+    L.vp = {(L.backLeft + L.backRight) / 2.0 + rng.Range(-90, 90) - skew * 0.35, L.backBottom - (L.backBottom - L.backTop) * 0.42};
 }
 
 void Marks(RoomLayout& L, Rng& rng, double chalkX, double chalkY) {
@@ -68,6 +81,91 @@ void Marks(RoomLayout& L, Rng& rng, double chalkX, double chalkY) {
 }
 
 Color H(uint32_t rgb) { return Color::Hex(rgb); }
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Whether a rectangle of the back wall is bare: no window, picture, piece of furniture, board (with what stands
+// on it) or lamp in it.
+bool WallFree(const RoomLayout& L, const Box& r) {
+    if (r.x0 < L.backLeft + 20 || r.x1 > L.backRight - 20 || r.y0 < L.backTop + 10 || r.y1 > L.backBottom - 40) return false;
+    for (const auto& w : L.windows)
+        if (r.Meets({w.x - 30, w.y - 30, w.x + w.w + 30, w.y + w.h + 40})) return false;
+    for (const auto& f : L.frames)
+        if (r.Meets({f.x - 20, f.y - 20, f.x + f.w + 20, f.y + f.h + 20})) return false;
+    for (const auto& b : L.blocks)
+        if (r.Meets({b.x - 10, b.top - 10, b.x + b.w + 10, b.top + b.h})) return false;
+    for (const auto& s : L.shelves)
+        if (r.Meets({s.x - 10, s.y - 170, s.x + s.w + 10, s.y + 40})) return false;
+    for (const auto& l : L.lamps)
+        if (r.Meets({l.x - 150, l.y - 80, l.x + 150, l.y + 80})) return false;
+    return true;
+}
+
+// The view a player pans over is a third of the picture's width and all its height, so every third gets something
+// to look at high up: a board where the wall is bare, a picture beside it, a lamp hanging from the ceiling.
+void FillUpperWall(RoomLayout& L, Rng& rng, const SceneTheme& t) {
+    const double third = L.width / 3.0;
+    const Color board = L.outdoor ? H(0x3A3A40) : t.furniture.Scaled(0.95);
+    for (int k = 0; k < 3; ++k) {
+        const double c0 = k * third, c1 = c0 + third;
+        double upper = 0;
+        for (const auto& s : L.supports)
+            if (!s.floor && s.yFront < L.height * 0.5 && s.x1 > c0 && s.x0 < c1) upper += std::min(s.x1, c1) - std::max(s.x0, c0);
+        for (int row = 0; row < 3 && upper < 520; ++row) {
+            const double y = L.backTop + 220 + row * 160;
+            if (y > L.height * 0.5) break;
+            for (double w : {420.0, 320.0, 230.0}) {
+                bool placed = false;
+                for (double x = std::max(c0, L.backLeft + 30); x + w <= std::min(c1 + 120, L.backRight - 30); x += 30) {
+                    if (!WallFree(L, {x, y - 170, x + w, y + 60})) continue;
+                    AddShelf(L, x, y, w, board, rng.Chance(0.35) ? rng.Range(0.15, 0.3) : 0.0, 1.3);
+                    upper += w;
+                    placed = true;
+                    break;
+                }
+                if (placed) break;
+            }
+        }
+        // a picture where a bare patch of wall is left
+        for (double x = std::max(c0, L.backLeft + 40); x + 200 <= std::min(c1, L.backRight - 40) && !L.outdoor; x += 40) {
+            const double y = L.backTop + 60;
+            if (!WallFree(L, {x, y, x + 200, y + 160})) continue;
+            L.frames.push_back({x + 10, y + 10, rng.Range(150, 190), rng.Range(110, 140), t.trim.Mix(t.furniture, rng.Range(0.2, 0.7))});
+            break;
+        }
+        // a wide side wall gets boards along it, each cut into short surfaces that follow its slope
+        const bool right = k == 2;
+        if (k != 1 && (right ? L.width - L.backRight : L.backLeft) > 330) {
+            for (const double row : {L.backTop + 190, L.backTop + 360}) {
+                RoomLayout::SideShelf sh{right, row, 0, 0, board};
+                const double wall0 = right ? L.backRight + 40 : 40, wall1 = right ? L.width - 40.0 : L.backLeft - 40;
+                sh.x0 = wall1;
+                sh.x1 = wall0;
+                for (double x = wall0; x <= wall1; x += 10) {
+                    const double y = L.SideRow(sh, x);
+                    if (y < 260 || y > L.height * 0.5) continue;
+                    sh.x0 = std::min(sh.x0, x);
+                    sh.x1 = std::max(sh.x1, x);
+                }
+                if (sh.x1 - sh.x0 < 200) continue;
+                L.sideShelves.push_back(sh);
+                for (double x = sh.x0 + 20; x + 120 <= sh.x1 - 10; x += 130) {
+                    const double xm = x + 60, sc = L.SideScale(right, xm), y = L.SideRow(sh, xm);
+                    const double floorRow = L.vp.y + (L.backBottom - L.vp.y) * sc;
+                    L.supports.push_back({x, x + 120, y + 4 * sc, y + 16 * sc, 0.5, false, floorRow - 1, true});
+                }
+            }
+        }
+        bool hanging = false;
+        for (const auto& l : L.lamps)
+            if ((l.kind == LampKind::Pendant || l.kind == LampKind::Bulb || l.kind == LampKind::Street) && l.x >= c0 - 60 && l.x < c1 + 60)
+                hanging = true;
+        if (!hanging && !L.outdoor) L.lamps.push_back({LampKind::Bulb, c0 + third * rng.Range(0.35, 0.65), L.backTop + rng.Range(70, 110), 420, t.warm, 0.3});
+    }
+}
 
 }  // namespace
 
@@ -86,12 +184,12 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
     using R = SceneTheme::Recipe;
     switch (t.recipe) {
         case R::Kitchen: {
-            Geometry(L, rng, 300, 860);
+            Geometry(L, rng, 300, 860, 260);
             const double bb = L.backBottom;
             // counter with cupboards along the back wall, wall cabinets above it
             AddBlock(L, {L.backLeft + 20, bb - 250, 860, 250, 0.05, t.trim.Mix(wood, 0.35), Skin::Painted, 2}, 3.0);
             AddShelf(L, L.backLeft + 60, bb - 520, 380, wood, 0.25, 1.5);
-            AddShelf(L, L.backLeft + 500, bb - 520, 330, wood, 0.0, 1.5);
+            AddBlock(L, {L.backLeft + 520, bb - 700, 320, 360, 0.0, t.trim.Mix(wood, 0.35), Skin::Painted, 0, false, true}, 1.5);
             // fridge
             AddBlock(L, {L.backRight - 300, L.backTop + 120, 240, bb - L.backTop - 120, 0.03, H(0xC4CACE), Skin::Metal, 0}, 0);
             L.windows.push_back({L.backLeft + 960, L.backTop + 90, 330, 380, true, 2, 3});
@@ -129,7 +227,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Garage: {
-            Geometry(L, rng, 330, 850);
+            Geometry(L, rng, 330, 850, -240);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 40, bb - 230, 720, 230, 0.07, wood, Skin::Wood, 0, true}, 3.0);  // workbench
             L.frames.push_back({L.backLeft + 60, L.backTop + 140, 680, 300, H(0x8C6A48)});              // pegboard
@@ -147,7 +245,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::HotelRoom: {
-            Geometry(L, rng, 280, 870);
+            Geometry(L, rng, 280, 870, 200);
             const double bb = L.backBottom;
             const double cx = (L.backLeft + L.backRight) / 2;
             AddBlock(L, {cx - 380, bb - 330, 760, 120, 0.0, wood, Skin::Wood, 0}, 0);                  // headboard
@@ -156,6 +254,8 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddBlock(L, {cx + 470, bb - 180, 170, 180, 0.05, wood, Skin::Wood, 2}, 1.5);
             L.windows.push_back({L.backLeft + 40, L.backTop + 80, 280, 460, true, 2, 3});
             L.frames.push_back({cx - 170, L.backTop + 110, 340, 220, t.trim});
+            AddShelf(L, cx - 440, L.backTop + 300, 230, wood, 0.0, 1.5);  // boards either side of the painting
+            AddShelf(L, cx + 210, L.backTop + 300, 230, wood, 0.3, 1.5);
             AddBlock(L, {1500, 1120, 420, 220, 0.12, wood.Scaled(1.1), Skin::Wood, 1}, 2.5);            // dresser
             L.lamps.push_back({LampKind::Desk, cx - 555, bb - 250, 520, t.warm, 0.9});
             L.lamps.push_back({LampKind::Desk, cx + 555, bb - 250, 520, t.warm, 0.9});
@@ -166,13 +266,14 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Office: {
-            Geometry(L, rng, 300, 860);
+            Geometry(L, rng, 300, 860, -280);
             const double bb = L.backBottom;
             L.windows.push_back({L.backLeft + 420, L.backTop + 70, 620, 400, true, 6, 1});
             for (int i = 0; i < 2; ++i)
                 AddBlock(L, {L.backLeft + 30 + i * 190, bb - 330, 180, 330, 0.04, H(0x6E7880), Skin::Metal, 3}, 1.5);
             AddBlock(L, {L.backRight - 380, L.backTop + 60, 330, bb - L.backTop - 60, 0.0, wood, Skin::Wood, 0}, 0);
             for (int s = 0; s < 4; ++s) AddShelf(L, L.backRight - 366, L.backTop + 190 + s * 150, 302, wood, rng.Range(0.3, 0.55));
+            AddShelf(L, L.backLeft + 30, bb - 420, 370, wood, 0.0, 1.5);  // over the filing cabinets
             AddBlock(L, {700, 1000, 760, 220, 0.16, wood, Skin::Wood, 2, false}, 4.5);  // desk
             L.frames.push_back({L.backLeft + 1080, L.backTop + 120, 200, 150, t.trim});
             L.lamps.push_back({LampKind::Desk, 1320, 870, 560, t.warm, 1.0});
@@ -196,6 +297,9 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             AddShelf(L, L.backRight - 400, L.backTop + 420, 260, H(0x555555), 0.0, 1.0);
             L.lamps.push_back({LampKind::Street, 1180, 300, 820, t.warm, 1.0});
             L.lamps.push_back({LampKind::Neon, L.backRight - 300, L.backTop + 580, 520, t.cold, 0.8});
+            // the fire escape's landings across the wall above the door
+            AddShelf(L, L.backLeft + 380, L.backTop + 260, 560, H(0x2E2E34), 0.0, 2.0);
+            AddShelf(L, L.backLeft + 380, L.backTop + 470, 560, H(0x2E2E34), 0.0, 2.0);
             L.caption = "BAR";
             AddFloor(L, 4.0);
             Marks(L, rng, 1000, 1240);
@@ -206,9 +310,10 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             Geometry(L, rng, 340, 900);
             const double bb = L.backBottom;
             L.windows.push_back({(L.backLeft + L.backRight) / 2 - 150, L.backTop + 120, 300, 300, true, 2, 2});
-            AddBlock(L, {L.backLeft + 20, bb - 520, 330, 520, 0.03, wood.Scaled(0.8), Skin::Wood, 2}, 0);  // wardrobe
+            AddBlock(L, {L.backLeft + 20, bb - 520, 330, 520, 0.03, wood.Scaled(0.8), Skin::Wood, 2, false, true}, 1.5);  // wardrobe
             AddShelf(L, L.backLeft + 420, bb - 420, 360, wood, 0.3);
             AddShelf(L, L.backRight - 420, bb - 380, 360, wood, 0.2);
+            AddShelf(L, L.backRight - 420, bb - 560, 360, wood, 0.0, 1.5);
             AddBlock(L, {360, 1060, 480, 220, 0.14, wood, Skin::Wood, 0}, 3.0);                // trunk
             AddBlock(L, {L.backRight - 460, bb - 160, 420, 160, 0.06, wood.Scaled(1.2), Skin::Crate, 0}, 2.0);
             AddBlock(L, {1460, 1120, 380, 170, 0.12, wood.Scaled(0.9), Skin::Crate, 0}, 2.0);
@@ -220,7 +325,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Train: {
-            Geometry(L, rng, 420, 860);
+            Geometry(L, rng, 600, 880);
             const double bb = L.backBottom;
             L.windows.push_back({L.backLeft + 160, L.backTop + 110, L.backRight - L.backLeft - 320, 380, false, 2, 1});
             AddBlock(L, {(L.backLeft + L.backRight) / 2 - 260, bb - 170, 520, 40, 0.08, wood, Skin::Wood, 0, false}, 3.0);
@@ -236,7 +341,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Greenhouse: {
-            Geometry(L, rng, 300, 870);
+            Geometry(L, rng, 300, 870, 180);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 30, bb - 210, 640, 210, 0.07, wood, Skin::Wood, 0, true}, 3.0);
             AddBlock(L, {L.backRight - 700, bb - 210, 640, 210, 0.07, wood, Skin::Wood, 0, true}, 3.0);
@@ -249,7 +354,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Museum: {
-            Geometry(L, rng, 260, 880);
+            Geometry(L, rng, 360, 850);
             const double bb = L.backBottom;
             for (int i = 0; i < 4; ++i) {
                 const double x = L.backLeft + 60 + i * ((L.backRight - L.backLeft - 240) / 3);
@@ -257,6 +362,11 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             }
             L.frames.push_back({L.backLeft + 260, L.backTop + 150, 300, 220, t.trim});
             L.frames.push_back({L.backRight - 560, L.backTop + 150, 300, 220, t.trim});
+            // display boards under the paintings
+            for (int i = 0; i < 3; ++i) {
+                const double gap = (L.backRight - L.backLeft - 240) / 3;
+                AddShelf(L, L.backLeft + 190 + i * gap, L.backTop + 470, gap - 140, t.trim.Scaled(0.8), 0.0, 2.0);
+            }
             L.windows.push_back({(L.backLeft + L.backRight) / 2 - 130, L.backTop + 60, 260, 300, false, 2, 3});
             AddBlock(L, {L.backLeft + 260, bb - 200, 300, 200, 0.05, t.floorAccent, Skin::Stone, 0}, 2.0);
             AddBlock(L, {L.backRight - 560, bb - 200, 300, 200, 0.05, t.floorAccent, Skin::Stone, 0}, 2.0);
@@ -272,7 +382,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Bathroom: {
-            Geometry(L, rng, 320, 870);
+            Geometry(L, rng, 320, 870, -220);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 20, bb - 200, 720, 200, 0.10, H(0xF0F2F0), Skin::Porcelain, 0}, 3.0);  // tub
             L.frames.push_back({L.backLeft + 30, L.backTop + 40, 700, bb - 260 - L.backTop, t.fabric, true});  // curtain
@@ -291,6 +401,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             L.windows.push_back({(L.backLeft + L.backRight) / 2 - 220, L.backTop + 150, 440, bb - L.backTop - 150, true, 1, 1});
             AddBlock(L, {L.backLeft + 20, L.backTop + 80, 420, bb - L.backTop - 80, 0.03, H(0x3E4A56), Skin::Metal, 0}, 0);
             for (int s = 0; s < 3; ++s) AddShelf(L, L.backLeft + 30, L.backTop + 240 + s * 170, 400, H(0x5E6A76), 0.0, 1.3);
+            AddShelf(L, L.backRight - 480, L.backTop + 170, 420, H(0x5E6A76), 0.0, 1.5);  // over the stacked crates
             AddBlock(L, {L.backRight - 480, bb - 300, 420, 300, 0.06, H(0x8A6A44), Skin::Crate, 0}, 2.0);
             AddBlock(L, {L.backRight - 400, bb - 520, 300, 220, 0.05, H(0x7A5C3C), Skin::Crate, 0}, 1.5);
             AddBlock(L, {300, 1060, 380, 260, 0.13, H(0x8A6A44), Skin::Crate, 0}, 2.5);
@@ -303,7 +414,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Diner: {
-            Geometry(L, rng, 300, 860);
+            Geometry(L, rng, 300, 860, 240);
             const double bb = L.backBottom;
             // the counter along the back wall, pies on the shelf above, booths in front
             AddBlock(L, {L.backLeft + 20, bb - 230, 980, 230, 0.06, t.trim, Skin::Painted, 1}, 3.0);
@@ -341,12 +452,12 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Laboratory: {
-            Geometry(L, rng, 300, 860);
+            Geometry(L, rng, 300, 860, -200);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 20, bb - 230, 700, 230, 0.07, H(0xD8DCDE), Skin::Metal, 2}, 3.0);  // bench
             AddShelf(L, L.backLeft + 40, bb - 470, 660, H(0xB0B8BC), 0.15, 1.5);
             AddShelf(L, L.backLeft + 40, bb - 640, 660, H(0xB0B8BC), 0.3, 1.2);
-            AddBlock(L, {L.backRight - 330, L.backTop + 60, 270, bb - L.backTop - 60, 0.03, H(0xE0E4E6), Skin::Metal, 0}, 0);
+            AddBlock(L, {L.backRight - 330, L.backTop + 60, 270, bb - L.backTop - 60, 0.03, H(0xE0E4E6), Skin::Metal, 0, false, true}, 1.5);
             L.windows.push_back({L.backLeft + 790, L.backTop + 80, 420, 300, true, 3, 2});
             AddBlock(L, {560, 1040, 900, 210, 0.16, H(0xC8CED2), Skin::Metal, 0, true}, 4.5);  // island
             L.lamps.push_back({LampKind::Neon, 1000, L.backTop + 60, 820, t.cold, 0.9});
@@ -356,7 +467,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::DressingRoom: {
-            Geometry(L, rng, 280, 870);
+            Geometry(L, rng, 280, 870, 220);
             const double bb = L.backBottom;
             const double cx = (L.backLeft + L.backRight) / 2;
             AddBlock(L, {cx - 420, bb - 210, 840, 210, 0.07, wood, Skin::Wood, 2}, 3.5);  // vanity table
@@ -394,12 +505,12 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
         case R::Barbershop: {
-            Geometry(L, rng, 300, 860);
+            Geometry(L, rng, 300, 860, -160);
             const double bb = L.backBottom;
             AddBlock(L, {L.backLeft + 30, bb - 220, 1100, 220, 0.06, t.trim.Mix(wood, 0.3), Skin::Painted, 2}, 3.5);
             L.frames.push_back({L.backLeft + 60, L.backTop + 90, 1040, bb - 330 - L.backTop, H(0xC8D0D4)});  // mirror wall
             AddShelf(L, L.backLeft + 60, bb - 300, 1040, H(0xE0E0E0), 0.0, 1.5);
-            AddBlock(L, {L.backRight - 320, L.backTop + 100, 260, bb - L.backTop - 100, 0.03, wood, Skin::Wood, 0}, 0);
+            AddBlock(L, {L.backRight - 320, L.backTop + 100, 260, bb - L.backTop - 100, 0.03, wood, Skin::Wood, 0, false, true}, 1.5);
             AddBlock(L, {360, 1060, 300, 240, 0.14, t.fabric, Skin::Fabric, 0}, 1.5);  // barber chairs
             AddBlock(L, {1140, 1080, 300, 240, 0.14, t.fabric, Skin::Fabric, 0}, 1.5);
             AddBlock(L, {1560, 1150, 380, 170, 0.12, wood, Skin::Wood, 0, true}, 2.5);  // waiting table
@@ -430,7 +541,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
         }
         case R::HuntingCabin: {
             L.slantedCeiling = true;
-            Geometry(L, rng, 320, 880);
+            Geometry(L, rng, 320, 880, 200);
             const double bb = L.backBottom;
             const double cx = (L.backLeft + L.backRight) / 2;
             AddBlock(L, {cx - 260, bb - 380, 520, 380, 0.05, H(0x6A625A), Skin::Stone, 0}, 2.0);  // fireplace, mantel on top
@@ -449,6 +560,7 @@ RoomLayout RoomPainter::Plan(const SceneTheme& t, Rng& rng) {
             break;
         }
     }
+    FillUpperWall(L, rng, t);
     return L;
 }
 
@@ -817,20 +929,55 @@ struct Painter {
         }
     }
 
+    // Boards along a side wall: the wall line, the top face widening towards the viewer, the front edge.
+    void SideShelves() {
+        for (const auto& s : L.sideShelves) {
+            std::vector<Point> back, front, under;
+            for (double x = s.x0; x <= s.x1 + 0.5; x += 20) {
+                const double sc = L.SideScale(s.right, x), y = L.SideRow(s, x);
+                back.push_back({x, y});
+                front.push_back({x, y + 22 * sc});
+                under.push_back({x, y + 34 * sc});
+            }
+            std::vector<Point> top = back, edge = front, shade = under;
+            top.insert(top.end(), front.rbegin(), front.rend());
+            edge.insert(edge.end(), under.rbegin(), under.rend());
+            for (auto& p : shade) p.y += 30 * L.SideScale(s.right, p.x);
+            shade.insert(shade.end(), under.rbegin(), under.rend());
+            pen.FillPolygon(shade, H(0x000000).WithAlpha(0.25));
+            pen.FillPolygon(top, s.color.Scaled(1.2));
+            pen.FillPolygon(edge, s.color);
+            for (const double f : {0.15, 0.85}) {
+                const double x = s.x0 + (s.x1 - s.x0) * f, sc = L.SideScale(s.right, x), y = L.SideRow(s, x) + 34 * sc;
+                pen.FillPolygon({{x, y}, {x + 12 * sc, y}, {x + 12 * sc, y + 36 * sc}}, s.color.Scaled(0.5));
+            }
+        }
+    }
+
     void Shelves() {
         for (const auto& s : L.shelves) {
-            pen.FillRect(s.x, s.y, s.w, 16, s.color);
-            pen.FillRect(s.x, s.y + 16, s.w, 10, s.color.Scaled(0.55));
-            pen.FillRectVertical(s.x, s.y + 26, s.w, 24, H(0x000000).WithAlpha(0.35), H(0x000000).WithAlpha(0.0));
-            // books standing on the left share of the board
+            // the board's top face recedes towards the wall, its far edge a little narrower
+            const double d = s.depth;
+            const double inL = (s.x - L.vp.x) * 0.03, inR = (s.x + s.w - L.vp.x) * 0.03;
+            pen.FillRectVertical(s.x, s.y + 18, s.w, 46, H(0x000000).WithAlpha(0.4), H(0x000000).WithAlpha(0.0));
+            // brackets under the board
+            for (const double bx : {s.x + s.w * 0.12, s.x + s.w * 0.88 - 14})
+                pen.FillPolygon({{bx, s.y + 16}, {bx + 14, s.y + 16}, {bx + 14, s.y + 58}}, s.color.Scaled(0.5));
+            pen.FillPolygon({{s.x - inL, s.y - d}, {s.x + s.w - inR, s.y - d}, {s.x + s.w, s.y}, {s.x, s.y}}, s.color.Scaled(1.22));
+            pen.FillRectVertical(s.x, s.y - d, s.w, d, H(0x000000).WithAlpha(0.22), H(0x000000).WithAlpha(0.0));
+            pen.FillRect(s.x, s.y, s.w, 18, s.color);
+            pen.Line(s.x, s.y + 1, s.x + s.w, s.y + 1, s.color.Scaled(1.45).WithAlpha(0.8), 2);
+            pen.FillRect(s.x, s.y + 16, s.w, 4, s.color.Scaled(0.45));
+            // books standing on the left share of the board, their feet on the top face
             double x = s.x + 8;
             const double end = s.x + s.w * s.bookShare;
             static const uint32_t spines[] = {0x7A2A22, 0x2A4A6A, 0x3E5A2E, 0x8A6A2A, 0x5A2E5A, 0x6A4A32, 0x2E2E3A};
+            const double foot = s.y - d * 0.35;
             while (x < end - 16) {
                 const double bw = rng.Range(16, 34), bh = rng.Range(90, 128);
                 const Color c = Color::Hex(spines[rng.Int(0, 6)]).Scaled(rng.Range(0.8, 1.15));
-                pen.FillRect(x, s.y - bh, bw - 2, bh, c);
-                pen.FillRect(x + 3, s.y - bh + 14, bw - 8, 5, H(0xD8B86A).WithAlpha(0.6));
+                pen.FillRect(x, foot - bh, bw - 2, bh, c);
+                pen.FillRect(x + 3, foot - bh + 14, bw - 8, 5, H(0xD8B86A).WithAlpha(0.6));
                 x += bw;
             }
         }
@@ -920,6 +1067,29 @@ struct Painter {
         return xBack + (xFront - xBack) * (y - yBack) / (yFront - yBack);
     }
 
+    // The inside of a cupboard with its door swung out towards the room: a dark back, a middle board with its top
+    // face, and the door standing open on its hinge side.
+    void OpenCupboard(const Block& b) {
+        const double in = 16;
+        pen.FillRectVertical(b.x + in, b.top + in, b.w - 2 * in, b.h - 2 * in, b.color.Scaled(0.3), b.color.Scaled(0.45));
+        for (const double y : {b.top + b.h * 0.5 - 2, b.top + b.h - 16}) {
+            pen.FillPolygon({{b.x + in, y - 16}, {b.x + b.w - in, y - 16}, {b.x + b.w - in, y}, {b.x + in, y}}, b.color.Scaled(0.85));
+            pen.FillRect(b.x + in, y, b.w - 2 * in, 10, b.color.Scaled(1.05));
+            pen.FillRectVertical(b.x + in, y + 10, b.w - 2 * in, 26, H(0x000000).WithAlpha(0.35), H(0x000000).WithAlpha(0.0));
+        }
+        const bool hingeLeft = b.x + b.w / 2 > L.vp.x;
+        const double hx = hingeLeft ? b.x : b.x + b.w, out = (hingeLeft ? -1 : 1) * b.w * 0.42;
+        const std::vector<Point> door = {{hx, b.top}, {hx + out, b.top - b.h * 0.06}, {hx + out, b.top + b.h * 1.06}, {hx, b.top + b.h}};
+        pen.FillPolygon(door, b.color.Scaled(0.92));
+        pen.Polygon(door);
+        pen.Source(b.color.Scaled(0.5));
+        cairo_set_line_width(cr(), 3);
+        cairo_stroke(cr());
+        pen.Ellipse(hx + out * 0.85, b.top + b.h * 0.5, 6, 6);
+        pen.Source(L.trim);
+        cairo_fill(cr());
+    }
+
     void PaintBlock(const Block& b) {
         const double bottom = b.top + b.h;
         ContactShadow(b.x, bottom, b.w, 30);
@@ -948,6 +1118,10 @@ struct Painter {
             if (b.top > L.vp.y) pen.FillPolygon({fl, fr, Toward(fr, L.vp, b.depth), Toward(fl, L.vp, b.depth)}, b.color.Scaled(1.15));
         }
         pen.FillRect(b.x, b.top, b.w, b.h, b.color);
+        if (b.open) {
+            OpenCupboard(b);
+            return;
+        }
         FrontDetails(b);
         if (b.skin == Skin::Fabric && b.top > L.vp.y) Upholstery(b);
         // light from above: the top of the front face is a little brighter
@@ -1190,6 +1364,7 @@ Image RoomPainter::Paint(const RoomLayout& layout, Rng& rng) {
         p.Floor();
         p.BackFurniture();
         p.Shelves();
+        p.SideShelves();
         p.Furniture();
         p.Chalk();
         p.Markers();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <set>
 
 #include "ContentValidator.h"
@@ -69,22 +71,29 @@ void Tint(Image& img, const Color& tint) {
     img.MarkDirty();
 }
 
-Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color& tint, bool shadow, bool trace) {
+// Where an object's contact shadow falls: away from the scene's main light, and in that light's dark.
+struct ShadowCast {
+    double shift = 0;           // picture pixels along x, + to the right
+    Color colour{0, 0, 0, 1};
+};
+
+Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color& tint, bool shadow, bool trace,
+                  const ShadowCast& cast = {}, double flatten = 1.0) {
     const double s = size / std::max(glyph.Width(), glyph.Height());
     const double a = angleDeg * M_PI / 180.0;
-    const double gw = glyph.Width() * s, gh = glyph.Height() * s;
+    const double gw = glyph.Width() * s, gh = glyph.Height() * s * flatten;
     const double rw = std::fabs(gw * std::cos(a)) + std::fabs(gh * std::sin(a));
     const double rh = std::fabs(gw * std::sin(a)) + std::fabs(gh * std::cos(a));
-    const int pad = 4, shadowPad = shadow ? 14 : 0;
+    const int pad = shadow ? 4 + static_cast<int>(std::ceil(std::fabs(cast.shift) * 1.6)) : 4, shadowPad = shadow ? 14 : 0;
     const int w = static_cast<int>(std::ceil(rw)) + 2 * pad, hObj = static_cast<int>(std::ceil(rh)) + 2 * pad;
     Image body(w, hObj);
     {
         Pen pen(body);
         cairo_translate(pen.cr(), w / 2.0, hObj / 2.0);
         cairo_rotate(pen.cr(), a);
-        cairo_scale(pen.cr(), s, s);
+        cairo_scale(pen.cr(), s, s * flatten);
         cairo_set_source_surface(pen.cr(), glyph.Surface(), -glyph.Width() / 2.0, -glyph.Height() / 2.0);
-        cairo_pattern_set_filter(cairo_get_source(pen.cr()), CAIRO_FILTER_BEST);
+        cairo_pattern_set_filter(cairo_get_source(pen.cr()), CAIRO_FILTER_GOOD);
         cairo_paint(pen.cr());
     }
     Tint(body, tint);
@@ -123,9 +132,9 @@ Sprite MakeSprite(const Image& glyph, double size, double angleDeg, const Color&
                         bandMin = std::min(bandMin, x);
                         bandMax = std::max(bandMax, x);
                     }
-            const double cx = (bandMin + bandMax) / 2.0, rx = (bandMax - bandMin) / 2.0 + 12;
-            pen.Glow(cx, maxY + 1, rx, 10, Color{0, 0, 0, 0.55});
-            pen.Glow((minX + maxX) / 2.0, maxY - (maxY - minY) * 0.1, (maxX - minX) * 0.55, 12, Color{0, 0, 0, 0.2});
+            const double cx = (bandMin + bandMax) / 2.0 + cast.shift, rx = (bandMax - bandMin) / 2.0 + 12;
+            pen.Glow(cx, maxY + 1, rx, 10, cast.colour.WithAlpha(0.55));
+            pen.Glow((minX + maxX) / 2.0 + cast.shift * 1.6, maxY - (maxY - minY) * 0.1, (maxX - minX) * 0.55, 12, cast.colour.WithAlpha(0.2));
         }
         pen.DrawImage(body, 0, 0);
     }
@@ -205,7 +214,27 @@ constexpr double kMinVisibleShare = 0.4;
 // may be taken away again.
 constexpr int kClutterTarget = 64;
 constexpr int kRoomClutter = 10;        // pieces placed anywhere in the room after the distractors
-constexpr double kMinObjectSize = 60;   // scene units, the longest side of a hidden object
+// Harder sets draw their objects a little smaller than life, the easy ones a little larger.
+constexpr double kDifficultyScale[3] = {1.08, 0.96, 0.86};
+constexpr double kLongestHidden = 200;  // front-row scene units
+// No kind of clutter is seen more than this often in one scene: a room, not a stock of one thing.
+constexpr int kMaxCopies = 3;
+
+// Two things side by side keep the order of their real sizes when these clearly differ: a die is never drawn larger
+// than the mug beside it.
+// Sizes are compared as at the front row (`near` = drawn size over the perspective scale), so a far chair may look
+// smaller than a near cup.
+struct Sized {
+    double cx, cy, size, near, cm;
+};
+bool SizeOrderKept(const std::vector<Sized>& placed, double cx, double cy, double size, double near, double cm) {
+    for (const Sized& o : placed) {
+        if (std::hypot(o.cx - cx, o.cy - cy) > 1.5 * std::max(size, o.size)) continue;
+        if (o.cm > cm * 1.5 && o.near < near * 0.95) return false;
+        if (o.cm * 1.5 < cm && o.near * 0.95 > near) return false;
+    }
+    return true;
+}
 
 // Which of a difficulty's ten objects get a patch over them. The harder sets have three or more covered objects in
 // each of their layouts (0-4, 5-9 and 0, 2, 5, 7, 9); clutter in front covers more.
@@ -253,10 +282,11 @@ size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img
 
 // Scene pictures ship packed (zstd over raw RGBA): several times faster to load than PNG and a
 // little smaller. Decoding costs the same at any level; level 19 packs about 13 % smaller than 12 but
-// takes four to five times as long, which the twenty scenes' bake cannot afford.
+// takes four to five times as long, and 9 packs the twenty scenes under 1 % larger than 12 in three
+// quarters of the bake's time, which the bake's budget on two workers wants.
 constexpr const char* kPictureExt = eng::PackedPicture::Extension;
 constexpr const char* kBackgroundFile = "background.pix";
-constexpr int kPictureLevel = 12;
+constexpr int kPictureLevel = 9;
 std::vector<uint8_t> Packed(const eng::PixelBuffer& pixels) { return eng::PackedPicture::Encode(pixels, kPictureLevel); }
 
 }  // namespace
@@ -271,8 +301,19 @@ std::vector<std::string> SceneBaker::WordsFor(const SceneTheme& theme) {
     return words;
 }
 
+SilhouetteSets::Choice SceneBaker::Silhouettes(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs) const {
+    return SilhouetteSets::Choose(theme, {silhouettePairs.begin(), silhouettePairs.end()},
+                                  [this](const std::string& w) -> const Image& { return mEmoji.Glyph(w); });
+}
+
 SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
                                     const std::string& bundlePath, const std::string& previewPath) const {
+    // a silhouette level needs outlines a player can tell apart
+    if (const auto choice = Silhouettes(theme, silhouettePairs); !choice.alike.empty()) {
+        Result refused;
+        for (const auto& line : choice.alike) refused.error += (refused.error.empty() ? "" : "; ") + line;
+        return refused;
+    }
     // The room is painted once. A placement that misses the bar (an object without enough clutter around it, one
     // buried too deep) is made again from the next stream of the same seed, so the bake stays the same for the seed.
     Rng roomRng(mSeed, theme.name);
@@ -300,6 +341,18 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         // objects keep most of their own colour so they stay findable, but take the room's light
         return Color{0.3 + 0.75 * l.r, 0.3 + 0.75 * l.g, 0.3 + 0.75 * l.b, 1};
     };
+    // The main light is the strongest lamp: contact shadows lean away from it, darkened in its colour.
+    const RoomLayout::Lamp* mainLamp = nullptr;
+    for (const auto& l : layout.lamps)
+        if (!mainLamp || l.strength * l.radius > mainLamp->strength * mainLamp->radius) mainLamp = &l;
+    auto castAt = [&](double x, double y) {
+        ShadowCast c;
+        if (!mainLamp) return c;
+        const double dx = x - mainLamp->x, dy = std::max(40.0, y - mainLamp->y);
+        c.shift = std::clamp(12.0 * dx / std::hypot(dx, dy), -10.0, 10.0);
+        c.colour = Color{mainLamp->color.r * 0.12, mainLamp->color.g * 0.08, mainLamp->color.b * 0.1, 1};
+        return c;
+    };
     // Things further back look smaller. What stands on furniture or a shelf is as far away as the floor under it.
     auto depthScale = [&](const RoomLayout::Support& sup, double restY) {
         const double row = sup.floor ? restY : sup.depthRow;
@@ -308,33 +361,45 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
 
     double supportTotal = 0;
     for (const auto& s : layout.supports) supportTotal += s.weight;
-    auto pickSupport = [&](bool floorBias) -> const RoomLayout::Support& {
-        double r = rng.Range(0, supportTotal);
+    double upperTotal = 0;
+    for (const auto& s : layout.supports)
+        if (s.yFront < H * 0.5) upperTotal += s.weight;
+    // `upperOnly` keeps to the surfaces of the upper half of the picture (when it has any)
+    auto pickSupport = [&](bool floorBias, bool upperOnly = false) -> const RoomLayout::Support& {
+        upperOnly = upperOnly && upperTotal > 0;
+        double r = rng.Range(0, upperOnly ? upperTotal : supportTotal);
         for (const auto& s : layout.supports) {
-            const double w = s.weight * (floorBias && s.floor ? 1.4 : 1.0);
+            if (upperOnly && s.yFront >= H * 0.5) continue;
+            const double w = upperOnly ? s.weight : s.weight * (floorBias && s.floor ? 1.4 : 1.0);
             if (r < w) return s;
             r -= w;
         }
         return layout.supports.back();
     };
 
+    const SilhouetteSets::Choice silhouettes = Silhouettes(theme, silhouettePairs);
     // ---- hidden objects, kept out of the rows the level HUD's bars cover ----
     const HudBands hud = HudBands::Supported();
     std::vector<Placed> hidden;
-    static const double sizeLo[3] = {135, 100, 64}, sizeHi[3] = {175, 135, 92};
+    std::vector<Sized> sized;  // every object placed so far, for the order of real sizes
+    auto cmOf = [](const std::string& word) { return ObjectSizes::Knows(word) ? ObjectSizes::Centimetres(word) : 20.0; };
     for (int i = 0; i < static_cast<int>(theme.hidden.size()); ++i) {
         const int d = i / SceneTheme::kItemsPerDifficulty;
         const std::string& word = theme.hidden[i];
         Placed best;
         double bestRow = 0;
         bool placed = false;
-        for (int attempt = 0; attempt < 400 && !placed; ++attempt) {
-            const auto& sup = pickSupport(d == 0);
+        const bool shelfSized = !ObjectSizes::For(word).noShelf;
+        for (int attempt = 0; attempt < 700 && !placed; ++attempt) {
+            // the smaller objects are hidden up high as often as low down
+            const auto& sup = pickSupport(d == 0, shelfSized && attempt % 2 == 0);
             const double restY = rng.Range(sup.yBack, sup.yFront);
-            // a hand-sized easy object stays smaller than the chairs and boxes around it; none is drawn below the
-            // smallest size a finger can still tell apart once zoomed in
-            const double handSized = d < 2 && ObjectSizes::Of(word) == ObjectSizes::Class::Small ? 0.82 : 1.0;
-            const double size = std::max(kMinObjectSize, rng.Range(sizeLo[d], sizeHi[d]) * handSized * depthScale(sup, restY));
+            // its real size, a little smaller the harder its set, and never below what a finger can still tap
+            const auto range = ObjectSizes::For(word);
+            if (range.noShelf && sup.shelf) continue;
+            // (the longest things, a bow or a ladder, are searched for lying across a corner of the room, not across it)
+            const double size = std::max(ObjectSizes::kMinTapSize,
+                                         std::min(kLongestHidden, rng.Range(range.lo, range.hi) * kDifficultyScale[d]) * depthScale(sup, restY));
             double angle = rng.Range(-12, 12) * (d + 1);
             if (d == 2 && rng.Chance(0.25)) angle = rng.Chance(0.5) ? 90 : -90;
             // probe the footprint before paying for the sprite
@@ -361,7 +426,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                 }
             }
             if (clash) continue;
-            Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true);
+            if (!SizeOrderKept(sized, left + probeW / 2, restY - size / 2, size, size / depthScale(sup, restY), cmOf(word))) continue;
+            Sprite sprite = MakeSprite(mEmoji.Glyph(word), size, angle, tintAt(left + size / 2, restY - size / 2), true, true,
+                                       castAt(left + size / 2, restY));
             const double top = std::round(restY - sprite.restY);
             if (!InsidePicture(std::round(left), top, sprite.image, W, H)) continue;
             // behind a piece of furniture, most of what the object really is (a lying cigarette is low) must show
@@ -392,8 +459,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             return result;
         }
         best.word = word;
+        sized.push_back({best.restX, best.restY - best.size / 2, best.size, best.size / depthScale(layout.supports[best.support], best.restY), cmOf(word)});
         best.difficulty = d + 1;
-        best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs);
+        best.objectName = SceneIndex::ObjectName(theme, i, silhouettePairs, &silhouettes.members);
         best.file = "items/" + word + kPictureExt;
         best.order = DepthOrder(bestRow);
         hidden.push_back(std::move(best));
@@ -498,13 +566,15 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     std::vector<Look> passiveLooks;  // of each piece in `passive`, as placed
     double nearOverlap = 0.5;        // how much a distractor may overlap other clutter
     int clutterNumber = 0;
+    std::map<std::string, int> copies;  // pieces of clutter placed, by word
+    std::map<std::string, int> misses;  // spots tried in vain for a word, in the fill of the room
     // Tries one spot for a piece of clutter; `near` (when set) keeps its centre within reach of a hidden object.
     auto tryClutter = [&](const std::string& word, const RoomLayout::Support& sup, double restY, double centreX,
                           const Placed* near, double reach, bool inFront) -> bool {
         const auto range = ObjectSizes::For(word);
-        const bool shelf = !sup.floor && sup.yBack == sup.yFront;
+        const bool shelf = sup.shelf;
         if ((range.floorOnly && !sup.floor) || (range.noShelf && shelf)) return false;
-        const double size = rng.Range(range.lo, range.hi) * depthScale(sup, restY);
+        const double size = std::max(ObjectSizes::kMinTapSize, rng.Range(range.lo, range.hi) * depthScale(sup, restY));
         double x0 = sup.x0, x1 = sup.x1;
         if (sup.floor) {
             x0 = std::max(x0, layout.FloorLeft(restY) + 10);
@@ -532,11 +602,15 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             if (&o == near && front && share > 0.05) touchesNear = true;
         }
         if (inFront && !touchesNear) return false;
+        if (copies[word] >= kMaxCopies) return false;
+        if (!SizeOrderKept(sized, centreX, restY - size / 2, size, size / depthScale(sup, restY), cmOf(word))) return false;
         // a heap of things around an object is fine, a pile of clutter on clutter elsewhere is not
         for (const Placed& o : passive)
             if (probe.Overlap(o.Bounds()) > (near ? nearOverlap : 0.35) * std::min(probe.Area(), o.Bounds().Area())) return false;
         Placed c;
-        c.sprite = MakeSprite(mEmoji.Glyph(word), size, rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2), true, false);
+        const bool flat = ObjectSizes::LiesFlat(word) && !sup.shelf;
+        c.sprite = MakeSprite(mEmoji.Glyph(word), size, flat ? rng.Range(-6, 6) : rng.Range(-15, 15), tintAt(left + size / 2, restY - size / 2),
+                              true, false, castAt(centreX, restY), flat ? 0.45 : 1.0);
         c.left = std::round(left);
         c.top = std::round(restY - c.sprite.restY);
         if (!InsidePicture(c.left, c.top, c.sprite.image, W, H)) return false;
@@ -550,6 +624,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         c.restX = centreX;
         c.restY = restY;
         c.size = size;
+        ++copies[word];
+        sized.push_back({centreX, restY - size / 2, size, size / depthScale(sup, restY), cmOf(word)});
         passiveLooks.push_back(lookOf(c.sprite.image));
         passive.push_back(std::move(c));
         return true;
@@ -584,7 +660,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                          [&](int p, int q) { return unlike(mine, clutterLooks[p]) < unlike(mine, clutterLooks[q]); });
         // only words that can stand near it at a believable size
         byLikeness.erase(std::remove_if(byLikeness.begin(), byLikeness.end(),
-                                        [&](int w) { return ObjectSizes::For(theme.clutter[w]).lo > 1.6 * size; }),
+                                        [&](int w) { return ObjectSizes::For(theme.clutter[w]).lo > std::max(1.6 * size, 110.0); }),
                          byLikeness.end());
         if (byLikeness.empty()) continue;
         auto wordsNear = [&]() {
@@ -628,10 +704,28 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     }
     // the rest of the room gets its share too, not only the spots around the hidden objects
     const int aroundObjects = clutterNumber;
-    for (int attempt = 0; (clutterNumber < kClutterTarget || clutterNumber < aroundObjects + kRoomClutter) && attempt < kClutterTarget * 120;
+    auto enoughKinds = [&]() {
+        int kinds = 0;
+        for (const auto& [w, n] : copies) kinds += n > 0;
+        return kinds >= SceneSurvey::kMinKinds + 4;
+    };
+    for (int attempt = 0;
+         (clutterNumber < kClutterTarget || clutterNumber < aroundObjects + kRoomClutter || !enoughKinds()) && attempt < kClutterTarget * 120;
          ++attempt) {
-        const std::string& word = theme.clutter[(clutterNumber + attempt / 40) % theme.clutter.size()];
-        const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly);
+        // the kinds seen least so far first, so the room shows many different things
+        size_t pick = (clutterNumber + attempt / 40) % theme.clutter.size();
+        for (size_t k = 0; k < theme.clutter.size(); ++k) {
+            const size_t w = (clutterNumber + attempt / 40 + k) % theme.clutter.size();
+            const bool stuck = misses[theme.clutter[pick]] >= 60;  // no spot found for it: let the others have a go
+            if (misses[theme.clutter[w]] < 60 && (stuck || copies[theme.clutter[w]] < copies[theme.clutter[pick]])) pick = w;
+        }
+        const std::string& word = theme.clutter[pick];
+        // pieces go up high while the upper half of the room holds less than the floor
+        int upper = 0;
+        for (const Placed& p : hidden) upper += p.restY < H * 0.5;
+        for (const Placed& p : passive) upper += p.support >= 0 && p.restY < H * 0.5;
+        const bool lowOnTop = upper < 0.45 * (hidden.size() + clutterNumber);
+        const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly, (lowOnTop || attempt % 2 == 1) && !ObjectSizes::For(word).noShelf);
         if (ObjectSizes::For(word).floorOnly && !sup.floor) continue;
         const double restY = rng.Range(sup.yBack, sup.yFront);
         double x0 = sup.x0, x1 = sup.x1;
@@ -640,7 +734,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             x1 = std::min(x1, layout.FloorRight(restY) - 10);
         }
         if (x1 <= x0) continue;
-        tryClutter(word, sup, restY, rng.Range(x0, x1), nullptr, 0, false);
+        if (!tryClutter(word, sup, restY, rng.Range(x0, x1), nullptr, 0, false)) ++misses[word];
     }
 
     // ---- furniture fronts cut out of the picture, drawn over whatever stands behind them ----
@@ -737,7 +831,10 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                             c.left, c.top, c.order, &c.sprite.image});
         for (const Patch& p : patches)
             if (!p.dropped) seen.push_back({SceneSurvey::Kind::Patch, "", 0, {}, p.left, p.top, p.order, &p.image});
-        result.survey = SceneSurvey::Measure(seen);
+        std::vector<SceneSurvey::Surface> surfaces;
+        for (const auto& sup : layout.supports) surfaces.push_back({sup.x0, sup.x1, sup.yBack, sup.yFront});
+        for (auto& o : seen) o.pictureHeight = H;
+        result.survey = SceneSurvey::Measure(seen, &surfaces);
         for (const auto& line : SceneSurvey::Shortfalls(theme.name, result.survey))
             result.error += (result.error.empty() ? "" : "; ") + line;
         if (!result.error.empty()) return result;

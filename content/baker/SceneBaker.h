@@ -10,6 +10,7 @@
 #include "SceneIndex.h"
 #include "SceneSurvey.h"
 #include "SceneTheme.h"
+#include "SilhouetteSets.h"
 
 namespace baker {
 
@@ -46,6 +47,9 @@ public:
     // Writes <bundleDir>/<lower-case name> and, when previewPath is not empty, the preview PNG.
     Result Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
                 const std::string& previewPath) const;
+
+    // The theme's silhouette sets, chosen so their outlines can be told apart (with what is still too alike).
+    SilhouetteSets::Choice Silhouettes(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs) const;
 
     // The words a theme needs from the emoji library (hidden objects, clutter, patch leaves).
     static std::vector<std::string> WordsFor(const SceneTheme& theme);

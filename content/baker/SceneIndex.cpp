@@ -15,24 +15,28 @@ std::string SceneIndex::SilhouettePattern(int d, int l) {
     return "_silhouette_" + std::to_string(d) + "_" + std::to_string(l);
 }
 
-std::string SceneIndex::ObjectName(const SceneTheme& theme, int index, const PairSet& silhouettePairs) {
+std::string SceneIndex::ObjectName(const SceneTheme& theme, int index, const PairSet& silhouettePairs,
+                                   const SilhouetteMembers* silhouetteMembers) {
     const int difficulty = index / SceneTheme::kItemsPerDifficulty + 1;
     const int member = index % SceneTheme::kItemsPerDifficulty;
     std::string name = theme.hidden[index];
     std::string silhouettes;
     for (int layout = 0; layout < SceneTheme::kLayouts; ++layout) {
         const auto& set = SceneTheme::LayoutMembers(layout);
-        if (std::find(set.begin(), set.end(), member) == set.end()) continue;
-        name += StandardPattern(difficulty, layout);
-        if (silhouettePairs.count({difficulty, layout})) silhouettes += SilhouettePattern(difficulty, layout);
+        if (std::find(set.begin(), set.end(), member) != set.end()) name += StandardPattern(difficulty, layout);
+        if (!silhouettePairs.count({difficulty, layout})) continue;
+        const std::vector<int>* shown = &set;
+        if (silhouetteMembers)
+            if (const auto it = silhouetteMembers->find({difficulty, layout}); it != silhouetteMembers->end()) shown = &it->second;
+        if (std::find(shown->begin(), shown->end(), member) != shown->end()) silhouettes += SilhouettePattern(difficulty, layout);
     }
     return name + silhouettes;
 }
 
-SceneIndex SceneIndex::FromTheme(const SceneTheme& theme, const PairSet& silhouettePairs) {
+SceneIndex SceneIndex::FromTheme(const SceneTheme& theme, const PairSet& silhouettePairs, const SilhouetteMembers* silhouetteMembers) {
     SceneIndex index;
     for (int i = 0; i < static_cast<int>(theme.hidden.size()); ++i)
-        index.items.push_back({ObjectName(theme, i, silhouettePairs), theme.hidden[i], false});
+        index.items.push_back({ObjectName(theme, i, silhouettePairs, silhouetteMembers), theme.hidden[i], false});
     return index;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,9 +24,13 @@ public:
 
     static std::string StandardPattern(int difficulty, int layout);
     static std::string SilhouettePattern(int difficulty, int layout);
+    // Members (0..9 within a difficulty's ten) of each silhouette set; a set not listed takes its layout's members.
+    using SilhouetteMembers = std::map<std::pair<int, int>, std::vector<int>>;
     // The object name of the theme's i-th hidden object: its word followed by one marker per set it belongs to.
-    static std::string ObjectName(const SceneTheme& theme, int index, const PairSet& silhouettePairs);
-    static SceneIndex FromTheme(const SceneTheme& theme, const PairSet& silhouettePairs);
+    static std::string ObjectName(const SceneTheme& theme, int index, const PairSet& silhouettePairs,
+                                  const SilhouetteMembers* silhouetteMembers = nullptr);
+    static SceneIndex FromTheme(const SceneTheme& theme, const PairSet& silhouettePairs,
+                                const SilhouetteMembers* silhouetteMembers = nullptr);
     // Reads the hidden items of a scene template; false with a reason when the text is not one.
     static bool FromSceneJson(const std::string& text, SceneIndex& out, std::string& error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace baker {
 
@@ -96,14 +97,39 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-SceneSurvey::Figures SceneSurvey::Measure(const std::vector<Object>& objects) {
+SceneSurvey::Figures SceneSurvey::Measure(const std::vector<Object>& objects, const std::vector<Surface>* surfaces) {
     Figures f;
     std::vector<Shape> clutter;
-    for (const auto& o : objects)
+    std::map<std::string, int> copies;
+    int placed = 0, upper = 0;
+    if (surfaces) f.offSurface = 0;
+    for (const auto& o : objects) {
+        if (o.kind != Kind::Clutter && o.kind != Kind::Hidden) continue;
+        const Shape s = Solid(o);
         if (o.kind == Kind::Clutter) {
-            clutter.push_back(Solid(o));
+            clutter.push_back(s);
             ++f.clutter;
+            ++copies[o.word];
         }
+        ++placed;
+        if (s.y1 < o.pictureHeight * 0.5) ++upper;
+        if (!surfaces) continue;
+        const bool rests = std::any_of(surfaces->begin(), surfaces->end(), [&](const Surface& r) {
+            return s.Cx() >= r.x0 - kRestTolerance && s.Cx() <= r.x1 + kRestTolerance &&
+                   s.y1 >= std::min(r.yBack, r.yFront) - kRestTolerance && s.y1 <= std::max(r.yBack, r.yFront) + kRestTolerance;
+        });
+        if (!rests) {
+            ++f.offSurface;
+            f.floating.push_back(o.word);
+        }
+    }
+    f.kinds = static_cast<int>(copies.size());
+    for (const auto& [word, n] : copies)
+        if (n > f.maxCopies) {
+            f.maxCopies = n;
+            f.mostCopied = word;
+        }
+    f.upperShare = placed ? double(upper) / placed : 0;
     std::vector<double> areas[4];
     int counted[4] = {0, 0, 0, 0}, covered[4] = {0, 0, 0, 0};
     f.fewestDistractors = 1 << 30;
@@ -145,6 +171,20 @@ std::vector<std::string> SceneSurvey::Shortfalls(const std::string& scene, const
     std::vector<std::string> out;
     auto add = [&](const std::string& what) { out.push_back(scene + ": " + what); };
     if (f.clutter < kMinClutter) add(std::to_string(f.clutter) + " pieces of clutter, a scene needs " + std::to_string(kMinClutter));
+    if (f.kinds < kMinKinds) add(std::to_string(f.kinds) + " kinds of clutter, a scene needs " + std::to_string(kMinKinds));
+    if (f.maxCopies > kMaxCopies)
+        add(std::to_string(f.maxCopies) + " pieces of \"" + f.mostCopied + "\", no kind may be seen more than " + std::to_string(kMaxCopies) + " times");
+    if (f.upperShare < kMinUpperShare) {
+        char line[160];
+        std::snprintf(line, sizeof line, "only %.0f%% of the objects in the upper half of the picture, needs %.0f%%", f.upperShare * 100,
+                      kMinUpperShare * 100);
+        add(line);
+    }
+    if (f.offSurface > 0) {
+        std::string words;
+        for (const auto& w : f.floating) words += (words.empty() ? "" : ", ") + w;
+        add(std::to_string(f.offSurface) + " objects rest on no surface: " + words);
+    }
     for (const Item& i : f.items) {
         if (i.distractors < kMinDistractors)
             add("\"" + i.word + "\" has " + std::to_string(i.distractors) + " pieces of clutter within two of its sizes, needs " +
@@ -177,11 +217,11 @@ std::vector<std::string> SceneSurvey::Shortfalls(const std::string& scene, const
 }
 
 std::string SceneSurvey::Summary(const Figures& f) {
-    char line[256];
+    char line[400];
     std::snprintf(line, sizeof line,
-                  "clutter %d, distractors >= %d, no lookalike %d, median area d1/d2/d3 %.0f/%.0f/%.0f (%.2f), covered d2 %.0f%% d3 %.0f%%, "
+                  "clutter %d of %d kinds (at most %d of one), upper half %.0f%%, off a surface %d, distractors >= %d, no lookalike %d, median area d1/d2/d3 %.0f/%.0f/%.0f (%.2f), covered d2 %.0f%% d3 %.0f%%, "
                   "need zoom d2 %d d3 %d",
-                  f.clutter, f.fewestDistractors, f.itemsWithoutLookalike, f.medianArea[1], f.medianArea[2], f.medianArea[3],
+                  f.clutter, f.kinds, f.maxCopies, f.upperShare * 100, std::max(0, f.offSurface), f.fewestDistractors, f.itemsWithoutLookalike, f.medianArea[1], f.medianArea[2], f.medianArea[3],
                   f.medianArea[1] > 0 ? f.medianArea[3] / f.medianArea[1] : 0.0, f.coveredShare[2] * 100, f.coveredShare[3] * 100,
                   f.needZoom[2], f.needZoom[3]);
     return line;

@@ -20,6 +20,7 @@ public:
         double left = 0, top = 0; // picture pixels, y down
         int order = 0;            // drawing order: higher is drawn later
         const Image* image = nullptr;
+        int pictureHeight = 1536; // of the scene picture, for its upper half
     };
     struct Item {
         std::string word;
@@ -33,8 +34,18 @@ public:
         bool covered = false;     // partly covered by a patch, clutter or a furniture front
         bool needsZoom = false;   // too small on screen, or too covered, to be sure of without zooming in
     };
+    // A surface objects may rest on (picture pixels, y down): their bottom lies between its two rows.
+    struct Surface {
+        double x0, x1, yBack, yFront;
+    };
     struct Figures {
         int clutter = 0;
+        int kinds = 0;            // different words among the clutter
+        int maxCopies = 0;        // pieces of the most repeated clutter word
+        std::string mostCopied;
+        double upperShare = 0;    // share of hidden objects and clutter resting in the upper half of the picture
+        int offSurface = -1;      // objects whose bottom touches none of the surfaces (-1: surfaces not given)
+        std::vector<std::string> floating;  // their words
         std::vector<Item> items;
         double medianArea[4] = {0, 0, 0, 0};  // by difficulty 1..3
         double coveredShare[4] = {0, 0, 0, 0};
@@ -45,6 +56,9 @@ public:
 
     // The bar a shipped scene meets.
     static constexpr int kMinClutter = 60;
+    static constexpr int kMinKinds = 40;
+    static constexpr int kMaxCopies = 3;
+    static constexpr double kMinUpperShare = 0.3;
     static constexpr int kMinDistractors = 3;
     static constexpr double kMaxHardToEasyArea = 0.5;
     static constexpr double kMinCoveredShare = 0.4;
@@ -56,7 +70,11 @@ public:
     // An object whose visible pixels would fit in a square this many screen points wide wants a zoom.
     static constexpr double kZoomSide = 62;
 
-    static Figures Measure(const std::vector<Object>& objects);
+    // `surfaces` (optional) are where objects may rest; without them nothing is counted as off a surface.
+    static Figures Measure(const std::vector<Object>& objects, const std::vector<Surface>* surfaces = nullptr);
+    // How far (picture pixels) an object's solid bottom may lie from its surface's rows: the soft edge of its
+    // picture and a slight tilt.
+    static constexpr double kRestTolerance = 14;
     // One line per bar the figures miss, "<scene>: ..."; empty when the scene is good enough.
     static std::vector<std::string> Shortfalls(const std::string& scene, const Figures& f);
     // "clutter 66, distractors >= 3, ..." for the bake log.

@@ -1,5 +1,8 @@
 #include "SceneTheme.h"
 
+#include <map>
+#include <set>
+
 namespace baker {
 
 using WS = RoomLayout::WallStyle;
@@ -13,8 +16,100 @@ const std::vector<int>& SceneTheme::LayoutMembers(int layout) {
     return sets[layout];
 }
 
+namespace {
+
+// Things found in rooms of a kind, to fill a scene's clutter out to many different kinds.
+const std::vector<std::string>& Pool(const std::string& name) {
+    static const std::map<std::string, std::vector<std::string>> pools = {
+        {"food", {"strawberry", "apple", "orange", "applepie", "lime", "potato", "applecore", "champignon", "banana", "pear", "grapes", "bread", "cookie", "donut", "cupcake", "pie", "cheese", "croissant",
+                  "pretzel", "bagel", "egg", "tomato", "onion", "carrot", "lemon", "honey", "baguette", "milk"}},
+        {"table", {"birthdaycake", "plate", "cutlery", "spoon", "mug", "teacup", "tumbler", "wineglass", "jar", "soda", "teapot",
+                   "saltshaker", "chopsticks", "cocktail"}},
+        {"tools", {"paintroller", "hammer", "strongbox", "horseshoemagnet", "leafrake", "hurricanelamp", "wrench", "screwdriver", "saw", "toolbox", "flashlight", "bolt", "gear", "magnet", "chain",
+                   "hook", "battery", "plug", "bulb", "helmet", "glove", "bucket", "knot", "padlock", "ladder"}},
+        {"desk", {"rubberstamp", "books", "tapedispenser", "eraser", "pinnednote", "ballpen", "notebook", "ledger", "folder", "document", "memo", "newspaper", "envelope", "clipboard",
+                  "calendar", "pen", "pencil", "ruler", "scissors", "paperclip", "floppy", "disc", "bookmark", "openbook"}},
+        {"clothes", {"hikingboot", "coat", "partyhat", "shirt", "jeans", "sock", "scarf", "cap", "glove", "shoe", "boot", "heel", "tie",
+                     "handbag", "pouch", "tophat", "womanshat", "umbrella", "sunglasses", "glasses"}},
+        {"bath", {"pillbottle", "soap", "sponge", "toothbrush", "lotion", "razor", "tissue", "bubbles", "plunger", "bandage",
+                  "thermometer", "mirror", "basket"}},
+        {"toys", {"partyhat", "teddy", "dolls", "kite", "yoyo", "puzzle", "balloon", "ball", "gamepad", "drum", "gift", "dice",
+                  "pawn", "rollerskate", "skateboard", "bowling"}},
+        {"garden", {"daffodil", "potplant", "acorn", "wickerbasket", "seedling", "herb", "tulip", "rose", "sunflower", "cactus", "hibiscus", "mushroom",
+                    "bucket", "basket", "log", "rock", "chestnut"}},
+        {"antique", {"oldcamera", "hourglass", "hurricanelamp", "clock", "candle", "oillamp", "lantern", "frame", "scroll", "map", "compass",
+                     "telescope", "bell", "amphora", "urn", "crown", "medal", "shell", "feather"}},
+        {"music", {"guitar", "violin", "trumpet", "saxophone", "banjo", "accordion", "drum", "radio", "headphones",
+                   "microphone", "cassette"}},
+        {"lab", {"flask", "testtube", "pillbottle", "scalpel", "petri", "microscope", "alembic", "magnifier", "goggles", "syringe", "thermometer",
+                 "abacus", "battery", "dna"}},
+        {"store", {"carton", "package", "paperbag", "wickerbasket", "cardbox", "basket", "broom", "bucket", "wastebasket", "chair", "cart", "label",
+                   "receipt", "tickets", "shoppingbags", "bricks", "oildrum", "cone", "extinguisher"}},
+        {"trinkets", {"bolt", "gear", "paperclip", "battery", "candy", "chestnut", "shell", "clover", "dice", "pawn",
+                      "puzzle", "yoyo", "ticket", "label", "cassette", "floppy", "medal", "bandage", "lipstick",
+                      "cigarette", "stopwatch", "cherries", "coin", "pill", "safetypin", "thread", "egg", "garlic",
+                      "icecube", "magnet", "plug", "compass", "watch", "key", "ring"}},
+        {"home", {"iron", "books", "vacuum", "paperbag", "carton", "clock", "alarm", "frame", "candle", "potplant", "lantern", "telephone", "radio", "mug",
+                  "umbrella", "suitcase", "backpack", "bell", "newspaper", "tissue", "basket", "chair"}},
+    };
+    static const std::vector<std::string> none;
+    const auto it = pools.find(name);
+    return it == pools.end() ? none : it->second;
+}
+
+// The pools each kind of room draws its clutter from, after its own words.
+std::vector<std::string> PoolsOf(SceneTheme::Recipe r) {
+    using R = SceneTheme::Recipe;
+    switch (r) {
+        case R::Kitchen: return {"food", "table", "home", "garden"};
+        case R::Library: return {"desk", "antique", "home"};
+        case R::Garage: return {"tools", "store", "clothes"};
+        case R::HotelRoom: return {"clothes", "home", "table", "bath"};
+        case R::Office: return {"desk", "home", "table"};
+        case R::Alley: return {"store", "clothes", "table", "tools"};
+        case R::Attic: return {"antique", "toys", "home", "clothes"};
+        case R::Train: return {"clothes", "desk", "food", "table"};
+        case R::Greenhouse: return {"garden", "tools", "food", "table"};
+        case R::Museum: return {"antique", "desk", "music"};
+        case R::Bathroom: return {"bath", "clothes", "home"};
+        case R::Warehouse: return {"store", "tools", "clothes"};
+        case R::Diner: return {"food", "table", "home"};
+        case R::PawnShop: return {"music", "antique", "clothes", "home"};
+        case R::Laboratory: return {"lab", "desk", "table"};
+        case R::DressingRoom: return {"clothes", "bath", "home", "table"};
+        case R::WineCellar: return {"table", "food", "store", "antique"};
+        case R::Barbershop: return {"bath", "clothes", "home", "desk"};
+        case R::ToyShop: return {"toys", "store", "food", "home"};
+        case R::HuntingCabin: return {"tools", "clothes", "food", "home", "garden"};
+    }
+    return {"home"};
+}
+
+// Clutter of many kinds: the scene's own words, then its rooms' pools, never one of its hidden objects (a tap on the
+// copy would count as a miss), until the scene has kClutterKinds of them.
+void Furnish(SceneTheme& t) {
+    std::set<std::string> seen(t.hidden.begin(), t.hidden.end());
+    std::vector<std::string> words;
+    auto add = [&](const std::string& w) {
+        if (static_cast<int>(words.size()) < SceneTheme::kClutterKinds && seen.insert(w).second) words.push_back(w);
+    };
+    for (const auto& w : t.clutter) add(w);
+    const auto pools = PoolsOf(t.recipe);
+    // one word from each pool in turn, so every pool is represented before one runs dry
+    for (size_t i = 0; i < 40; ++i) {
+        for (const auto& p : pools)
+            if (i < Pool(p).size()) add(Pool(p)[i]);
+        // small things in every room, to sit among the small hidden objects
+        for (size_t k = 2 * i; k < 2 * i + 2 && k < Pool("trinkets").size(); ++k) add(Pool("trinkets")[k]);
+    }
+    t.clutter = words;
+}
+
+}  // namespace
+
 const std::vector<SceneTheme>& SceneTheme::All() {
-    static const std::vector<SceneTheme> themes = {
+    static const std::vector<SceneTheme> themes = [] {
+    std::vector<SceneTheme> list = {
         {"Kitchen", R::Kitchen,
          {"knife", "teapot", "mug", "cheese", "bread", "lemon", "spoon", "champagne", "honey", "pineapple",
           "egg", "carrot", "pepper", "garlic", "onion", "tomato", "avocado", "croissant", "pretzel", "saltshaker",
@@ -202,6 +297,9 @@ const std::vector<SceneTheme>& SceneTheme::All() {
          H(0x5A3A22), H(0x7A3A2A), H(0xFF9E48), H(0x7090D0), H(0x3E3A40),
          "A hunter came back alone from the lake; his partner's rifle still hangs on the wall."},
     };
+    for (auto& t : list) Furnish(t);
+    return list;
+    }();
     return themes;
 }
 

@@ -30,6 +30,7 @@ struct SceneTheme {
     static constexpr int kDifficulties = 3;
     static constexpr int kLayouts = 3;
     static constexpr int kItemsPerDifficulty = 10;
+    static constexpr int kClutterKinds = 60;  // kinds of clutter a scene draws from
 };
 
 }  // namespace baker

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         else if (arg == "--out") options.contentDir = value();
         else if (arg == "--work") options.workDir = value();
         else if (arg == "--emoji-font") options.emojiFont = value();
+        else if (arg == "--clipart") options.clipartDir = value();
         else if (arg == "--seed") options.seed = std::strtoull(value().c_str(), nullptr, 10);
         else if (arg == "--jobs") options.jobs = std::max(1, std::atoi(value().c_str()));
         else if (arg == "--only") options.onlyScene = value();
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         else if (arg == "--outlines") options.outlines = true;
         else if (arg == "--help") {
             std::printf(
-                "seekcozy_baker --resources DIR --out CONTENT_DIR [--work DIR] [--emoji-font TTF] [--seed N]\n"
+                "seekcozy_baker --resources DIR --out CONTENT_DIR [--work DIR] [--emoji-font TTF] [--clipart DIR] [--seed N]\n"
                 "               [--jobs N] [--only SCENE] [--force] [--validate-only] [--outlines]\n");
             return 0;
         } else {

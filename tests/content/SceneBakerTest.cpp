@@ -19,6 +19,7 @@
 #include "SceneBaker.h"
 #include "SceneSurvey.h"
 #include "SceneTheme.h"
+#include "VectorArt.h"
 #include "Image.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/PackedPicture.h"
@@ -98,6 +99,10 @@ protected:
     static void SetUpTestSuite() {
         emoji = new baker::EmojiLibrary();
         ASSERT_TRUE(emoji->Open(SEEKCOZY_EMOJI_FONT)) << emoji->Error();
+        std::map<std::string, baker::Image> clipart;
+        std::string error;
+        ASSERT_TRUE(baker::VectorArt::Render(SEEKCOZY_CLIPART_DIR, clipart, error)) << error;
+        for (auto& [word, picture] : clipart) emoji->Adopt(word, std::move(picture));
         ASSERT_TRUE(emoji->Preload(baker::SceneBaker::WordsFor(Theme("Attic")))) << emoji->Error();
         dir = fs::temp_directory_path() / ("seekcozy_bake_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -285,13 +290,35 @@ TEST_F(SceneBakerTest, ObjectsRestOnSurfacesAtTheirPerspectiveSize) {
             EXPECT_GT(r.x, layout.FloorLeft(r.y));
             EXPECT_LT(r.x, layout.FloorRight(r.y));
         }
-        if (r.hidden) continue;
         const auto range = baker::ObjectSizes::For(r.word);
+        if (range.noShelf) EXPECT_FALSE(sup.shelf);
+        if (r.hidden) continue;
         if (range.floorOnly) EXPECT_TRUE(sup.floor);
         const double row = sup.floor ? r.y : sup.depthRow;
         const double perspective = std::clamp(0.74 + 0.42 * (row - layout.backBottom) / (layout.height - layout.backBottom), 0.74, 1.16);
-        EXPECT_GE(r.size / perspective, range.lo - 0.5);
-        EXPECT_LE(r.size / perspective, range.hi + 0.5);
+        // small things are enlarged to the tap size, and no further
+        EXPECT_GE(r.size, std::max(baker::ObjectSizes::kMinTapSize, range.lo * perspective) - 0.5);
+        EXPECT_LE(r.size, std::max(baker::ObjectSizes::kMinTapSize, range.hi * perspective) + 0.5);
+    }
+}
+
+// The size table keeps the order of real things: a die under a mug under a kettle under a chair, and the smallest
+// still at least the tap size once drawn.
+TEST(ObjectSizes, FollowRealSizes) {
+    const char* ordered[] = {"dice", "key", "mug", "teapot", "chair", "bicycle"};
+    for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
+        SCOPED_TRACE(ordered[i]);
+        EXPECT_LT(baker::ObjectSizes::Centimetres(ordered[i]), baker::ObjectSizes::Centimetres(ordered[i + 1]));
+        EXPECT_LE(baker::ObjectSizes::PixelsFor(baker::ObjectSizes::Centimetres(ordered[i])),
+                  baker::ObjectSizes::PixelsFor(baker::ObjectSizes::Centimetres(ordered[i + 1])));
+    }
+    EXPECT_LT(baker::ObjectSizes::PixelsFor(baker::ObjectSizes::Centimetres("dice")), baker::ObjectSizes::kMinTapSize);
+    EXPECT_TRUE(baker::ObjectSizes::For("chair").floorOnly);
+    EXPECT_FALSE(baker::ObjectSizes::For("mug").noShelf);
+    // every word a scene uses has a real size
+    for (const auto& t : baker::SceneTheme::All()) {
+        for (const auto& w : t.hidden) EXPECT_TRUE(baker::ObjectSizes::Knows(w)) << t.name << ": " << w;
+        for (const auto& w : t.clutter) EXPECT_TRUE(baker::ObjectSizes::Knows(w)) << t.name << ": " << w;
     }
 }
 
@@ -310,7 +337,7 @@ TEST(SceneThemes, TwentyDistinctCrimeScenes) {
         EXPECT_GT(t.story.size(), 20u);
         const std::set<std::string> hidden(t.hidden.begin(), t.hidden.end());
         EXPECT_EQ(hidden.size(), t.hidden.size()) << "a hidden word twice";
-        EXPECT_GE(t.clutter.size(), 16u);
+        EXPECT_GE(t.clutter.size(), static_cast<size_t>(baker::SceneSurvey::kMinKinds));
         for (const auto& w : t.clutter) EXPECT_FALSE(hidden.count(w)) << w << " is hidden and clutter";
         baker::Rng rng(1, t.name);
         const auto layout = baker::RoomPainter::Plan(t, rng);
@@ -348,8 +375,9 @@ baker::Image Decode(const std::string& bytes) {
 
 }  // namespace
 
-// The search is worth it in every shipped scene: dense clutter with distractors and lookalikes at every object, hard
-// objects much smaller on screen than easy ones, the harder sets partly covered, some objects needing a zoom.
+// The search is worth it in every shipped scene: dense clutter of many kinds with few repeats, as much up high as low
+// down, everything resting on a surface, distractors and lookalikes at every object, hard objects much smaller on
+// screen than easy ones, the harder sets partly covered, some objects needing a zoom.
 TEST(ShippedBundles, EverySceneIsHardEnoughToSearch) {
     const fs::path dir = fs::path(SEEKCOZY_CONTENT_DIR) / "bundles" / "crimescenes";
     for (const auto& theme : baker::SceneTheme::All()) {
@@ -383,11 +411,19 @@ TEST(ShippedBundles, EverySceneIsHardEnoughToSearch) {
                     o.kind = baker::SceneSurvey::Kind::Patch;
                 } else {
                     o.kind = name.rfind("passive_", 0) == 0 ? baker::SceneSurvey::Kind::Clutter : baker::SceneSurvey::Kind::Front;
+                    // "passive_07_mug": the word after the number
+                    if (o.kind == baker::SceneSurvey::Kind::Clutter && name.size() > 11) o.word = name.substr(11);
                 }
                 objects.push_back(o);
             }
         }
-        const auto figures = baker::SceneSurvey::Measure(objects);
+        // the surfaces of the room as the bake planned it from the same seed
+        baker::Rng roomRng(SEEKCOZY_BAKE_SEED, theme.name);
+        const auto layout = baker::RoomPainter::Plan(theme, roomRng);
+        std::vector<baker::SceneSurvey::Surface> surfaces;
+        for (const auto& sup : layout.supports) surfaces.push_back({sup.x0, sup.x1, sup.yBack, sup.yFront});
+        const auto figures = baker::SceneSurvey::Measure(objects, &surfaces);
+        EXPECT_EQ(figures.offSurface, 0);
         std::printf("%-17s %s\n", theme.name.c_str(), baker::SceneSurvey::Summary(figures).c_str());
         EXPECT_EQ(figures.items.size(), 30u);
         for (const auto& line : baker::SceneSurvey::Shortfalls(theme.name, figures)) ADD_FAILURE() << line;

@@ -118,3 +118,44 @@ TEST(SceneSurvey, ShortfallsNameWhatTheSceneLacks) {
     EXPECT_EQ(g.needZoom[1], 0);
     EXPECT_LE(g.medianArea[3], SceneSurvey::kMaxHardToEasyArea * g.medianArea[1]);
 }
+
+// A room, not a stock of one thing: the survey counts kinds and the most repeated one, how much rests in the upper
+// half of the picture, and what stands on none of the surfaces; each missed bar is named.
+TEST(SceneSurvey, CountsKindsCopiesUpperHalfAndWhatFloats) {
+    Room room;
+    room.Hidden(100, 200, 60, 1);  // bottom at 260: upper half, on the shelf
+    auto& four = room.Add(SceneSurvey::Kind::Clutter, 300, 200, 40, 40, 0x208020, 900);
+    four.word = "mug";
+    for (int i = 0; i < 3; ++i) room.Add(SceneSurvey::Kind::Clutter, 400 + 60 * i, 1000, 40, 40, 0x208020, 900).word = "mug";
+    room.Add(SceneSurvey::Kind::Clutter, 700, 1000, 40, 40, 0x2020A0, 900).word = "jar";
+    // a picture in the air: its bottom at 640 lies on no surface
+    room.Add(SceneSurvey::Kind::Clutter, 900, 600, 40, 40, 0xA02020, 900).word = "clock";
+    // a patch and a furniture front count for nothing
+    room.Add(SceneSurvey::Kind::Patch, 900, 600, 40, 40, 0xA02020, 4000);
+    const std::vector<SceneSurvey::Surface> surfaces = {{0, 500, 230, 262}, {0, 2048, 1000, 1060}};
+
+    const auto f = SceneSurvey::Measure(room.objects, &surfaces);
+    EXPECT_EQ(f.kinds, 3);
+    EXPECT_EQ(f.maxCopies, 4);
+    EXPECT_EQ(f.mostCopied, "mug");
+    EXPECT_NEAR(f.upperShare, 3.0 / 7.0, 1e-9);  // the object, the first mug and the clock of seven
+    EXPECT_EQ(f.offSurface, 1);
+    ASSERT_EQ(f.floating.size(), 1u);
+    EXPECT_EQ(f.floating[0], "clock");
+    std::string all;
+    for (const auto& line : SceneSurvey::Shortfalls("Shop", f)) all += line + "\n";
+    for (const char* expected : {"Shop: 3 kinds of clutter, a scene needs 40", "4 pieces of \"mug\", no kind may be seen more than 3",
+                                 "1 objects rest on no surface: clock"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in\n" << all;
+    EXPECT_EQ(all.find("upper half"), std::string::npos) << all;
+
+    // without surfaces nothing is said to float; with everything low the upper half is short
+    for (auto& o : room.objects) o.top += 700;
+    const auto low = SceneSurvey::Measure(room.objects);
+    EXPECT_EQ(low.offSurface, -1);
+    EXPECT_DOUBLE_EQ(low.upperShare, 0.0);
+    std::string lowLines;
+    for (const auto& line : SceneSurvey::Shortfalls("Shop", low)) lowLines += line + "\n";
+    EXPECT_NE(lowLines.find("only 0% of the objects in the upper half of the picture, needs 30%"), std::string::npos) << lowLines;
+    EXPECT_EQ(lowLines.find("rest on no surface"), std::string::npos) << lowLines;
+}

@@ -5,9 +5,8 @@
 namespace eng {
 namespace {
 
-constexpr std::string_view kFrameStart = R"({"format":"seekcozy-prefs","version":)";
+constexpr std::string_view kFrameStart = R"({"format":"seekcozy-prefs",)";
 constexpr std::string_view kValuesStart = R"("values":{)";
-constexpr std::string_view kFrameEnd = "}}";
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -102,7 +101,23 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-// The bytes before the first entry: the frame's start, then "values":{ and nothing else.
+// Takes `"version":<digits>` off the front of s.
+bool TakeVersion(std::string_view& s)
+{
+    constexpr std::string_view kVersion = R"("version":)";
+    if (s.substr(0, kVersion.size()) != kVersion)
+        return false;
+    std::size_t digits = kVersion.size();
+    while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9')
+        ++digits;
+    if (digits == kVersion.size())
+        return false;
+    s.remove_prefix(digits);
+    return true;
+}
+
+// The bytes before the first entry: the frame's start ({"format":"seekcozy-prefs", the version
+// when it comes first) and "values":{, nothing else.
 void CheckStart(std::string_view text, std::size_t end, std::vector<PrefsSalvage::Damage>& damage)
 {
     const std::string_view head = text.substr(0, end);
@@ -112,19 +127,35 @@ void CheckStart(std::string_view text, std::size_t end, std::vector<PrefsSalvage
         return;
     }
     const std::size_t afterValues = values + kValuesStart.size();
-    std::string_view frame = head.substr(0, values);
+    std::string_view frame = Trimmed(head.substr(0, values));
     bool frameIntact = frame.substr(0, kFrameStart.size()) == kFrameStart;
     if (frameIntact) {
         frame.remove_prefix(kFrameStart.size());
-        std::size_t digits = 0;
-        while (digits < frame.size() && frame[digits] >= '0' && frame[digits] <= '9')
-            ++digits;
-        frameIntact = digits > 0 && frame.substr(digits) == ",";
+        if (TakeVersion(frame))
+            frameIntact = frame == ",";
+        else
+            frameIntact = frame.empty();
     }
     if (!frameIntact)
         damage.push_back({0, values, false});
     if (!Trimmed(head.substr(afterValues)).empty())
         damage.push_back({afterValues, end, true});
+}
+
+// The bytes after the last entry: the values' closing brace, the version when it comes last, and
+// the frame's closing brace. Anything else (a cut file included) may have held entries.
+bool EndIntact(std::string_view tail)
+{
+    tail = Trimmed(tail);
+    if (tail.substr(0, 1) != "}")
+        return false;
+    tail.remove_prefix(1);
+    if (tail.substr(0, 1) == ",") {
+        tail.remove_prefix(1);
+        if (!TakeVersion(tail))
+            return false;
+    }
+    return tail == "}";
 }
 
 } // namespace
@@ -165,7 +196,7 @@ PrefsSalvage::Result PrefsSalvage::Read(std::string_view text)
             result.damage.push_back({from, to, true});
     }
     const std::size_t last = result.entries.back().end;
-    if (Trimmed(text.substr(last)) != kFrameEnd)
+    if (!EndIntact(text.substr(last)))
         result.damage.push_back({last, text.size(), true});
     return result;
 }

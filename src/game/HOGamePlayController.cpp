@@ -476,6 +476,11 @@ void HOGamePlayController::onItemFinded(const std::vector<HOGameHiddenItem*>& it
         eng::Log::Info("Найдены все предметы");
         eng::Log::Info("!ExistsItemsToSearch");
         lastItemHandling();
+    } else if (manager) {
+        // A find is kept at once: the game may end (a kill, a closed browser tab) before the
+        // item's flight lands, and a relaunch must not ask for it again.
+        GlobalGameData::SaveData();
+        manager->SaveData();
     }
 
     vibrate(GlobalGameData::VibroItemFoundMS());
@@ -506,6 +511,9 @@ void HOGamePlayController::lastItemHandling()
     mLastItemFound = true;
     if (ComboScoreManager* combo = comboScoreManager.Get())
         combo->StopGame();
+    // The level is won with this find: the win and its reward are saved now, not after the last
+    // flight and the camera's zoom-out, so a game ended in between starts at the next level.
+    GlobalGameData::SaveDataFinishScreen();
 }
 
 void HOGamePlayController::flyFoundItem(HOGameHiddenItem* item, float scale, bool isFinalItem)
@@ -736,6 +744,8 @@ void HOGamePlayController::OnApplicationQuit()
 bool HOGamePlayController::saveForLeaving()
 {
     GlobalGameData::SaveImportant();
+    if (mLastItemFound)
+        return false; // won and saved as won: there is no level in progress to keep
     const bool startOrFinishShowing =
         StartPauseScreen::IsShowing() && StartPauseScreen::CurrentType() != StartPauseScreen::ScreenType::Pause;
     if (startOrFinishShowing || FinishScreen::IsActive() ||

@@ -70,7 +70,16 @@ private:
 std::optional<PrefsSalvage::Entry> EntryAt(std::string_view text, std::size_t quote)
 {
     Cursor c(text, quote);
-    if (!c.String() || !c.Take(':') || !c.Take('{') || !c.String() || !c.Take(':'))
+    if (!c.String() || !c.Take(':') || !c.Take('{'))
+        return std::nullopt;
+    // The value's tag is one of three letters; taking any string there would let a damaged tag
+    // run on into the next entry and swallow it.
+    c.SkipSpace();
+    const std::size_t tag = c.at();
+    if (tag + 3 > text.size() || text[tag] != '"' || text[tag + 2] != '"'
+        || std::string_view("ifs").find(text[tag + 1]) == std::string_view::npos)
+        return std::nullopt;
+    if (!c.String() || !c.Take(':'))
         return std::nullopt;
     c.SkipSpace();
     if (c.at() < text.size() && text[c.at()] == '"' ? !c.String() : !c.Number())
@@ -176,6 +185,14 @@ PrefsSalvage::Result PrefsSalvage::Read(std::string_view text)
         const std::size_t quote = text.find('"', pos);
         if (quote == std::string_view::npos)
             break;
+        // A quote after an odd run of backslashes is part of a stored text, never an entry's start.
+        std::size_t backslashes = 0;
+        while (backslashes < quote - pos && text[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 1) {
+            pos = quote + 1;
+            continue;
+        }
         if (std::optional<Entry> entry = EntryAt(text, quote)) {
             pos = entry->end;
             result.entries.push_back(std::move(*entry));

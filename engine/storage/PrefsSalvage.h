@@ -1,6 +1,6 @@
 #pragma once
 // Reads what can still be read from a preferences file that no longer parses: every whole entry
-// ("key":{"i"|"f"|"s":value}) before and after the damage, so one bad byte costs the entries it
+// ("key":{"i"|"f"|"s":value}, a number or a text) before and after the damage, so one bad byte costs the entries it
 // touched and not the file. The file is written compactly with one entry after another, and no
 // raw quote ever stands inside a stored text, so an entry can be found again at any quote; each
 // candidate is checked by the JSON parser itself, and kept only when the next byte is one that can

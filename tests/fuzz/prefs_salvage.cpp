@@ -25,8 +25,9 @@ bool OurShape(const json& v)
 {
     if (!v.is_object() || v.size() != 1)
         return false;
+    const std::string& tag = v.begin().key();
     const json& x = v.begin().value();
-    return x.is_number() || x.is_string();
+    return (tag == "i" || tag == "f" || tag == "s") && (x.is_number() || x.is_string());
 }
 
 Entries LastWins(const PrefsSalvage::Result& r)

@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PrefsSalvage::Result found = PrefsSalvage::Read(text);
     CheckOrder(found, text.size());
 
+    // (The JSON reader stops at a NUL after a whole document; what follows is no part of it.)
     const json doc = json::parse(text, nullptr, false);
-    if (!doc.is_discarded() && doc.is_object() && doc.size() == 3 && doc.contains("format") && doc.contains("version")
+    if (text.find('\0') == std::string::npos && !doc.is_discarded() && doc.is_object() && doc.size() == 3 && doc.contains("format") && doc.contains("version")
         && doc.contains("values") && doc["values"].is_object()) {
         bool ours = true;
         for (const auto& [key, value] : doc["values"].items())

@@ -203,7 +203,6 @@ std::string LastGoodPath(const std::string& path)
     return Paths::Join(std::filesystem::path(path).parent_path().string(), PlayerPrefs::LastGoodFileName());
 }
 
-
 // Every whole entry of a file that does not parse; returns whether entries may have been lost with
 // the damage (logged with where it is).
 bool Salvage(const std::string& text, const char* what, Values& out)

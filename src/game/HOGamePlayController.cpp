@@ -34,6 +34,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
@@ -478,9 +479,12 @@ void HOGamePlayController::onItemFinded(const std::vector<HOGameHiddenItem*>& it
         lastItemHandling();
     } else if (manager) {
         // A find is kept at once: the game may end (a kill, a closed browser tab) before the
-        // item's flight lands, and a relaunch must not ask for it again.
-        GlobalGameData::SaveData();
-        manager->SaveData();
+        // item's flight lands, and a relaunch must not ask for it again. One write holds both.
+        manager->WriteData();
+        if (GlobalGameData::LevelDifficulty())
+            GlobalGameData::SaveData();
+        else
+            eng::PlayerPrefs::Save();
     }
 
     vibrate(GlobalGameData::VibroItemFoundMS());

@@ -95,12 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const PrefsSalvage::Result salvaged = PrefsSalvage::Read(damaged);
     CheckOrder(salvaged, damaged.size());
-    const Entries back = LastWins(salvaged);
+    auto salvagedHas = [&](const PrefsSalvage::Entry& e) {
+        // Looked for among all entries: a damaged key may repeat another's, and which of the two
+        // the store keeps is no matter of the reader's.
+        for (const auto& s : salvaged.entries)
+            if (s.key == e.key && s.value == e.value)
+                return true;
+        return false;
+    };
     for (const auto& e : whole.entries) {
         // The entry itself, the separator before it and the byte after it are what it touches.
         const bool touched = at + 1 >= e.begin && at <= e.end;
-        const auto it = back.find(e.key);
-        if (!touched && (it == back.end() || it->second != e.value))
+        if (!touched && !salvagedHas(e))
             fuzz::Fail("an entry the damage did not touch was lost: \"" + e.key + "\" (damage at " + std::to_string(at)
                        + ")\n" + file);
     }

@@ -1,7 +1,7 @@
 // The salvage reader of damaged preferences files. On any input it must stay inside the text and
 // report entries and damage in file order. On a store it did not need to salvage it must find
-// exactly the store's entries. And the promise it exists for: the input's entries written the way
-// the store writes them, then one byte of that file damaged (where and to what, taken from the
+// exactly the store's entries. And the promise it exists for: the input's entries (those keyed by
+// names, as the game's are) written the way the store writes them, then one byte of that file damaged (where and to what, taken from the
 // input), must give back every entry the damaged byte did not touch, with its value, and no entry
 // the file did not hold.
 #include "FuzzSupport.h"
@@ -27,7 +27,17 @@ bool OurShape(const json& v)
         return false;
     const std::string& tag = v.begin().key();
     const json& x = v.begin().value();
-    return (tag == "i" || tag == "f" || tag == "s") && (x.is_number() || x.is_string());
+    return (tag == "i" && x.is_number_integer()) || (tag == "f" && x.is_number()) || (tag == "s" && x.is_string());
+}
+
+// The store's keys are names: no JSON punctuation, no control bytes. (A key that starts with a
+// brace can close the entry before it when a damaged quote runs into it; no key of ours does.)
+bool PlainKey(const std::string& key)
+{
+    for (const char c : key)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("{}[],:\"\\").find(c) != std::string_view::npos)
+            return false;
+    return true;
 }
 
 Entries LastWins(const PrefsSalvage::Result& r)
@@ -77,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The entries found, written as the store writes them, then damaged in one byte.
     Entries entries;
     for (const auto& e : found.entries)
-        if (OurShape(e.value))
+        if (OurShape(e.value) && PlainKey(e.key))
             entries[e.key] = e.value;
     if (entries.empty())
         return 0;

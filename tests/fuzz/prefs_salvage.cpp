@@ -73,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PrefsSalvage::Result found = PrefsSalvage::Read(text);
     CheckOrder(found, text.size());
 
-    // (The JSON reader stops at a NUL after a whole document; what follows is no part of it.)
+    // Only a document as a writer would put it down: the JSON reader keeps the last of two equal
+    // keys (the first may hold anything) and stops at a NUL after a whole document.
     const json doc = json::parse(text, nullptr, false);
-    if (text.find('\0') == std::string::npos && !doc.is_discarded() && doc.is_object() && doc.size() == 3 && doc.contains("format") && doc.contains("version")
+    if (!doc.is_discarded() && (text == doc.dump() || text == doc.dump() + "\n") && doc.is_object() && doc.size() == 3 && doc.contains("format") && doc.contains("version")
         && doc.contains("values") && doc["values"].is_object()) {
         bool ours = true;
         for (const auto& [key, value] : doc["values"].items())

@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -294,6 +295,18 @@ TEST_F(PlayerPrefsTest, TheLastGoodCopyGivesBackWhatTheDamageTook)
     EXPECT_EQ(PlayerPrefs::GetInt("savedata_coins_counter"), 18200);
     EXPECT_FALSE(PlayerPrefs::HasKey("savedata_life_counter"));
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] salvaged 2 whole entries of the last good copy"), 1);
+
+    // A pipe in the copy's place is not waited on: the damaged file's own entries are what is left.
+    std::filesystem::remove(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()));
+    ASSERT_EQ(::mkfifo(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()).c_str(), 0600), 0);
+    std::string damaged = file;
+    damaged[damaged.find("coins_counter") + 2] = '\0';
+    WriteFile(damaged);
+    eng::LogCapture pipeLog(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("savedata_life_counter"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("savedata_coins_counter"));
+    EXPECT_EQ(pipeLog.Count(eng::LogLevel::Error, "cannot be read: not a regular file"), 1);
 }
 
 // One bad entry costs that entry: the rest of the file is kept, the key is named in the log

@@ -111,7 +111,7 @@ TEST_F(RewardAndLivesTest, DoublePaysTheMultipliedRewardOnlyAfterAWatchedVideo)
 }
 
 // After a real win the standard reward is the player's before the finish screen opens (its save
-// credited it). Either way out of the screen brings the total to what the spec's reward is, once;
+// credited it). Either way out of the screen brings the total to the reward of that way, once;
 // the coins panel counts the reward only when its flight has landed.
 TEST_F(RewardAndLivesTest, AWinsCreditedRewardIsPaidOnceWhicheverWayTheScreenCloses)
 {

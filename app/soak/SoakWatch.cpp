@@ -3,7 +3,9 @@
 #include "core/GlobalGameData.h"
 #include "core/MainController.h"
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
 
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 using namespace eng;
 
@@ -85,7 +89,12 @@ void SoakWatch::Start()
 {
     MainController::OnLevelStartedEvent.Add(this, [this] { onLevelStarted(); });
     MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { onLevelFinished(r); });
-    GlobalGameData::OnCoinsCountChangedEvent.Add(this, [this](int) { checkCounters("coins changed"); });
+    GlobalGameData::OnCoinsCountChangedEvent.Add(this, [this](int coins) {
+        if (coins < mLastCoins)
+            mCoinsSpentInLevel += mLastCoins - coins;
+        mLastCoins = coins;
+        checkCounters("coins changed");
+    });
     GlobalGameData::OnLifeCountChangedEvent.Add(this, [this](int) { checkCounters("lives changed"); });
     GlobalGameData::OnBoosterHintCountChangedEvent.Add(this, [this](int) { checkCounters("hints changed"); });
     mLastProgressAt = Time::time();
@@ -126,6 +135,8 @@ void SoakWatch::onLevelStarted()
         fail("level " + std::to_string(GlobalGameData::Level()) + " started again before its result");
     mLevelOpen = true;
     ++mStarted;
+    mCoinsAtLevelStart = mLastCoins = GlobalGameData::CoinsCount();
+    mCoinsSpentInLevel = 0;
     mLastProgressAt = Time::time();
 }
 
@@ -137,6 +148,8 @@ void SoakWatch::onLevelFinished(FinishResults result)
     ++mFinished;
     mLastProgressAt = Time::time();
     checkCounters("level result");
+    if (result == FinishResults::Success)
+        checkWinOnDisk();
     const long peak = PeakRssKb();
     if (mFinished == 1)
         mFirstLevelPeakKb = peak;
@@ -162,6 +175,31 @@ void SoakWatch::checkCounters(const char* when)
     if (coins < 0 || lives < 0 || lives > cap || hints < 0)
         fail(std::string("counters out of range (") + when + "): coins=" + std::to_string(coins) +
              " lives=" + std::to_string(lives) + "/" + std::to_string(cap) + " hints=" + std::to_string(hints));
+}
+
+// By the time a win is reported the file holds it: the next level, no level in progress, and the
+// won level's coins (whatever was spent during the level aside).
+void SoakWatch::checkWinOnDisk()
+{
+    std::string error;
+    const std::optional<std::string> text = BoundedFile::ReadText(PlayerPrefs::FilePath(), PlayerPrefs::MaxFileBytes, &error);
+    if (!text)
+        fail("a won level is reported but the preferences file cannot be read: " + error);
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    auto saved = [&](const char* key) -> long long {
+        const nlohmann::json* v = doc.is_object() && doc.contains("values") ? &doc["values"] : nullptr;
+        if (!v || !v->is_object() || !v->contains(key) || !(*v)[key].is_object() || !(*v)[key].contains("i"))
+            return -1;
+        return (*v)[key]["i"].is_number_integer() ? (*v)[key]["i"].get<long long>() : -1;
+    };
+    const long long level = saved("qiullmoss_seekcozy_level");
+    const long long state = saved("qiullmoss_seekcozy_game_state");
+    const long long coins = saved("savedata_coins_counter");
+    const long long least = static_cast<long long>(mCoinsAtLevelStart) + GlobalGameData::RewardCoinsForLevel() - mCoinsSpentInLevel;
+    if (level != GlobalGameData::Level() + 1 || state != static_cast<int>(GameStates::Other) || coins < least)
+        fail("level " + std::to_string(GlobalGameData::Level()) + " is reported won but the file holds level "
+             + std::to_string(level) + ", state " + std::to_string(state) + ", coins " + std::to_string(coins)
+             + " (at least " + std::to_string(least) + " expected)");
 }
 
 void SoakWatch::fail(const std::string& what)

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The invariants of a soak run, checked all along. A broken one is printed as
+// The invariants of a soak run, checked all along (among them: a win reported is on disk with its
+// coins). A broken one is printed as
 //   soak: FAIL <what>
 // and ends the process with exit code 3, so the driver sees it at once. After every level:
 //   soak: level=<n> result=<r> started=<s> finished=<f> coins=<c> lives=<l>/<cap> hints=<h> rss_peak_kb=<k> first_level_peak_kb=<k0>
@@ -33,6 +34,7 @@ private:
     void onLevelStarted();
     void onLevelFinished(FinishResults result);
     void checkCounters(const char* when);
+    void checkWinOnDisk();
     [[noreturn]] void fail(const std::string& what);
 
     int mStarted = 0;
@@ -40,4 +42,7 @@ private:
     bool mLevelOpen = false;
     float mLastProgressAt = 0.0f;
     long mFirstLevelPeakKb = 0;
+    int mCoinsAtLevelStart = 0;
+    int mLastCoins = 0;
+    long long mCoinsSpentInLevel = 0;
 };

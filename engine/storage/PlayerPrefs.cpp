@@ -6,6 +6,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/PrefsSalvage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +29,14 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
+using Values = std::map<std::string, Value, std::less<>>;
+
 struct PrefsState {
     bool loaded = false;
     std::string path;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
+    // The file at `path` is one this store read whole or wrote: it may become the last good copy.
+    bool fileIsGood = false;
 };
 
 PrefsState s_prefs;
@@ -40,6 +45,7 @@ std::function<void()> s_savedHook;
 
 constexpr const char* kFormat = "seekcozy-prefs";
 constexpr int kVersion = 1;
+constexpr const char* kNewerVersion = "written by a newer version";
 
 // A file of our own stays far below this (a few kilobytes). Anything bigger is not read, and the
 // store never writes a document it would itself refuse.
@@ -68,7 +74,7 @@ void MoveAside(const std::string& path, const char* suffix, const std::string& w
     if (ec)
         Log::Error("[PlayerPrefs::Load] damaged file " + path + " (" + why + ") could not be moved aside: " + ec.message());
     else
-        Log::Error("[PlayerPrefs::Load] damaged file (" + why + ") moved aside to " + aside + "; starting empty");
+        Log::Error("[PlayerPrefs::Load] damaged file (" + why + ") moved aside to " + aside);
 }
 
 enum class ReadResult { Missing, Read, NotAFile, TooLarge, Failed };
@@ -153,8 +159,18 @@ std::variant<Value, const char*> ParseEntry(const nlohmann::json& v)
     return "unknown value type";
 }
 
+// Takes one entry of the file into out, or logs why it cannot be taken.
+void TakeEntry(const std::string& key, const nlohmann::json& value, Values& out)
+{
+    std::variant<Value, const char*> entry = ParseEntry(value);
+    if (const char* const* why = std::get_if<const char*>(&entry))
+        Log::Error("[PlayerPrefs::Load] dropped entry \"" + LogExcerpt(key) + "\": " + *why);
+    else
+        out.insert_or_assign(key, std::move(std::get<Value>(entry)));
+}
+
 // Throws for a file that is not ours at all; a bad entry costs that entry only.
-void Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out)
+void Parse(const std::string& text, Values& out)
 {
     const nlohmann::json doc = nlohmann::json::parse(text);
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
@@ -163,17 +179,12 @@ void Parse(const std::string& text, std::map<std::string, Value, std::less<>>& o
     if (version != doc.end() && !version->is_number_integer())
         throw std::runtime_error("version is not a number");
     if (version != doc.end() && version->get<std::int64_t>() > kVersion)
-        throw std::runtime_error("written by a newer version");
+        throw std::runtime_error(kNewerVersion);
     const auto values = doc.find("values");
     if (values == doc.end() || !values->is_object())
         throw std::runtime_error("values is not an object");
-    for (auto it = values->begin(); it != values->end(); ++it) {
-        std::variant<Value, const char*> entry = ParseEntry(it.value());
-        if (const char* const* why = std::get_if<const char*>(&entry))
-            Log::Error("[PlayerPrefs::Load] dropped entry \"" + LogExcerpt(it.key()) + "\": " + *why);
-        else
-            out.emplace(it.key(), std::move(std::get<Value>(entry)));
-    }
+    for (auto it = values->begin(); it != values->end(); ++it)
+        TakeEntry(it.key(), it.value(), out);
 }
 
 std::string Describe(const std::exception& e, const std::string& text)
@@ -187,6 +198,88 @@ std::string Describe(const std::exception& e, const std::string& text)
     return e.what();
 }
 
+std::string LastGoodPath(const std::string& path)
+{
+    return Paths::Join(std::filesystem::path(path).parent_path().string(), PlayerPrefs::LastGoodFileName());
+}
+
+// Every whole entry of a file that does not parse; returns whether entries may have been lost with
+// the damage (logged with where it is).
+bool Salvage(const std::string& text, const char* what, Values& out)
+{
+    const PrefsSalvage::Result found = PrefsSalvage::Read(text);
+    for (const PrefsSalvage::Entry& e : found.entries)
+        TakeEntry(e.key, e.value, out);
+    std::string where;
+    constexpr std::size_t kShown = 4;
+    for (std::size_t i = 0; i < found.damage.size() && i < kShown; ++i) {
+        const PrefsSalvage::Damage& d = found.damage[i];
+        where += (i ? ", " : "") + std::string("bytes ") + std::to_string(d.begin) + "-" + std::to_string(d.end) + " \""
+                 + LogExcerpt(std::string_view(text).substr(d.begin, d.end - d.begin), 32) + "\"";
+    }
+    if (found.damage.size() > kShown)
+        where += " and " + std::to_string(found.damage.size() - kShown) + " more";
+    Log::Error("[PlayerPrefs::Load] salvaged " + std::to_string(found.entries.size()) + " whole entries of " + what
+               + "; damaged: " + (where.empty() ? std::string("none found") : where));
+    return found.EntriesMayBeLost();
+}
+
+// Reads the copy kept beside the file by the save before the last one (or the last, if the file
+// itself is gone). A copy that is damaged too gives what can be salvaged of it.
+bool ReadLastGood(const std::string& path, Values& out)
+{
+    std::string text;
+    std::string why;
+    switch (ReadBounded(path, text, why)) {
+    case ReadResult::Missing:
+        return false;
+    case ReadResult::Read:
+        break;
+    default:
+        Log::Error("[PlayerPrefs::Load] the last good copy " + path + " cannot be read: " + why);
+        return false;
+    }
+    try {
+        Parse(text, out);
+    } catch (const std::exception& e) {
+        if (std::string_view(e.what()) == kNewerVersion) {
+            Log::Error("[PlayerPrefs::Load] the last good copy " + path + " was " + kNewerVersion);
+            return false;
+        }
+        Salvage(text, "the last good copy", out);
+    }
+    return true;
+}
+
+// What the damaged or missing file could not give is taken from the last good copy: the file's own
+// whole entries are newer and win; the copy fills in the keys the damage took.
+void Recover(Values& values, bool entriesMayBeLost)
+{
+    if (entriesMayBeLost) {
+        Values kept;
+        const std::string lastGood = LastGoodPath(s_prefs.path);
+        if (ReadLastGood(lastGood, kept)) {
+            std::string keys;
+            int added = 0;
+            for (auto& [key, value] : kept) {
+                if (values.count(key))
+                    continue;
+                if (added < 8)
+                    keys += (added ? ", " : "") + LogExcerpt(key, 48);
+                ++added;
+                values.emplace(key, std::move(value));
+            }
+            if (added > 8)
+                keys += " and " + std::to_string(added - 8) + " more";
+            Log::Error("[PlayerPrefs::Load] " + std::to_string(added) + " entries taken from the last good copy " + lastGood
+                       + (added ? ": " + keys : std::string()));
+        }
+    }
+    if (values.empty())
+        Log::Error("[PlayerPrefs::Load] nothing could be recovered; starting empty");
+    s_prefs.values = std::move(values);
+}
+
 void EnsureLoaded()
 {
     if (s_prefs.loaded)
@@ -194,33 +287,71 @@ void EnsureLoaded()
     s_prefs.loaded = true;
     s_prefs.path = Paths::Join(Paths::DataDir(), PlayerPrefs::FileName());
     s_prefs.values.clear();
+    s_prefs.fileIsGood = false;
     std::string text;
     std::string why;
+    Values values;
     switch (ReadBounded(s_prefs.path, text, why)) {
-    case ReadResult::Missing:
-        return; // first run
+    case ReadResult::Missing: {
+        // A first run, or a save cut between keeping the last good copy and writing the new file.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(LastGoodPath(s_prefs.path), ec).type() == std::filesystem::file_type::not_found)
+            return;
+        Log::Error("[PlayerPrefs::Load] " + s_prefs.path + " is missing; reading the last good copy");
+        Recover(values, true);
+        return;
+    }
     case ReadResult::Failed:
-        Log::Error("[PlayerPrefs::Load] cannot read " + s_prefs.path + ": " + why + "; starting empty");
+        Log::Error("[PlayerPrefs::Load] cannot read " + s_prefs.path + ": " + why);
+        Recover(values, true);
         return;
     case ReadResult::NotAFile:
         MoveAside(s_prefs.path, ".damaged-", why);
+        Recover(values, true);
         return;
     case ReadResult::TooLarge:
         Log::Error("[PlayerPrefs::Load] " + s_prefs.path + " is " + why + ", over the limit of " + SizeText(kMaxFileBytes)
                    + "; it is not read");
         MoveAside(s_prefs.path, ".too-large-", "too large");
+        Recover(values, true);
         return;
     case ReadResult::Read:
         break;
     }
-    std::map<std::string, Value, std::less<>> values;
     try {
         Parse(text, values);
     } catch (const std::exception& e) {
         MoveAside(s_prefs.path, ".damaged-", Describe(e, text));
+        values.clear();
+        // A store of a newer game may mean something else by its entries; any other damage, one
+        // that stops the parser or one that hit the frame's own names, leaves whole entries.
+        const bool newer = std::string_view(e.what()) == kNewerVersion;
+        const bool lost = newer ? true : Salvage(text, "the damaged file", values);
+        Recover(values, lost);
         return;
     }
     s_prefs.values = std::move(values);
+    s_prefs.fileIsGood = true;
+}
+
+// The file about to be replaced becomes the last good copy: a hard link when the file system has
+// them (no bytes copied, and the file stays in place throughout), else a rename (a save cut right
+// after it leaves only the copy, which the next load reads).
+void KeepLastGood()
+{
+    if (!s_prefs.fileIsGood)
+        return;
+    s_prefs.fileIsGood = false;
+    const std::string lastGood = LastGoodPath(s_prefs.path);
+    const std::string linkTmp = lastGood + ".tmp";
+    ::unlink(linkTmp.c_str());
+    if (::link(s_prefs.path.c_str(), linkTmp.c_str()) == 0) {
+        if (::rename(linkTmp.c_str(), lastGood.c_str()) == 0)
+            return;
+        ::unlink(linkTmp.c_str());
+    }
+    if (::rename(s_prefs.path.c_str(), lastGood.c_str()) != 0 && errno != ENOENT)
+        Log::Warning("[PlayerPrefs::Save] the last good copy could not be kept: " + std::string(std::strerror(errno)));
 }
 
 const Value* Find(std::string_view key)
@@ -335,11 +466,13 @@ bool PlayerPrefs::Save()
         return false;
     }
 
+    KeepLastGood();
     std::string error;
     if (!AtomicFile::Write(s_prefs.path, text, &error)) {
         Log::Error("[PlayerPrefs::Save] " + error);
         return false;
     }
+    s_prefs.fileIsGood = true;
     if (s_savedHook)
         s_savedHook();
     return true;

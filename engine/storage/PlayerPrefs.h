@@ -2,9 +2,14 @@
 // The key-value preferences store: integer, float and string values in one file in the data
 // folder ("prefs.json"). Values live in memory until Save(), which writes a temporary file,
 // flushes it to disk and renames it over the old one, so a crash leaves the old or the new file,
-// never a torn one. A file that is not a store of ours (not JSON, not a plain file, bigger than
-// MaxFileBytes) is moved aside (logged) and the store starts empty; in a file that parses, an
-// entry of the wrong type or out of range is dropped alone (its key logged) and the rest is kept.
+// never a torn one. Before a save replaces the file, the file it replaces is kept beside it as the
+// last good copy ("prefs.json.bak").
+// Damage costs the entries it touched, not the store: in a file that parses, an entry of the wrong
+// type or out of range is dropped alone (its key logged); a file that stops parsing somewhere is
+// moved aside and every whole entry before and after the damage is taken from it (PrefsSalvage);
+// what the damage may have taken, and everything of a file that is not a store of ours at all (not
+// a plain file, bigger than MaxFileBytes, JSON of another kind), comes from the last good copy.
+// What was kept and what was lost is logged.
 // Main thread only. The file is read on first use.
 #include <cstddef>
 #include <functional>
@@ -36,6 +41,7 @@ public:
     static std::string FilePath();
     static int keyCount();
     static const char* FileName() { return "prefs.json"; }
+    static const char* LastGoodFileName() { return "prefs.json.bak"; }
     // Neither read nor written above this size.
     static constexpr std::size_t MaxFileBytes = 4u << 20;
 };

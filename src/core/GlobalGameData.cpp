@@ -83,6 +83,13 @@ struct State
     int32_t mCurCohortType = static_cast<int>(CohortTypes::A);
     int32_t mCanSendAmplitude = -1;
     ParamGroupTypes mCohortOverrideGroup = ParamGroupTypes::not_in_cohort_group;
+    // The reward of a won level is credited when the win is saved, so that nothing the finish
+    // screen does (or a kill while it is up) can lose it: the level it was credited for, the coins
+    // paid for it so far, and those the coins panel has not shown yet (their flight still to land).
+    int32_t rewardLevel = 0;
+    int32_t rewardPaid = 0;
+    bool rewardSettled = false; // the finish screen has paid it: a further payment is a whole one
+    int32_t rewardNotShown = 0;
     int32_t mCohortOverrideType = static_cast<int>(CohortTypes::A);
 };
 
@@ -202,12 +209,12 @@ void WriteCounters()
     WriteDate(kNextLifeDate, s.mNextLifeDate);
 }
 
-void WriteFullState(int32_t savedLevel)
+void WriteFullState(int32_t savedLevel, GameStates state)
 {
-    PlayerPrefs::SetInt(kGameState, static_cast<int>(GlobalGameData::CurrentGameState));
+    PlayerPrefs::SetInt(kGameState, static_cast<int>(state));
     PlayerPrefs::SetInt(kLevel, savedLevel);
     WriteCounters();
-    if (GlobalGameData::CurrentGameState == GameStates::InGame) {
+    if (state == GameStates::InGame) {
         PlayerPrefs::SetInt(kStars, s.mStarsScore);
         PlayerPrefs::SetInt(kTimer, s.timer);
         if (s.levelDifficulty)
@@ -446,6 +453,7 @@ void GlobalGameData::SetLevel(int32_t value)
     if (value == s.level)
         return;
     s.level = value < 1 ? 1 : value;
+    s.rewardNotShown = 0; // whatever was still to be shown of a reward is on the counter now
     s.levelDifficulty = LevelSettings::GetLevel(s.level);
     s.mStarsScore = 0;
     OnLevelChangedEvent.Invoke(s.level);
@@ -640,18 +648,46 @@ int GlobalGameData::RewardCoinsForDoubleReward()
     return Multiplied(RewardSum(curRewardData), FinishRewardMultiplierKoeff());
 }
 
+namespace {
+
+// The level's reward comes to `total`: of it only what the win's save has not credited yet is
+// added. The event reports the whole reward, as it always has.
+void PayLevelReward(int total, const std::string& comment)
+{
+    const bool credited = s.rewardLevel == s.level && !s.rewardSettled;
+    const int already = credited ? s.rewardPaid : 0;
+    s.rewardLevel = s.level;
+    s.rewardPaid = total;
+    s.rewardSettled = true;
+    s.rewardNotShown = total;
+    GlobalGameData::SetCoinsCount(SaturatedAdd(s.mCoinsCount, static_cast<int64_t>(total) - already));
+    GameEventsAnalyticsManager::SendEvent__game_increase_currency(comment, total);
+}
+
+} // namespace
+
 void GlobalGameData::GetReward(bool needDouble)
 {
     const int sum = RewardSum(curRewardData);
     if (needDouble)
-        IncreaseCoins(Multiplied(sum, FinishRewardMultiplierKoeff()), "victory_x3");
+        PayLevelReward(Multiplied(sum, FinishRewardMultiplierKoeff()), "victory_x3");
     else
-        IncreaseCoins(sum, "victory_standard");
+        PayLevelReward(sum, "victory_standard");
 }
 
 void GlobalGameData::GetReward(int multiplier)
 {
-    IncreaseCoins(Multiplied(RewardSum(curRewardData), multiplier), eng::Format("multiplier_x{0}", multiplier));
+    PayLevelReward(Multiplied(RewardSum(curRewardData), multiplier), eng::Format("multiplier_x{0}", multiplier));
+}
+
+int GlobalGameData::CoinsNotShownYet() { return s.rewardNotShown; }
+
+void GlobalGameData::LevelRewardShown()
+{
+    if (s.rewardNotShown == 0)
+        return;
+    s.rewardNotShown = 0;
+    OnCoinsCountChangedEvent.Invoke(s.mCoinsCount);
 }
 
 void GlobalGameData::GetReward(const IGiftRewards& needRew)
@@ -829,7 +865,7 @@ void GlobalGameData::SaveData()
 {
     if (!s.levelDifficulty)
         return;
-    WriteFullState(s.level);
+    WriteFullState(s.level, CurrentGameState);
 }
 
 void GlobalGameData::SaveImportant()
@@ -846,7 +882,21 @@ void GlobalGameData::SaveCountersIfChanged()
         SaveImportant();
 }
 
-void GlobalGameData::SaveDataFinishScreen() { WriteFullState(SaturatedAdd(s.level, 1)); }
+void GlobalGameData::SaveDataFinishScreen()
+{
+    // The win is saved with its standard reward in the same write; the finish screen only pays
+    // what a watched video adds. The saved game is never a level in progress: the won level is
+    // over, and its keys would otherwise be resumed as the next level's.
+    if (s.rewardLevel != s.level) {
+        curRewardData = ComputeReward();
+        s.rewardLevel = s.level;
+        s.rewardPaid = RewardSum(curRewardData);
+        s.rewardSettled = false;
+        s.rewardNotShown = s.rewardPaid;
+        SetCoinsCount(SaturatedAdd(s.mCoinsCount, s.rewardPaid));
+    }
+    WriteFullState(SaturatedAdd(s.level, 1), GameStates::Other);
+}
 
 void GlobalGameData::getSavedData()
 {

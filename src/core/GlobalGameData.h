@@ -128,8 +128,14 @@ public:
     static RewardData CalculateRewardData();
     static int RewardCoinsForLevel();
     static int RewardCoinsForDoubleReward();
+    // The level reward: a win's save (SaveDataFinishScreen) has already credited the standard
+    // reward, so these add only what they pay beyond the coins credited for the same level.
     static void GetReward(bool needDouble);
     static void GetReward(int multiplier);
+    // Coins of a level reward credited but not yet shown arriving (the finish screen's flight);
+    // the coins panel leaves them out of its count until LevelRewardShown.
+    static int CoinsNotShownYet();
+    static void LevelRewardShown();
     static void GetReward(const IGiftRewards& needRew);
 
     // ---- level ----
@@ -159,6 +165,7 @@ public:
     // SaveImportant when hints, lives, coins or the next-life date changed since they were last
     // written; nothing before Init has read the saved state. Run once a frame and at quit.
     static void SaveCountersIfChanged();
+    // The win: level + 1 with no level in progress, and the level's standard reward credited.
     static void SaveDataFinishScreen();
     static void getSavedData();
     static void DebugSetNewLevel(int newlevel);

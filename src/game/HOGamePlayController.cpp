@@ -34,6 +34,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
@@ -489,6 +490,14 @@ void HOGamePlayController::onItemFinded(const std::vector<HOGameHiddenItem*>& it
         eng::Log::Info("Найдены все предметы");
         eng::Log::Info("!ExistsItemsToSearch");
         lastItemHandling();
+    } else if (manager) {
+        // A find is kept at once: the game may end (a kill, a closed browser tab) before the
+        // item's flight lands, and a relaunch must not ask for it again. One write holds both.
+        manager->WriteData();
+        if (GlobalGameData::LevelDifficulty())
+            GlobalGameData::SaveData();
+        else
+            eng::PlayerPrefs::Save();
     }
 
     vibrate(GlobalGameData::VibroItemFoundMS());
@@ -519,6 +528,9 @@ void HOGamePlayController::lastItemHandling()
     mLastItemFound = true;
     if (ComboScoreManager* combo = comboScoreManager.Get())
         combo->StopGame();
+    // The level is won with this find: the win and its reward are saved now, not after the last
+    // flight and the camera's zoom-out, so a game ended in between starts at the next level.
+    GlobalGameData::SaveDataFinishScreen();
 }
 
 void HOGamePlayController::flyFoundItem(HOGameHiddenItem* item, float scale, bool isFinalItem)
@@ -749,6 +761,8 @@ void HOGamePlayController::OnApplicationQuit()
 bool HOGamePlayController::saveForLeaving()
 {
     GlobalGameData::SaveImportant();
+    if (mLastItemFound)
+        return false; // won and saved as won: there is no level in progress to keep
     const bool startOrFinishShowing =
         StartPauseScreen::IsShowing() && StartPauseScreen::CurrentType() != StartPauseScreen::ScreenType::Pause;
     if (startOrFinishShowing || FinishScreen::IsActive() ||

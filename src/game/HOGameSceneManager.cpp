@@ -592,6 +592,12 @@ void HOGameSceneManager::SaveStartData()
 
 void HOGameSceneManager::SaveData()
 {
+    WriteData();
+    eng::PlayerPrefs::Save();
+}
+
+void HOGameSceneManager::WriteData()
+{
     // An item tapped a moment ago stays in the list while its copy flies into the panel; it is found
     // all the same, so a restore must not bring it back (nor arm it again as the bomb). Only when
     // every item left is such a one are they kept, so that a restored level still ends with a find.
@@ -624,7 +630,6 @@ void HOGameSceneManager::SaveData()
         eng::PlayerPrefs::DeleteKey(kKeyBombSecTotal);
         eng::PlayerPrefs::DeleteKey(kKeyBombSec);
     }
-    eng::PlayerPrefs::Save();
 }
 
 void HOGameSceneManager::ZoomOutCam(std::function<void()> completeCallback)

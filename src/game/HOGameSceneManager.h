@@ -109,6 +109,8 @@ public:
     HOGameHiddenItem* FindAndShakeAnimItemContainName(const std::string& name);
 
     void SaveData();
+    // SaveData's keys without the flush, for a caller that saves more in the same write.
+    void WriteData();
     void SaveStartData();
 
     void ZoomOutCam(std::function<void()> completeCallback);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
 #include <string>
 
 CoinsPanel::CoinsPanel(const CoinsPanel& other)
@@ -43,6 +44,8 @@ void CoinsPanel::OnDestroy()
 
 void CoinsPanel::onCoinsChanged(int count)
 {
+    // A level reward is the player's from the win on; here it counts once its flight has landed.
+    count = std::max(0, count - GlobalGameData::CoinsNotShownYet());
     if (countText)
         countText->SetText(std::to_string(count));
     if (mFirstValueShown && incrementAnim) {

@@ -253,6 +253,7 @@ eng::Task FinishScreen::closeTask()
         co_await eng::NextFrame();
 
     GlobalGameData::GetReward(false);
+    GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
     auto hidden = std::make_shared<bool>(false);
@@ -301,9 +302,11 @@ eng::Task FinishScreen::doubleTask()
             c->interactable = mCloseShown;
         co_return;
     }
-    // Paid: the collect button is no longer wanted, even if it is still on its way in.
+    // Paid: the collect button is no longer wanted, even if it is still on its way in. The video
+    // paid for the doubled reward: it is credited now, and the flight only shows it.
     if (mOpenTask)
         StopTask(mOpenTask);
+    GlobalGameData::GetReward(true);
     auto flown = std::make_shared<bool>(false);
     if (doubleRewardBtn)
         doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), coinsPanelIconPos(),
@@ -312,7 +315,7 @@ eng::Task FinishScreen::doubleTask()
         *flown = true;
     while (!*flown)
         co_await eng::NextFrame();
-    GlobalGameData::GetReward(true);
+    GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
     hideScreen([this] { report(BtnTypes::Double); });

@@ -229,6 +229,9 @@ eng::Task FinishScreenV2::multiplyTask()
     mAdShowed = true;
     mMultiplierClicked = true;
     const int multiplier = panel ? panel->SelectedMultiplier() : 1;
+    // Paid for by the video: credited now (the win's save holds the standard part already), so a
+    // game ended before the collect tap keeps it. The counts and the flight only show it.
+    GlobalGameData::GetReward(multiplier);
     if (starsRewardCoinsText)
         starsRewardCoinsText->StartCountAnim(mRewardData.CoinsForStars, mRewardData.CoinsForStars * multiplier,
                                              nullptr);
@@ -276,12 +279,9 @@ eng::Task FinishScreenV2::closeTask()
     while (!*landed)
         co_await eng::NextFrame();
 
-    if (mMultiplierClicked) {
-        FinishScreenMultiplyPanel* panel = mMultiplyPanel.Get();
-        GlobalGameData::GetReward(panel ? panel->SelectedMultiplier() : 1);
-    } else {
+    if (!mMultiplierClicked)
         GlobalGameData::GetReward(false);
-    }
+    GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
     auto hidden = std::make_shared<bool>(false);

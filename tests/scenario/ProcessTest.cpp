@@ -6,7 +6,15 @@
 #include "game/HOGameHiddenItem.h"
 #include "game/HOGameSceneManager.h"
 #include "purchases/IPurchaseItemLocal.h"
+#include "ads/AdsManager.h"
+#include "core/ParamGroupTypes.h"
 #include "ui/FinishScreen.h"
+#include "ui/FinishScreenMultiplyPanel.h"
+#include "ui/FinishScreenMultiplyPanelZone.h"
+#include "ui/FinishScreenDoubleRewardBtnV2.h"
+#include "ui/FinishScreenV2.h"
+#include "engine/render/Camera.h"
+#include "engine/sdk/ads/AdNetworkAutoViewer.h"
 #include "ui/FinishScreenCloseBtn.h"
 #include "ui/LifeHintsShopElement.h"
 #include "ui/LifePanel.h"
@@ -112,6 +120,159 @@ TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFo
     Frames(2);
     EXPECT_EQ(events.Count("game_start_level"), 0) << "a resumed level is not a new start";
     EXPECT_EQ(events.Count("level_start"), 1);
+}
+
+// Whatever the player has found is on disk by the end of the frame of the find, and a won level
+// with its coins from the moment the last object is found: the child plays the bomb tutorial's
+// level and ends at one of these moments without a word of warning (a kill; a browser tab closed,
+// which is a focus loss and then nothing). The relaunch must show the objects found as found, or
+// open the next level with the won level's coins (not the won level again, nor a mix of the two
+// levels, whose tutorial would be the wrong one).
+TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
+{
+    enum class End { AtTheEndOfAFindsFrame, FocusLost300msAfterTheLastFind, KilledOnTheFinishScreen };
+    const std::pair<const char*, End> cases[] = {
+        {"killed at the end of the frame of the second find", End::AtTheEndOfAFindsFrame},
+        {"the tab closed 300 ms after the last find", End::FocusLost300msAfterTheLastFind},
+        {"killed once the finish screen is open", End::KilledOnTheFinishScreen},
+    };
+    for (const auto& [name, end] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        SavedAtLevel(7);
+        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        eng::PlayerPrefs::Save();
+        const std::string record = eng::Paths::Join(dataDir, "record.txt");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Launch();
+            if (!RunUntil([] { return MenuLive(); }))
+                _exit(3);
+            Tap(StartPauseScreen::instance->startContinueBtn.Get());
+            Autoplay* bot = Autoplay::Attach(1000, 9);
+            bot->idleChance = 0.0;
+            if (!RunUntil([&] { return levelsStarted == 1 && ItemsToFind().size() == 5; }, 60.0f))
+                _exit(4);
+            const int coinsAtStart = GlobalGameData::CoinsCount();
+            const std::size_t left = end == End::AtTheEndOfAFindsFrame ? 3 : 0;
+            // Checked between frames: the first check that sees the find is the end of its frame.
+            if (!RunUntil([&] { return ItemsToFind().size() == left; }, 240.0f))
+                _exit(5);
+            const std::set<std::string> found = ItemsToFind();
+            const int reward = GlobalGameData::RewardCoinsForLevel();
+            if (end == End::FocusLost300msAfterTheLastFind) {
+                Frames(18);
+                session->engine().SetApplicationFocus(false);
+            } else if (end == End::KilledOnTheFinishScreen) {
+                if (!RunUntil([] { return FinishScreen::IsActive(); }, 30.0f))
+                    _exit(6);
+            }
+            {
+                std::ofstream out(record);
+                out << coinsAtStart << " " << reward << "\n";
+                for (const auto& item : found)
+                    out << item << "\n";
+            }
+            raise(SIGKILL);
+            _exit(7);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+
+        std::ifstream in(record);
+        int coinsAtStart = -1, reward = -1;
+        in >> coinsAtStart >> reward;
+        std::set<std::string> left;
+        for (std::string item; in >> item;)
+            left.insert(item);
+        ASSERT_GE(coinsAtStart, 0);
+
+        eng::PlayerPrefs::Reload();
+        const bool inProgress = eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_game_state", -1) == 0;
+        Launch();
+        eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // the level-start interstitial is watched through
+        ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+        if (end == End::AtTheEndOfAFindsFrame) {
+            EXPECT_EQ(GlobalGameData::Level(), 7);
+            EXPECT_TRUE(inProgress) << "the level is resumed";
+            Tap(StartPauseScreen::instance->startContinueBtn.Get());
+            ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1; }));
+            EXPECT_EQ(ItemsToFind(), left) << "the two objects found stay found";
+            continue;
+        }
+        EXPECT_GT(reward, 0);
+        EXPECT_EQ(GlobalGameData::Level(), 8) << "the won level is not played again";
+        EXPECT_FALSE(inProgress) << "no level in progress";
+        EXPECT_EQ(GlobalGameData::CoinsCount(), coinsAtStart + reward) << "the won level's coins";
+        Tap(StartPauseScreen::instance->startContinueBtn.Get());
+        ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1; }));
+        ASSERT_NE(GlobalGameData::LevelDifficulty(), nullptr);
+        EXPECT_EQ(GlobalGameData::LevelDifficulty()->GetModeString(), "standart") << "level 8 as it is, not level 7's bomb";
+        EXPECT_TRUE(RunUntil([] { return ItemsToFind().size() == 5; }, 10.0f)) << "a fresh level 8";
+    }
+}
+
+// A video watched for the multiplier on the finish screen has paid for the multiplied reward: a
+// game ended before the collect tap keeps it.
+TEST_F(ProcessTest, AMultiplierPaidForByAVideoSurvivesAKillBeforeCollect)
+{
+    GlobalGameData::SetCohortOverride(ParamGroupTypes::FinishScreenWithMultiply_group, 0);
+    SavedAtLevel(9);
+    eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+    eng::PlayerPrefs::Save();
+    const std::string record = eng::Paths::Join(dataDir, "record.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Launch();
+        if (!RunUntil([] { return MenuLive(); }) || !GlobalGameData::FinishScreenWithMultiply())
+            _exit(3);
+        eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
+        GlobalGameData::SetStarsScore(75);
+        GlobalGameData::SetTimer(100);
+        GlobalGameData::SaveDataFinishScreen(); // as a win does
+        FinishScreenV2* screen = FinishScreenV2::s_instance;
+        UIManager::FinishScreenShow([](FinishScreen::BtnTypes) {}, nullptr);
+        if (!RunUntil([&] { return Opened(screen, screen->closeBtn.Get()) && AdsManager::AdIsReady(PlacementId::MultiplyReward); }))
+            _exit(4);
+        FinishScreenMultiplyPanel* bar = screen->mMultiplyPanel.Get();
+        bar->Stop();
+        bar->OnCursorScreenPos([&] {
+            eng::Vector3 c[4];
+            bar->mZones[2]->RT()->GetWorldCorners(c);
+            const eng::Vector3 s = eng::Camera::main()->WorldToScreenPoint({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
+            return eng::Vector2{s.x, s.y};
+        }());
+        const int multiplier = bar->SelectedMultiplier();
+        if (multiplier < 2 || !Tap(screen->doubleRewardBtn->GetComponent<eng::Button>()))
+            _exit(5);
+        if (!RunUntil([&] { return screen->mMultiplierClicked; }, 20.0f))
+            _exit(6);
+        {
+            const RewardData r = GlobalGameData::curRewardData;
+            std::ofstream out(record);
+            out << (r.CoinsForStars + r.CoinsForTimer) * multiplier << "\n";
+        }
+        Frames(1);
+        raise(SIGKILL);
+        _exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+    std::ifstream in(record);
+    int multiplied = -1;
+    in >> multiplied;
+    ASSERT_GT(multiplied, 0);
+
+    eng::PlayerPrefs::Reload();
+    Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    EXPECT_EQ(GlobalGameData::Level(), 10);
+    EXPECT_EQ(GlobalGameData::CoinsCount(), 500 + multiplied);
 }
 
 // Coins, lives and hints earned or spent are on disk at once. The child collects a level's reward

@@ -17,6 +17,7 @@
 #include "engine/objects/World.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/TextLabel.h"
 
 #include <optional>
@@ -107,6 +108,41 @@ TEST_F(RewardAndLivesTest, DoublePaysTheMultipliedRewardOnlyAfterAWatchedVideo)
     EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward * GlobalGameData::FinishRewardMultiplierKoeff());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], FinishScreen::BtnTypes::Double);
+}
+
+// After a real win the standard reward is the player's before the finish screen opens (its save
+// credited it). Either way out of the screen brings the total to the reward of that way, once;
+// the coins panel counts the reward only when its flight has landed.
+TEST_F(RewardAndLivesTest, AWinsCreditedRewardIsPaidOnceWhicheverWayTheScreenCloses)
+{
+    eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
+    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "double" : "collect");
+        GlobalGameData::SetStarsScore(10);
+        GlobalGameData::SetTimer(40);
+        const int before = GlobalGameData::CoinsCount();
+        GlobalGameData::SaveDataFinishScreen();
+        EXPECT_EQ(GlobalGameData::CoinsCount(), before + kReward) << "credited with the win";
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_coins_counter"), before + kReward) << "and saved with it";
+        GlobalGameData::SaveDataFinishScreen(); // the session flow saves the win again: nothing more is credited
+        EXPECT_EQ(GlobalGameData::CoinsCount(), before + kReward);
+
+        reports.clear();
+        UIManager::FinishScreenShow([this](FinishScreen::BtnTypes b) { reports.push_back(b); }, [] {});
+        finish = UIManager::instance->finishScreenUI.Get();
+        ASSERT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }));
+        CoinsPanel* panel = UIManager::GetCoinsPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->countText->text(), std::to_string(before)) << "the reward has not flown in yet";
+        ASSERT_TRUE(Tap(doubled ? DoubleBtn() : CloseBtn()));
+        ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
+        const int total = doubled ? kReward * GlobalGameData::FinishRewardMultiplierKoeff() : kReward;
+        EXPECT_EQ(GlobalGameData::CoinsCount(), before + total);
+        EXPECT_EQ(panel->countText->text(), std::to_string(before + total));
+        GlobalGameData::LevelIncrease();
+        ASSERT_TRUE(RunUntil([] { return !FinishScreen::IsActive(); }));
+    }
 }
 
 TEST_F(RewardAndLivesTest, ACancelledVideoLeavesTheScreenOpenWithBothChoicesAndNothingPaid)

@@ -9,9 +9,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <limits>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -112,12 +116,13 @@ TEST_F(PlayerPrefsTest, UnsavedValuesAreGoneAfterAReload)
     EXPECT_FALSE(PlayerPrefs::HasKey("extra"));
 }
 
-TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
+// A file with nothing of ours left in it is moved aside, and with no last good copy beside it the
+// store starts empty.
+TEST_F(PlayerPrefsTest, AFileWithNothingOfOursLeftIsMovedAsideAndTheStoreStartsEmpty)
 {
     const std::string damaged[] = {
         "",
         "\x00\x00\x00\x00",
-        "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":{\"coins\":{\"i\":5}",
         "[1,2,3]",
         "{\"format\":\"other\",\"values\":{}}",
         "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":[]}",
@@ -131,6 +136,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::keyCount(), 0) << bytes;
         EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] damaged file"), 1) << bytes;
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] nothing could be recovered; starting empty"), 1) << bytes;
         EXPECT_EQ(FilesMovedAside(), ++expectedAside) << bytes;
         // Names of moved files carry the time in seconds; keep them apart.
         for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -141,6 +147,166 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+}
+
+// A player's store as today's game writes it, with no last good copy beside it (older games kept
+// none). One damaged byte, or a cut, costs the entries it touched; every whole entry before and
+// after it is kept, and the log says what was salvaged and where the damage is.
+TEST_F(PlayerPrefsTest, OneDamagedByteCostsOnlyTheEntriesItTouched)
+{
+    auto savePlayer = [] {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("qiullmoss_seekcozy_level", 4);
+        PlayerPrefs::SetInt("savedata_coins_counter", 18114);
+        PlayerPrefs::SetInt("savedata_life_counter", 5);
+        PlayerPrefs::SetFloat("quillmoss_seekcozy_active_itembomb_sec", 12.5f);
+        PlayerPrefs::SetString("quillmoss_seekcozy_active_item_names", "knife,cup,\"quoted\",hat");
+        PlayerPrefs::SetString("savedata_firebase_gameconfig", R"({"ConfigVersion":3,"A":{"i":1},"B":"},\""})");
+        PlayerPrefs::SetInt("savedata_tutor_bomb_showed", 1);
+        return PlayerPrefs::Save();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        std::set<std::string> lost;
+    };
+    auto at = [](const std::string& needle, int offset, char c) {
+        return [=](std::string& f) { f[f.find(needle) + offset] = c; };
+    };
+    const Case cases[] = {
+        {"a NUL inside a key", at("savedata_coins_counter", 4, '\0'), {"savedata_coins_counter"}},
+        {"a NUL inside the first key", at("qiullmoss", 3, '\0'), {"qiullmoss_seekcozy_level"}},
+        {"a quote inside a text", at("knife", 2, '"'), {"quillmoss_seekcozy_active_item_names"}},
+        {"a text's closing quote gone", at("hat\"", 3, 'x'), {"quillmoss_seekcozy_active_item_names"}},
+        {"an escape inside a stored document", at("\\\"A", 0, 'X'), {"savedata_firebase_gameconfig"}},
+        {"a comma between entries", at(",\"savedata_life_counter", 0, ';'), {"savedata_firebase_gameconfig"}},
+        {"a digit cut by a brace", at("18114", 3, '}'), {"savedata_coins_counter"}},
+        {"an entry's closing brace", at("{\"i\":5}", 6, ' '), {"savedata_life_counter"}},
+        {"the header", at("\"format\"", 3, 'X'), {}},
+        {"the end of the document", [](std::string& f) { f[f.size() - 2] = ']'; }, {}},
+        {"the file cut in the middle of an entry", [](std::string& f) { f.resize(f.find("savedata_life_counter") + 5); },
+         {"savedata_life_counter", "savedata_tutor_bomb_showed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(savePlayer());
+        std::filesystem::remove(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()));
+        std::string file;
+        {
+            std::ifstream in(PlayerPrefs::FilePath(), std::ios::binary);
+            file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        c.damage(file);
+        WriteFile(file);
+
+        eng::LogCapture log(true);
+        PlayerPrefs::Reload();
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] damaged file ("), 1);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] salvaged " + std::to_string(7 - c.lost.size())
+                                                      + " whole entries of the damaged file; damaged: bytes "),
+                  1);
+        EXPECT_EQ(PlayerPrefs::keyCount(), static_cast<int>(7 - c.lost.size()));
+        auto kept = [&](const char* key) { return c.lost.count(key) == 0; };
+        if (kept("qiullmoss_seekcozy_level")) {
+            EXPECT_EQ(PlayerPrefs::GetInt("qiullmoss_seekcozy_level"), 4);
+        }
+        if (kept("savedata_coins_counter")) {
+            EXPECT_EQ(PlayerPrefs::GetInt("savedata_coins_counter"), 18114);
+        }
+        if (kept("savedata_life_counter")) {
+            EXPECT_EQ(PlayerPrefs::GetInt("savedata_life_counter"), 5);
+        }
+        EXPECT_EQ(PlayerPrefs::GetFloat("quillmoss_seekcozy_active_itembomb_sec"), 12.5f);
+        if (kept("quillmoss_seekcozy_active_item_names")) {
+            EXPECT_EQ(PlayerPrefs::GetString("quillmoss_seekcozy_active_item_names"), "knife,cup,\"quoted\",hat");
+        }
+        if (kept("savedata_firebase_gameconfig")) {
+            EXPECT_EQ(PlayerPrefs::GetString("savedata_firebase_gameconfig"), R"({"ConfigVersion":3,"A":{"i":1},"B":"},\""})");
+        }
+        if (kept("savedata_tutor_bomb_showed")) {
+            EXPECT_EQ(PlayerPrefs::GetInt("savedata_tutor_bomb_showed"), 1);
+        }
+        for (const std::string& key : c.lost)
+            EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        for (const auto& line : log.Lines())
+            for (const char ch : line.text)
+                ASSERT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte in " << line.text.substr(0, 200);
+        EXPECT_EQ(FilesMovedAside(), 1) << "the damaged file itself is kept aside";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find("prefs.json.damaged-") == 0)
+                std::filesystem::remove(e.path());
+    }
+}
+
+// The save that replaces the file first keeps it beside the new one. When the file fails, the
+// last good copy gives back what the damage took (one save old), while every whole entry of the
+// newer file still wins; a file that is not ours at all, or one that is gone, is replaced by it.
+TEST_F(PlayerPrefsTest, TheLastGoodCopyGivesBackWhatTheDamageTook)
+{
+    PlayerPrefs::SetInt("qiullmoss_seekcozy_level", 4);
+    PlayerPrefs::SetInt("savedata_coins_counter", 18114);
+    PlayerPrefs::SetInt("savedata_life_counter", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(std::filesystem::exists(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName())))
+        << "a first save has no older file to keep";
+    PlayerPrefs::SetInt("savedata_coins_counter", 18200);
+    PlayerPrefs::SetInt("savedata_life_counter", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::string file;
+    {
+        std::ifstream in(PlayerPrefs::FilePath(), std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int coins;
+        int lives;
+    };
+    const Case cases[] = {
+        {"a NUL inside the coins key", [&] { std::string f = file; f[f.find("coins_counter") + 2] = '\0'; WriteFile(f); }, 18114, 3},
+        {"a file that is not ours", [&] { WriteFile("[1,2,3]"); }, 18114, 2},
+        {"a file that is gone", [&] { std::filesystem::remove(PlayerPrefs::FilePath()); }, 18114, 2},
+        {"a folder in its place", [&] { std::filesystem::remove(PlayerPrefs::FilePath()); std::filesystem::create_directory(PlayerPrefs::FilePath()); }, 18114, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        eng::LogCapture log(true);
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::GetInt("qiullmoss_seekcozy_level"), 4);
+        EXPECT_EQ(PlayerPrefs::GetInt("savedata_coins_counter"), c.coins);
+        EXPECT_EQ(PlayerPrefs::GetInt("savedata_life_counter"), c.lives);
+        EXPECT_EQ(log.Count(eng::LogLevel::Error, " entries taken from the last good copy "), 1);
+        EXPECT_EQ(log.Count("starting empty"), 0);
+        std::error_code ec;
+        std::filesystem::remove_all(PlayerPrefs::FilePath(), ec);
+        WriteFile(file);
+    }
+
+    // The copy itself damaged: what can be salvaged of it still fills in.
+    std::string copy = file;
+    copy[copy.find("life_counter") + 1] = '\0';
+    std::ofstream(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()), std::ios::binary) << copy;
+    WriteFile("not a store");
+    eng::LogCapture log(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("savedata_coins_counter"), 18200);
+    EXPECT_FALSE(PlayerPrefs::HasKey("savedata_life_counter"));
+    EXPECT_EQ(log.Count(eng::LogLevel::Error, "[PlayerPrefs::Load] salvaged 2 whole entries of the last good copy"), 1);
+
+    // A pipe in the copy's place is not waited on: the damaged file's own entries are what is left.
+    std::filesystem::remove(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()));
+    ASSERT_EQ(::mkfifo(eng::Paths::Join(dir, PlayerPrefs::LastGoodFileName()).c_str(), 0600), 0);
+    std::string damaged = file;
+    damaged[damaged.find("coins_counter") + 2] = '\0';
+    WriteFile(damaged);
+    eng::LogCapture pipeLog(true);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("savedata_life_counter"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("savedata_coins_counter"));
+    EXPECT_EQ(pipeLog.Count(eng::LogLevel::Error, "cannot be read: not a regular file"), 1);
 }
 
 // One bad entry costs that entry: the rest of the file is kept, the key is named in the log

@@ -112,8 +112,13 @@ int Engine::Run(const std::function<bool()>& keepRunning)
         if (!mConfig.fixedStep && fps > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / fps);
             const auto spent = std::chrono::steady_clock::now() - frameStart;
-            if (spent < budget)
-                std::this_thread::sleep_for(budget - spent);
+            if (spent < budget) {
+                const double rest = std::chrono::duration<double>(budget - spent).count();
+                if (mWait)
+                    mWait(rest);
+                else
+                    std::this_thread::sleep_for(budget - spent);
+            }
         }
     }
     return frames;

@@ -42,6 +42,9 @@ public:
     void SetInputHook(std::function<void()> hook) { mInput = std::move(hook); }
     void SetPointerDispatchHook(std::function<void()> hook) { mPointerDispatch = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { mRender = std::move(hook); }
+    // How Run() spends the rest of a frame's time: the platform waits for its next event, so a
+    // tap is answered at once; without a hook the thread sleeps.
+    void SetWaitHook(std::function<void(double seconds)> hook) { mWait = std::move(hook); }
 
     void Tick();
     void RunFrames(int frames);
@@ -64,6 +67,7 @@ private:
     std::function<void()> mInput;
     std::function<void()> mPointerDispatch;
     std::function<void()> mRender;
+    std::function<void(double)> mWait;
     std::chrono::steady_clock::time_point mStart;
     double mLastReal = 0;
     bool mDrivesWallClock = false;

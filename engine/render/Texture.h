@@ -37,6 +37,12 @@ public:
     int width() const { return mPixels.width; }
     int height() const { return mPixels.height; }
     const PixelBuffer& pixels() const { return mPixels; }
+    // Never reused within a process: a texture made where a freed one lived (a label's new text)
+    // is told apart from it, so a frame drawn with it is never taken for the frame before.
+    std::uint64_t serial() const { return mSerial; }
+    // Every pixel has full alpha (found once, when the texture is made): drawn with full colour
+    // it is a copy, not a blend.
+    bool opaque() const { return mOpaque; }
 
     // The device's upload of this texture, tagged with the device that made it.
     DeviceTexture* deviceTexture(const void* device) const
@@ -52,6 +58,8 @@ public:
 private:
     std::string mName;
     PixelBuffer mPixels;
+    std::uint64_t mSerial = 0;
+    bool mOpaque = false;
     mutable std::unique_ptr<DeviceTexture> mDeviceTexture;
     mutable const void* mDeviceOwner = nullptr;
 };

@@ -94,7 +94,7 @@ int SdlRenderDevice::height() const
     return h;
 }
 
-void SdlRenderDevice::BeginFrame(const Color& c)
+void SdlRenderDevice::StartFrame()
 {
     ++mFrame;
     // Cached draws not used in the frame before go: a level's sprites leave with it.
@@ -107,11 +107,33 @@ void SdlRenderDevice::BeginFrame(const Color& c)
         }
     }
     mLayerPixels.clear();
+    mPartialRects.clear();
     mClip.reset();
     SDL_RenderSetClipRect(mRenderer, nullptr);
+}
+
+void SdlRenderDevice::BeginFrame(const Color& c)
+{
+    StartFrame();
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
     CountPixels(static_cast<std::int64_t>(width()) * height());
+}
+
+void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, const Color& c)
+{
+    StartFrame();
+    const int h = height();
+    SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    // A plain store, as the whole frame's clear is.
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    for (const PixelRect& r : rects) {
+        const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
+        SDL_RenderFillRect(mRenderer, &dst);
+        mPartialRects.push_back(dst);
+        CountPixels(ClippedArea(dst));
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::SetClip(const PixelRect* rect)
@@ -399,7 +421,16 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
-    if (mPresents) SDL_RenderPresent(mRenderer);
+    if (!mPresents) return;
+    SDL_Window* window = mSoftware ? SDL_RenderGetWindow(mRenderer) : nullptr;
+    if (window && !mPartialRects.empty()) {
+        // The software renderer draws straight into the window's surface: only the rectangles
+        // drawn again go to the screen.
+        SDL_RenderFlush(mRenderer);
+        if (SDL_UpdateWindowSurfaceRects(window, mPartialRects.data(), static_cast<int>(mPartialRects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(mRenderer);
 }
 
 PixelBuffer SdlRenderDevice::ReadFrame()

@@ -29,6 +29,8 @@ public:
     void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void EndFrame() override;
+    bool keepsLastFrame() const override { return mSoftware; }
+    void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor) override;
     PixelBuffer ReadFrame() override;
 
     SDL_Renderer* renderer() const { return mRenderer; }
@@ -52,6 +54,7 @@ private:
     // a texture of its own and blitted from then on: the software renderer's triangles are many
     // times slower than its blits. False when the quad is drawn as triangles instead.
     bool TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q);
+    void StartFrame();
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
@@ -76,6 +79,8 @@ private:
     std::uint64_t mNextTextureId = 1;
     std::unordered_map<std::string, CachedQuad> mQuadCache;
     std::vector<std::int64_t> mLayerPixels;
+    // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
+    std::vector<SDL_Rect> mPartialRects;
 };
 
 }  // namespace eng

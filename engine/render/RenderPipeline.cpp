@@ -107,6 +107,7 @@ int RenderPipeline::lastDrawCalls() { return s_drawCalls; }
 int RenderPipeline::lastRenderersDrawn() { return s_renderers; }
 long long RenderPipeline::framesDrawn() { return s_framesDrawn; }
 int RenderPipeline::lastPartialRects() { return s_partialRects; }
+const FrameRecord& RenderPipeline::shownFrame() { return s_shown; }
 void RenderPipeline::SetPartialRedrawEnabled(bool enabled) { s_partialEnabled = enabled; }
 void RenderPipeline::ForgetShownFrame() { s_shownValid = false; }
 

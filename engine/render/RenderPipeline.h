@@ -7,6 +7,7 @@
 namespace eng {
 
 class DrawList;
+class FrameRecord;
 
 // One frame's drawing: every enabled camera by depth (its renderers, culled to its view and
 // clipped to its viewport), then the overlay drawn by the UI (canvases in sort order).
@@ -33,6 +34,8 @@ public:
     static long long framesDrawn();
     // Rectangles the last drawn frame was drawn in; 0 when it was drawn whole.
     static int lastPartialRects();
+    // The frame last drawn, as recorded (for the benchmarks' floor: what it needed at the least).
+    static const FrameRecord& shownFrame();
     // Partial redraws can be turned off to compare them with whole frames.
     static void SetPartialRedrawEnabled(bool enabled);
 };

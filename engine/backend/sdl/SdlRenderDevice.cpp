@@ -94,8 +94,14 @@ int SdlRenderDevice::height() const
     return h;
 }
 
-void SdlRenderDevice::StartFrame()
+void SdlRenderDevice::StartFrame(bool whole)
 {
+    mLayerPixels.clear();
+    mPartialRects.clear();
+    mClip.reset();
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    // A frame drawn in parts leaves most cached draws unused: it neither ages nor drops them.
+    if (!whole) return;
     ++mFrame;
     // Cached draws not used in the frame before go: a level's sprites leave with it.
     for (auto it = mQuadCache.begin(); it != mQuadCache.end();) {
@@ -106,15 +112,11 @@ void SdlRenderDevice::StartFrame()
             ++it;
         }
     }
-    mLayerPixels.clear();
-    mPartialRects.clear();
-    mClip.reset();
-    SDL_RenderSetClipRect(mRenderer, nullptr);
 }
 
 void SdlRenderDevice::BeginFrame(const Color& c)
 {
-    StartFrame();
+    StartFrame(true);
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
     CountPixels(static_cast<std::int64_t>(width()) * height());
@@ -122,7 +124,7 @@ void SdlRenderDevice::BeginFrame(const Color& c)
 
 void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, const Color& c)
 {
-    StartFrame();
+    StartFrame(false);
     const int h = height();
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     // A plain store, as the whole frame's clear is.
@@ -188,7 +190,8 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
     return slot->white;
 }
 
-bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q)
+bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant, SDL_Texture* tex, bool opaque,
+                                  const Vertex* q)
 {
     for (int i = 1; i < 4; ++i)
         if (!(q[i].color == q[0].color)) return false;
@@ -230,6 +233,14 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
     if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
     const Uint8 a = ToByte(c.color.a);
+    SDL_Texture* prepared = opaque && a == 255 ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
+    if (prepared) {
+        SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
+        SDL_SetTextureAlphaMod(prepared, a);
+        SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(mRenderer, prepared, nullptr, &dst);
+        return true;
+    }
     SDL_SetTextureColorMod(tex, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
     SDL_SetTextureAlphaMod(tex, a);
     if (opaque && a == 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -238,6 +249,49 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
+                                           const SDL_Rect& src, int w, int h, int flip)
+{
+    if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > 4096 * 4096)
+        return nullptr;
+    auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
+    if (!slot) return nullptr;
+    const int fields[7] = {src.x, src.y, src.w, src.h, w, h, flip};
+    std::string key(1 + sizeof(slot->id) + 1 + sizeof fields, '\0');
+    key[0] = 'P';
+    std::memcpy(key.data() + 1, &slot->id, sizeof(slot->id));
+    key[1 + sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(key.data() + 2 + sizeof(slot->id), fields, sizeof fields);
+    auto [it, fresh] = mQuadCache.try_emplace(std::move(key));
+    CachedQuad& entry = it->second;
+    const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
+    entry.lastUsed = mFrame;
+    if (entry.texture) return entry.texture;
+    // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
+    if (!seenBefore) return nullptr;
+    // The same format and the same call SDL makes for its own copy, so the pixels are the same.
+    SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+    if (SDL_SetRenderTarget(mRenderer, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(mRenderer, previous);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    RestoreClip();
+    entry.texture = target;
+    return target;
 }
 
 bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q)
@@ -373,7 +427,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
         if (quadPattern) {
             FlushGeometry(tex);
             std::fill(mapped.begin(), mapped.end(), -1);
-            if (TryBlitQuad(texture, tex, opaque, vertices + b)) {
+            if (TryBlitQuad(texture, variant, tex, opaque, vertices + b)) {
                 i += 6;
                 continue;
             }

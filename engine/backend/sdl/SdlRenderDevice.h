@@ -48,13 +48,18 @@ private:
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
     // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
     // the software renderer does many times faster than triangles. False when it is not such a quad.
-    bool TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q);
+    bool TryBlitQuad(const Texture* texture, TextureVariant variant, SDL_Texture* tex, bool opaque, const Vertex* q);
     void FlushGeometry(SDL_Texture* tex);
     // A turned quad seen in the frame before with the same sub-pixel placement is drawn once into
     // a texture of its own and blitted from then on: the software renderer's triangles are many
     // times slower than its blits. False when the quad is drawn as triangles instead.
     bool TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q);
-    void StartFrame();
+    // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
+    // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
+    // from the second frame that draws it on: later frames only blend or copy it into place.
+    SDL_Texture* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
+                              int w, int h, int flip);
+    void StartFrame(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();

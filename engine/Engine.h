@@ -51,6 +51,11 @@ public:
     // Runs frames until Quit() (or until keepRunning returns false). Returns the number of frames.
     int Run(const std::function<bool()>& keepRunning = {});
     void Quit() { mQuit = true; }
+    // The render hook tells whether the frame changed what is on screen. While nothing changes and
+    // no tween runs, Run() waits for input or the next task whose wait ends (a tenth of a second
+    // at most, so a polled condition or anything moved by an Update is seen soon) instead of
+    // ticking 60 times a second.
+    void SetFrameChanged(bool changed) { mFrameChanged = changed; }
     bool quitRequested() const { return mQuit; }
 
     // Focus and pause changes reported by the platform, delivered to every live component.
@@ -74,6 +79,7 @@ private:
     DateTime mWallStart;
     double mWallStartReal = 0;
     bool mQuit = false;
+    bool mFrameChanged = true;
     bool mHasFocus = true;
     Engine* mPrevious = nullptr;
 };

@@ -21,8 +21,9 @@ void PlatformBinding::Attach(Engine& engine, Platform& platform, std::function<v
     });
     engine.SetWaitHook([p](double seconds) { p->WaitForEvent(seconds); });
     engine.SetPointerDispatchHook([] { PointerDispatcher::Dispatch(); });
-    engine.SetRenderHook([p, after = std::move(afterRender), should = std::move(shouldRender),
+    engine.SetRenderHook([e, p, after = std::move(afterRender), should = std::move(shouldRender),
                           must = std::move(mustRender)] {
+        e->SetFrameChanged(false);
         if (should && !should()) return;
         if (must && must()) {
             RenderPipeline::RenderFrame();
@@ -31,6 +32,7 @@ void PlatformBinding::Attach(Engine& engine, Platform& platform, std::function<v
             if (!p->visible()) return;
             if (!RenderPipeline::RenderChanged()) return;
         }
+        e->SetFrameChanged(true);
         if (after) after();
         p->Present();
     });

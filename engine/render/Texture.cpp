@@ -36,8 +36,18 @@ Texture::Texture(std::string name, PixelBuffer pixels)
 
 Texture::~Texture()
 {
-    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size());
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() + mAlpha.size());
     --gAliveCount;
+}
+
+void Texture::ReleasePixels() const
+{
+    if (mReleased || mPixels.rgba.empty()) return;
+    mAlpha.resize(mPixels.rgba.size() / 4);
+    for (std::size_t i = 0; i < mAlpha.size(); ++i) mAlpha[i] = mPixels.rgba[i * 4 + 3];
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() - mAlpha.size());
+    PixelBuffer::Bytes().swap(mPixels.rgba);
+    mReleased = true;
 }
 
 std::int64_t Texture::AliveBytes() { return gAliveBytes.load(); }

@@ -58,6 +58,7 @@ SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
     Log::Info(std::string("[SdlPlatform] renderer: ") + info.name);
     mDevice = std::make_unique<SdlRenderDevice>(renderer);
     mDevice->SetPresents(true);
+    mDevice->SetReleasesUploadedPixels(true);
     mCodec = std::make_unique<SdlImageCodec>();
     mText = std::make_unique<SdlTextEngine>(SdlTextEngine::DefaultFontDirs());
     mAudio = std::make_unique<SdlAudioDevice>();

@@ -165,25 +165,23 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
     if (!slot) {
         auto fresh = std::make_unique<SdlDeviceTexture>(mAlive);
         slot = fresh.get();
-        const auto& px = texture.pixels().rgba;
         slot->id = mNextTextureId++;
-        slot->opaque = true;
-        for (size_t i = 3; i < px.size(); i += 4)
-            if (px[i] != 255) {
-                slot->opaque = false;
-                break;
-            }
+        slot->opaque = texture.opaque();
         texture.SetDeviceTexture(mAlive.get(), std::move(fresh));
     }
     if (opaque) *opaque = slot->opaque;
     if (variant == TextureVariant::Normal) {
-        if (!slot->normal) slot->normal = CreateFromPixels(mRenderer, texture.pixels());
+        if (!slot->normal && !texture.released()) {
+            slot->normal = CreateFromPixels(mRenderer, texture.pixels());
+            if (slot->normal && mReleasePixels) texture.ReleasePixels();
+        }
         return slot->normal;
     }
     if (!slot->white) {
-        PixelBuffer flat = texture.pixels();
+        PixelBuffer flat(texture.width(), texture.height());
         for (size_t i = 0; i + 3 < flat.rgba.size(); i += 4) {
             flat.rgba[i] = flat.rgba[i + 1] = flat.rgba[i + 2] = 255;
+            flat.rgba[i + 3] = texture.alphaAt(i / 4);
         }
         slot->white = CreateFromPixels(mRenderer, flat);
     }

@@ -36,6 +36,8 @@ public:
     SDL_Renderer* renderer() const { return mRenderer; }
     // Set when the renderer is the window's; EndFrame then presents.
     void SetPresents(bool presents) { mPresents = presents; }
+    // A window's device lives as long as the process: once it has a picture, the CPU copy goes.
+    void SetReleasesUploadedPixels(bool release) { mReleasePixels = release; }
 
     // The pixels each draw of the last frame covered (the clear first), for the benchmarks'
     // floor: what a frame would cost if every layer were one plain alpha blend.
@@ -71,6 +73,7 @@ private:
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
+    bool mReleasePixels = false;
     // Device textures check this before destroying their SDL textures, so a texture that
     // outlives the renderer does not touch a dead one. Its address also tags the uploads: a
     // later device can never share it while an upload of this one still exists.

@@ -231,7 +231,10 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
     if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
     const Uint8 a = ToByte(c.color.a);
-    SDL_Texture* prepared = opaque && a == 255 ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
+    // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
+    const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
+    SDL_Texture* prepared =
+        (opaque && a == 255) || uncut ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
     if (prepared) {
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
@@ -269,8 +272,10 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     if (entry.texture) return entry.texture;
     // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
     if (!seenBefore) return nullptr;
-    // The same format and the same call SDL makes for its own copy, so the pixels are the same.
-    SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
+    // plain blit scales in the texture's format, a mirrored one goes through SDL's rotation surface.
+    const Uint32 format = flip == SDL_FLIP_NONE ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* target = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
     if (SDL_SetRenderTarget(mRenderer, target) != 0) {
@@ -283,7 +288,8 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     SDL_RenderClear(mRenderer);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     const SDL_Rect whole{0, 0, w, h};
-    SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopy(mRenderer, tex, &src, &whole);
+    else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(mRenderer, previous);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);

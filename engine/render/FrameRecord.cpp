@@ -154,6 +154,40 @@ bool FrameRecord::CloseOverRigidBatches(std::vector<PixelRect>& rects) const
     return true;
 }
 
+void FrameRecord::DropCoveredFills()
+{
+    // Whole-pixel edges as the device's blits round them.
+    const auto pixelBox = [](const Vertex* q, int& l, int& b, int& r, int& t) {
+        l = static_cast<int>(std::lround(std::min(q[0].x, q[1].x)));
+        r = static_cast<int>(std::lround(std::max(q[0].x, q[1].x)));
+        b = static_cast<int>(std::lround(std::min(q[1].y, q[2].y)));
+        t = static_cast<int>(std::lround(std::max(q[1].y, q[2].y)));
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mBatches.size(); ++i) {
+        const Batch& fill = mBatches[i];
+        bool covered = false;
+        if (!fill.texture && fill.blitsOnly && fill.indexCount == 6) {
+            int fl, fb, fr, ft;
+            pixelBox(&mVertices[static_cast<std::size_t>(fill.firstVertex)], fl, fb, fr, ft);
+            for (std::size_t j = i + 1; j < mBatches.size() && !covered; ++j) {
+                const Batch& b = mBatches[j];
+                if (b.clipped != fill.clipped || (b.clipped && !(b.clip == fill.clip))) break;
+                if (!b.texture || !b.texture->opaque() || !b.blitsOnly || b.variant != TextureVariant::Normal) continue;
+                for (int k = 0; k < b.indexCount && !covered; k += 6) {
+                    const Vertex* q = &mVertices[static_cast<std::size_t>(b.firstVertex + mIndices[b.firstIndex + k])];
+                    if (q[0].color.a < 1.0f) continue;
+                    int l, bo, r, t;
+                    pixelBox(q, l, bo, r, t);
+                    covered = l <= fl && bo <= fb && r >= fr && t >= ft;
+                }
+            }
+        }
+        if (!covered) mBatches[kept++] = fill;
+    }
+    mBatches.resize(kept);
+}
+
 bool FrameRecord::SameAs(const FrameRecord& other) const
 {
     if (mWidth != other.mWidth || mHeight != other.mHeight || !(mClear == other.mClear)) return false;

@@ -47,6 +47,10 @@ public:
     const std::vector<Vertex>& vertices() const { return mVertices; }
     const std::vector<int>& indices() const { return mIndices; }
 
+    // Drops the flat fills (a camera's clear) that a later opaque picture, copied rather than
+    // blended, covers entirely within the same clip: they would be drawn only to be overwritten.
+    void DropCoveredFills();
+
     // The same device calls would draw the same pixels.
     bool SameAs(const FrameRecord& other) const;
     // Where this frame differs from `before`, as rectangles of output pixels (origin bottom-left),

@@ -64,6 +64,7 @@ void Record(RenderDevice& device, FrameRecord& record)
     list.SetClip(nullptr);
     if (s_overlay) s_overlay(list);
     list.Flush();
+    record.DropCoveredFills();
     s_drawCalls = list.drawCalls();
 }
 

@@ -260,12 +260,13 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
     if (!slot) return nullptr;
     const int fields[7] = {src.x, src.y, src.w, src.h, w, h, flip};
-    std::string key(1 + sizeof(slot->id) + 1 + sizeof fields, '\0');
-    key[0] = 'P';
-    std::memcpy(key.data() + 1, &slot->id, sizeof(slot->id));
-    key[1 + sizeof(slot->id)] = static_cast<char>(variant);
-    std::memcpy(key.data() + 2 + sizeof(slot->id), fields, sizeof fields);
-    auto [it, fresh] = mQuadCache.try_emplace(std::move(key));
+    static_assert(2 + sizeof(slot->id) + sizeof fields <= sizeof(CacheKey::bytes));
+    CacheKey key;
+    key.bytes[0] = 'P';
+    std::memcpy(key.bytes.data() + 1, &slot->id, sizeof(slot->id));
+    key.bytes[1 + sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(key.bytes.data() + 2 + sizeof(slot->id), fields, sizeof fields);
+    auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
@@ -332,14 +333,16 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         corners[i * 4 + 2] = q[i].u;
         corners[i * 4 + 3] = q[i].v;
     }
-    std::string key(sizeof(slot->id) + 1 + sizeof rgba + sizeof corners, '\0');
-    char* k = key.data();
-    std::memcpy(k, &slot->id, sizeof(slot->id));
-    k[sizeof(slot->id)] = static_cast<char>(variant);
-    std::memcpy(k + sizeof(slot->id) + 1, rgba, sizeof rgba);
-    std::memcpy(k + sizeof(slot->id) + 1 + sizeof rgba, corners, sizeof corners);
+    static_assert(1 + sizeof(slot->id) + 1 + sizeof rgba + sizeof corners <= sizeof(CacheKey::bytes));
+    CacheKey key;
+    char* k = key.bytes.data();
+    k[0] = 'Q';
+    std::memcpy(k + 1, &slot->id, sizeof(slot->id));
+    k[1 + sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(k + 2 + sizeof(slot->id), rgba, sizeof rgba);
+    std::memcpy(k + 2 + sizeof(slot->id) + sizeof rgba, corners, sizeof corners);
 
-    auto [it, fresh] = mQuadCache.try_emplace(std::move(key));
+    auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
     const bool seenLastFrame = !fresh && entry.lastUsed == mFrame - 1;
     const bool seenThisFrame = !fresh && entry.lastUsed == mFrame;
@@ -408,7 +411,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
     mScratch.clear();
     mScratchIndices.clear();
     // Vertices already copied for the triangle path, by source index.
-    std::vector<int> mapped(static_cast<size_t>(vertexCount), -1);
+    std::vector<int>& mapped = mMapped;
+    mapped.assign(static_cast<size_t>(vertexCount), -1);
     auto emit = [&](int src) {
         if (src < 0 || src >= vertexCount) return;
         int& m = mapped[static_cast<size_t>(src)];

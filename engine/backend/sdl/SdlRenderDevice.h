@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,6 +67,19 @@ private:
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
 
+    // A cached draw's identity as raw bytes in place, so looking one up allocates nothing.
+    struct CacheKey {
+        std::array<char, 80> bytes{};
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct CacheKeyHash {
+        std::size_t operator()(const CacheKey& k) const
+        {
+            std::uint64_t h = 1469598103934665603ull;
+            for (char c : k.bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
@@ -85,7 +99,8 @@ private:
     bool mCacheEnabled = true;
     long long mFrame = 0;
     std::uint64_t mNextTextureId = 1;
-    std::unordered_map<std::string, CachedQuad> mQuadCache;
+    std::unordered_map<CacheKey, CachedQuad, CacheKeyHash> mQuadCache;
+    std::vector<int> mMapped;
     std::vector<std::int64_t> mLayerPixels;
     // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
     std::vector<SDL_Rect> mPartialRects;

@@ -185,9 +185,11 @@ bool App::Build(int& exitCode)
     mEngine = std::make_unique<eng::Engine>(config);
     eng::Time::SetTargetFrameRate(60);
 
-    // Headless, only the frames that are saved get drawn: nobody sees the others.
+    // Headless, only the frames that are saved get drawn: nobody sees the others. A frame to be
+    // saved is drawn whole; in a window the others only where they changed.
     eng::PlatformBinding::Attach(*mEngine, *mPlatform, [this] { SaveShots(); },
-                                 [this] { return !mOptions.headless || !mPendingShots.empty(); });
+                                 [this] { return !mOptions.headless || !mPendingShots.empty(); },
+                                 [this] { return !mPendingShots.empty(); });
 
     mContext = std::make_unique<AppContext>(AppContext{
         mOptions, *mPlatform, mScript, [this](const std::string& name) { mPendingShots.push_back(name); }});

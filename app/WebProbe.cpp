@@ -14,6 +14,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -149,6 +150,8 @@ std::string WebProbe::StateJson()
         state["hud"] = hud;
     }
     state["frames"] = s_frames;
+    // Frames actually drawn: a still screen adds none, however many frames run.
+    state["drawn"] = eng::RenderPipeline::framesDrawn();
     state["frameMs"] = s_frames > 0 ? s_frameMsTotal / static_cast<double>(s_frames) : 0.0;
     return state.dump();
 }

@@ -7,6 +7,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -110,10 +111,18 @@ int Engine::Run(const std::function<bool()>& keepRunning)
         ++frames;
         const int fps = Time::targetFrameRate();
         if (!mConfig.fixedStep && fps > 0) {
-            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            double frameSeconds = 1.0 / fps;
+            if (!mFrameChanged && mWait && Tweens::activeCount() == 0)
+                frameSeconds = std::clamp(TaskScheduler::SecondsUntilNextTimedWake(), frameSeconds, 0.1);
+            const auto budget = std::chrono::duration<double>(frameSeconds);
             const auto spent = std::chrono::steady_clock::now() - frameStart;
-            if (spent < budget)
-                std::this_thread::sleep_for(budget - spent);
+            if (spent < budget) {
+                const double rest = std::chrono::duration<double>(budget - spent).count();
+                if (mWait)
+                    mWait(rest);
+                else
+                    std::this_thread::sleep_for(budget - spent);
+            }
         }
     }
     return frames;

@@ -42,12 +42,20 @@ public:
     void SetInputHook(std::function<void()> hook) { mInput = std::move(hook); }
     void SetPointerDispatchHook(std::function<void()> hook) { mPointerDispatch = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { mRender = std::move(hook); }
+    // How Run() spends the rest of a frame's time: the platform waits for its next event, so a
+    // tap is answered at once; without a hook the thread sleeps.
+    void SetWaitHook(std::function<void(double seconds)> hook) { mWait = std::move(hook); }
 
     void Tick();
     void RunFrames(int frames);
     // Runs frames until Quit() (or until keepRunning returns false). Returns the number of frames.
     int Run(const std::function<bool()>& keepRunning = {});
     void Quit() { mQuit = true; }
+    // The render hook tells whether the frame changed what is on screen. While nothing changes and
+    // no tween runs, Run() waits for input or the next task whose wait ends (a tenth of a second
+    // at most, so a polled condition or anything moved by an Update is seen soon) instead of
+    // ticking 60 times a second.
+    void SetFrameChanged(bool changed) { mFrameChanged = changed; }
     bool quitRequested() const { return mQuit; }
 
     // Focus and pause changes reported by the platform, delivered to every live component.
@@ -64,12 +72,14 @@ private:
     std::function<void()> mInput;
     std::function<void()> mPointerDispatch;
     std::function<void()> mRender;
+    std::function<void(double)> mWait;
     std::chrono::steady_clock::time_point mStart;
     double mLastReal = 0;
     bool mDrivesWallClock = false;
     DateTime mWallStart;
     double mWallStartReal = 0;
     bool mQuit = false;
+    bool mFrameChanged = true;
     bool mHasFocus = true;
     Engine* mPrevious = nullptr;
 };

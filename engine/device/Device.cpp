@@ -1,5 +1,8 @@
 #include "engine/device/Device.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <random>
 
@@ -16,6 +19,11 @@ Platform* gPlatform = nullptr;
 
 Platform* Platform::Current() { return gPlatform; }
 void Platform::SetCurrent(Platform* platform) { gPlatform = platform; }
+
+void Platform::WaitForEvent(double seconds)
+{
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 void Device::Vibrate(int milliseconds)
 {

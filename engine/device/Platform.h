@@ -21,6 +21,10 @@ public:
     virtual bool PumpEvents() = 0;
     // Shows the finished frame (the engine's loop does the pacing).
     virtual void Present() = 0;
+    // False while the window is hidden or minimised, or the page is in the background.
+    virtual bool visible() const { return true; }
+    // Waits up to `seconds` for the next OS event, instead of sleeping through it.
+    virtual void WaitForEvent(double seconds);
 
     virtual RenderDevice& renderDevice() = 0;
     virtual AudioDevice& audioDevice() = 0;

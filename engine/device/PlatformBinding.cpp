@@ -10,7 +10,7 @@
 namespace eng {
 
 void PlatformBinding::Attach(Engine& engine, Platform& platform, std::function<void()> afterRender,
-                             std::function<bool()> shouldRender)
+                             std::function<bool()> shouldRender, std::function<bool()> mustRender)
 {
     Platform::SetCurrent(&platform);
     Engine* e = &engine;
@@ -19,10 +19,20 @@ void PlatformBinding::Attach(Engine& engine, Platform& platform, std::function<v
         if (!p->PumpEvents() || Application::quitRequested()) e->Quit();
         Input::BeginFrame();
     });
+    engine.SetWaitHook([p](double seconds) { p->WaitForEvent(seconds); });
     engine.SetPointerDispatchHook([] { PointerDispatcher::Dispatch(); });
-    engine.SetRenderHook([p, after = std::move(afterRender), should = std::move(shouldRender)] {
+    engine.SetRenderHook([e, p, after = std::move(afterRender), should = std::move(shouldRender),
+                          must = std::move(mustRender)] {
+        e->SetFrameChanged(false);
         if (should && !should()) return;
-        RenderPipeline::RenderFrame();
+        if (must && must()) {
+            RenderPipeline::RenderFrame();
+        } else {
+            // A hidden window or page shows nothing; once shown again it asks for a whole frame.
+            if (!p->visible()) return;
+            if (!RenderPipeline::RenderChanged()) return;
+        }
+        e->SetFrameChanged(true);
         if (after) after();
         p->Present();
     });

@@ -12,10 +12,12 @@ class Platform;
 // component. afterRender runs between drawing and presenting (the moment to read the frame).
 class PlatformBinding {
 public:
-    // shouldRender, when given, can skip drawing a frame nobody will see (headless runs draw only
-    // the frames they save).
+    // A frame is drawn only where it differs from the one on screen, and not at all while the
+    // window is hidden. shouldRender, when given, can skip drawing a frame nobody will see
+    // (headless runs draw only the frames they save); mustRender makes a frame drawn whole even
+    // when nothing changed (a screenshot is to be taken of it).
     static void Attach(Engine& engine, Platform& platform, std::function<void()> afterRender = {},
-                       std::function<bool()> shouldRender = {});
+                       std::function<bool()> shouldRender = {}, std::function<bool()> mustRender = {});
 };
 
 }  // namespace eng

@@ -1,12 +1,15 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/FrameRecord.h"
+
 namespace eng {
 
 void DrawList::SetClip(const PixelRect* rect)
 {
     Flush();
     mClip = rect ? std::optional<PixelRect>(*rect) : std::nullopt;
-    mDevice.SetClip(rect);
+    if (mRecord) mRecord->SetClip(rect);
+    else mDevice.SetClip(rect);
 }
 
 void DrawList::Add(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
@@ -30,7 +33,11 @@ void DrawList::AddQuad(const Texture* texture, TextureVariant variant, const Ver
 void DrawList::Flush()
 {
     if (mVertices.empty()) return;
-    mDevice.DrawTriangles(mTexture, mVariant, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
+    if (mRecord)
+        mRecord->AddBatch(mTexture, mVariant, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
+                          static_cast<int>(mIndices.size()));
+    else
+        mDevice.DrawTriangles(mTexture, mVariant, mVertices.data(), static_cast<int>(mVertices.size()), mIndices.data(),
                           static_cast<int>(mIndices.size()));
     ++mDrawCalls;
     mVertices.clear();

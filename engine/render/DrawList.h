@@ -9,10 +9,14 @@
 
 namespace eng {
 
-// Collects triangles and hands them to the device in as few calls as the texture changes allow.
+class FrameRecord;
+
+// Collects triangles and hands them to the device (or to a frame record, which draws them later)
+// in as few calls as the texture changes allow.
 class DrawList {
 public:
     explicit DrawList(RenderDevice& device) : mDevice(device) {}
+    DrawList(RenderDevice& device, FrameRecord& record) : mDevice(device), mRecord(&record) {}
     ~DrawList() { Flush(); }
 
     RenderDevice& device() const { return mDevice; }
@@ -28,6 +32,7 @@ public:
 
 private:
     RenderDevice& mDevice;
+    FrameRecord* mRecord = nullptr;
     const Texture* mTexture = nullptr;
     TextureVariant mVariant = TextureVariant::Normal;
     std::vector<Vertex> mVertices;

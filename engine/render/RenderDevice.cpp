@@ -7,10 +7,16 @@ namespace eng {
 
 namespace {
 RenderDevice* gDevice = nullptr;
+std::uint64_t gGeneration = 0;
 }
 
 RenderDevice* RenderDevice::Current() { return gDevice; }
-void RenderDevice::SetCurrent(RenderDevice* device) { gDevice = device; }
+void RenderDevice::SetCurrent(RenderDevice* device)
+{
+    gDevice = device;
+    ++gGeneration;
+}
+std::uint64_t RenderDevice::currentGeneration() { return gGeneration; }
 
 bool RenderDevice::SaveFramePng(const std::string& path)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/PixelBuffer.h"
@@ -31,12 +33,26 @@ public:
                                int vertexCount, const int* indices, int indexCount) = 0;
     virtual void EndFrame() = 0;
 
+    // A device whose output keeps the last frame's pixels can have only parts of a frame drawn
+    // again over it (a software surface can; a swapped GPU back buffer cannot).
+    virtual bool keepsLastFrame() const { return false; }
+    // Starts a frame drawn only inside `rects` (output pixels, origin bottom-left) over the last
+    // one: each is cleared first, and EndFrame shows only them where the output allows.
+    virtual void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor)
+    {
+        (void)rects;
+        BeginFrame(clearColor);
+    }
+
     // The last finished frame.
     virtual PixelBuffer ReadFrame() = 0;
     bool SaveFramePng(const std::string& path);
 
     static RenderDevice* Current();
     static void SetCurrent(RenderDevice* device);
+    // Changes whenever another device (or the same one again) is made current: what the frame
+    // before was drawn on may be gone.
+    static std::uint64_t currentGeneration();
 };
 
 }  // namespace eng

@@ -15,21 +15,39 @@ ImageCodec* gCodec = nullptr;
 // Atomic, so that a texture made or dropped off the main thread never corrupts the tally.
 std::atomic<std::int64_t> gAliveBytes{0};
 std::atomic<int> gAliveCount{0};
+std::atomic<std::uint64_t> gNextSerial{1};
 }
 
 ImageCodec* ImageCodec::Current() { return gCodec; }
 void ImageCodec::SetCurrent(ImageCodec* codec) { gCodec = codec; }
 
-Texture::Texture(std::string name, PixelBuffer pixels) : mName(std::move(name)), mPixels(std::move(pixels))
+Texture::Texture(std::string name, PixelBuffer pixels)
+    : mName(std::move(name)), mPixels(std::move(pixels)), mSerial(gNextSerial++)
 {
     gAliveBytes += static_cast<std::int64_t>(mPixels.rgba.size());
     ++gAliveCount;
+    mOpaque = !mPixels.rgba.empty();
+    for (std::size_t i = 3; i < mPixels.rgba.size(); i += 4)
+        if (mPixels.rgba[i] != 255) {
+            mOpaque = false;
+            break;
+        }
 }
 
 Texture::~Texture()
 {
-    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size());
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() + mAlpha.size());
     --gAliveCount;
+}
+
+void Texture::ReleasePixels() const
+{
+    if (mReleased || mPixels.rgba.empty()) return;
+    mAlpha.resize(mPixels.rgba.size() / 4);
+    for (std::size_t i = 0; i < mAlpha.size(); ++i) mAlpha[i] = mPixels.rgba[i * 4 + 3];
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() - mAlpha.size());
+    PixelBuffer::Bytes().swap(mPixels.rgba);
+    mReleased = true;
 }
 
 std::int64_t Texture::AliveBytes() { return gAliveBytes.load(); }

@@ -5,14 +5,16 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/render/DeviceTexture.h"
 #include "engine/render/PixelBuffer.h"
 
 namespace eng {
 
-// An image in memory. Pixels stay on the CPU side (the silhouette material and tests read them);
-// the render device uploads them on first use and keeps its copy in the texture's device slot.
+// An image in memory. The render device uploads its pixels on first use and keeps its copy in the
+// texture's device slot; a device that holds the picture for good may then release the CPU copy
+// (only the alpha stays, for the flat silhouette variant).
 // Textures are shared by reference count (sprites hold them); the last holder frees the pixels.
 class Texture {
 public:
@@ -36,7 +38,19 @@ public:
     const std::string& name() const { return mName; }
     int width() const { return mPixels.width; }
     int height() const { return mPixels.height; }
+    // Empty once released.
     const PixelBuffer& pixels() const { return mPixels; }
+    bool released() const { return mReleased; }
+    // Drops the RGBA copy, keeping the size and one alpha byte per pixel.
+    void ReleasePixels() const;
+    // The alpha of pixel i (row-major), from the pixels or, once released, from what was kept.
+    std::uint8_t alphaAt(std::size_t i) const { return mReleased ? mAlpha[i] : mPixels.rgba[i * 4 + 3]; }
+    // Never reused within a process: a texture made where a freed one lived (a label's new text)
+    // is told apart from it, so a frame drawn with it is never taken for the frame before.
+    std::uint64_t serial() const { return mSerial; }
+    // Every pixel has full alpha (found once, when the texture is made): drawn with full colour
+    // it is a copy, not a blend.
+    bool opaque() const { return mOpaque; }
 
     // The device's upload of this texture, tagged with the device that made it.
     DeviceTexture* deviceTexture(const void* device) const
@@ -51,7 +65,11 @@ public:
 
 private:
     std::string mName;
-    PixelBuffer mPixels;
+    mutable PixelBuffer mPixels;
+    mutable std::vector<std::uint8_t> mAlpha;
+    mutable bool mReleased = false;
+    std::uint64_t mSerial = 0;
+    bool mOpaque = false;
     mutable std::unique_ptr<DeviceTexture> mDeviceTexture;
     mutable const void* mDeviceOwner = nullptr;
 };

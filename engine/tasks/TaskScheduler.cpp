@@ -1,5 +1,7 @@
 #include "engine/tasks/TaskScheduler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -185,6 +187,27 @@ void TaskScheduler::ResumeAll()
     }
     --s_sched.iterating;
     Compact();
+}
+
+double TaskScheduler::SecondsUntilNextTimedWake()
+{
+    const double now = Time::timeAsDouble();
+    const double real = Time::realtimeSinceStartupAsDouble();
+    const double scale = Time::timeScale();
+    double soonest = 1e9;
+    for (auto& e : s_sched.entries) {
+        if (!e->root.valid() || e->stopped || e->running)
+            continue;
+        switch (e->wait) {
+        case TaskEntry::Wait::None: break;
+        case TaskEntry::Wait::GameSeconds:
+            if (scale > 0) soonest = std::min(soonest, std::max(0.0, (e->until - now) / scale));
+            break;
+        case TaskEntry::Wait::RealSeconds: soonest = std::min(soonest, std::max(0.0, e->until - real)); break;
+        default: break;
+        }
+    }
+    return soonest;
 }
 
 size_t TaskScheduler::runningCount()

@@ -18,6 +18,11 @@ public:
 
     static void ResumeAll();
     static size_t runningCount();
+    // Real seconds until the wait of some task for game or real seconds ends (a large number
+    // when none waits so). Tasks waiting for the next frame or polling a condition are left out:
+    // the frame loop, when nothing else moves, wakes for the timed ones and polls the rest at a
+    // slower pace.
+    static double SecondsUntilNextTimedWake();
     // Stops every task (process reset).
     static void Reset();
 

@@ -47,6 +47,8 @@ public:
     bool headless() const override { return true; }
     bool PumpEvents() override;
     void Present() override;
+    // The simulated clock never waits.
+    void WaitForEvent(double) override {}
     RenderDevice& renderDevice() override;
     AudioDevice& audioDevice() override { return mAudio; }
     void Vibrate(int milliseconds) override;

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextEngine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/text/TextEngine.h"
 
@@ -29,9 +30,23 @@ SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
         Log::Error(std::string("[SdlPlatform] cannot open a window: ") + SDL_GetError());
         return;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+    // SDL_RENDER_DRIVER=software asks for the software renderer (what a machine without a GPU
+    // driver gets anyway).
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        // In step with the display where the renderer offers it: no frame is drawn that is never seen.
+        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer)
+            Log::Warning(std::string("[SdlPlatform] no accelerated renderer (") + SDL_GetError() + "), using software");
+    }
     if (!renderer) {
-        Log::Warning(std::string("[SdlPlatform] no accelerated renderer (") + SDL_GetError() + "), using software");
+        // The software renderer draws into the window's own surface. SDL would put that surface in
+        // a GPU texture and composite the whole of it for every present, even of a few changed
+        // rectangles; the window system's own image takes just those rectangles.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
@@ -43,6 +58,7 @@ SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
     Log::Info(std::string("[SdlPlatform] renderer: ") + info.name);
     mDevice = std::make_unique<SdlRenderDevice>(renderer);
     mDevice->SetPresents(true);
+    mDevice->SetReleasesUploadedPixels(true);
     mCodec = std::make_unique<SdlImageCodec>();
     mText = std::make_unique<SdlTextEngine>(SdlTextEngine::DefaultFontDirs());
     mAudio = std::make_unique<SdlAudioDevice>();
@@ -84,7 +100,21 @@ bool SdlPlatform::PumpEvents()
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // What the window shows was lost or never drawn: the next frame is drawn whole.
+                RenderPipeline::ForgetShownFrame();
+                break;
+            default:
+                break;
+            }
+        }
         if (!mTranslator.Translate(e)) keepRunning = false;
     }
     return keepRunning;
@@ -94,6 +124,19 @@ void SdlPlatform::Present()
 {
     if (!mDevice) return;
     mDevice->EndFrame();
+}
+
+bool SdlPlatform::visible() const
+{
+    if (!mWindow) return false;
+    return (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SdlPlatform::WaitForEvent(double seconds)
+{
+    // Returns as soon as an event arrives and leaves it queued for the next frame's pump.
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 RenderDevice& SdlPlatform::renderDevice() { return *mDevice; }

@@ -35,6 +35,8 @@ public:
     bool headless() const override { return false; }
     bool PumpEvents() override;
     void Present() override;
+    bool visible() const override;
+    void WaitForEvent(double seconds) override;
     RenderDevice& renderDevice() override;
     AudioDevice& audioDevice() override;
     void Vibrate(int milliseconds) override;

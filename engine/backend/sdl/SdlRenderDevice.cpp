@@ -94,8 +94,14 @@ int SdlRenderDevice::height() const
     return h;
 }
 
-void SdlRenderDevice::BeginFrame(const Color& c)
+void SdlRenderDevice::StartFrame(bool whole)
 {
+    mLayerPixels.clear();
+    mPartialRects.clear();
+    mClip.reset();
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    // A frame drawn in parts leaves most cached draws unused: it neither ages nor drops them.
+    if (!whole) return;
     ++mFrame;
     // Cached draws not used in the frame before go: a level's sprites leave with it.
     for (auto it = mQuadCache.begin(); it != mQuadCache.end();) {
@@ -106,12 +112,30 @@ void SdlRenderDevice::BeginFrame(const Color& c)
             ++it;
         }
     }
-    mLayerPixels.clear();
-    mClip.reset();
-    SDL_RenderSetClipRect(mRenderer, nullptr);
+}
+
+void SdlRenderDevice::BeginFrame(const Color& c)
+{
+    StartFrame(true);
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
     CountPixels(static_cast<std::int64_t>(width()) * height());
+}
+
+void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, const Color& c)
+{
+    StartFrame(false);
+    const int h = height();
+    SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    // A plain store, as the whole frame's clear is.
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    for (const PixelRect& r : rects) {
+        const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
+        SDL_RenderFillRect(mRenderer, &dst);
+        mPartialRects.push_back(dst);
+        CountPixels(ClippedArea(dst));
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::SetClip(const PixelRect* rect)
@@ -141,32 +165,31 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
     if (!slot) {
         auto fresh = std::make_unique<SdlDeviceTexture>(mAlive);
         slot = fresh.get();
-        const auto& px = texture.pixels().rgba;
         slot->id = mNextTextureId++;
-        slot->opaque = true;
-        for (size_t i = 3; i < px.size(); i += 4)
-            if (px[i] != 255) {
-                slot->opaque = false;
-                break;
-            }
+        slot->opaque = texture.opaque();
         texture.SetDeviceTexture(mAlive.get(), std::move(fresh));
     }
     if (opaque) *opaque = slot->opaque;
     if (variant == TextureVariant::Normal) {
-        if (!slot->normal) slot->normal = CreateFromPixels(mRenderer, texture.pixels());
+        if (!slot->normal && !texture.released()) {
+            slot->normal = CreateFromPixels(mRenderer, texture.pixels());
+            if (slot->normal && mReleasePixels) texture.ReleasePixels();
+        }
         return slot->normal;
     }
     if (!slot->white) {
-        PixelBuffer flat = texture.pixels();
+        PixelBuffer flat(texture.width(), texture.height());
         for (size_t i = 0; i + 3 < flat.rgba.size(); i += 4) {
             flat.rgba[i] = flat.rgba[i + 1] = flat.rgba[i + 2] = 255;
+            flat.rgba[i + 3] = texture.alphaAt(i / 4);
         }
         slot->white = CreateFromPixels(mRenderer, flat);
     }
     return slot->white;
 }
 
-bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q)
+bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant, SDL_Texture* tex, bool opaque,
+                                  const Vertex* q)
 {
     for (int i = 1; i < 4; ++i)
         if (!(q[i].color == q[0].color)) return false;
@@ -208,6 +231,17 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
     if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
     const Uint8 a = ToByte(c.color.a);
+    // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
+    const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
+    SDL_Texture* prepared =
+        (opaque && a == 255) || uncut ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
+    if (prepared) {
+        SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
+        SDL_SetTextureAlphaMod(prepared, a);
+        SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(mRenderer, prepared, nullptr, &dst);
+        return true;
+    }
     SDL_SetTextureColorMod(tex, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
     SDL_SetTextureAlphaMod(tex, a);
     if (opaque && a == 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -216,6 +250,53 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
+                                           const SDL_Rect& src, int w, int h, int flip)
+{
+    if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > 4096 * 4096)
+        return nullptr;
+    auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
+    if (!slot) return nullptr;
+    const int fields[7] = {src.x, src.y, src.w, src.h, w, h, flip};
+    static_assert(2 + sizeof(slot->id) + sizeof fields <= sizeof(CacheKey::bytes));
+    CacheKey key;
+    key.bytes[0] = 'P';
+    std::memcpy(key.bytes.data() + 1, &slot->id, sizeof(slot->id));
+    key.bytes[1 + sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(key.bytes.data() + 2 + sizeof(slot->id), fields, sizeof fields);
+    auto [it, fresh] = mQuadCache.try_emplace(key);
+    CachedQuad& entry = it->second;
+    const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
+    entry.lastUsed = mFrame;
+    if (entry.texture) return entry.texture;
+    // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
+    if (!seenBefore) return nullptr;
+    // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
+    // plain blit scales in the texture's format, a mirrored one goes through SDL's rotation surface.
+    const Uint32 format = flip == SDL_FLIP_NONE ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* target = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+    if (SDL_SetRenderTarget(mRenderer, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopy(mRenderer, tex, &src, &whole);
+    else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(mRenderer, previous);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    RestoreClip();
+    entry.texture = target;
+    return target;
 }
 
 bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q)
@@ -252,14 +333,16 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         corners[i * 4 + 2] = q[i].u;
         corners[i * 4 + 3] = q[i].v;
     }
-    std::string key(sizeof(slot->id) + 1 + sizeof rgba + sizeof corners, '\0');
-    char* k = key.data();
-    std::memcpy(k, &slot->id, sizeof(slot->id));
-    k[sizeof(slot->id)] = static_cast<char>(variant);
-    std::memcpy(k + sizeof(slot->id) + 1, rgba, sizeof rgba);
-    std::memcpy(k + sizeof(slot->id) + 1 + sizeof rgba, corners, sizeof corners);
+    static_assert(1 + sizeof(slot->id) + 1 + sizeof rgba + sizeof corners <= sizeof(CacheKey::bytes));
+    CacheKey key;
+    char* k = key.bytes.data();
+    k[0] = 'Q';
+    std::memcpy(k + 1, &slot->id, sizeof(slot->id));
+    k[1 + sizeof(slot->id)] = static_cast<char>(variant);
+    std::memcpy(k + 2 + sizeof(slot->id), rgba, sizeof rgba);
+    std::memcpy(k + 2 + sizeof(slot->id) + sizeof rgba, corners, sizeof corners);
 
-    auto [it, fresh] = mQuadCache.try_emplace(std::move(key));
+    auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
     const bool seenLastFrame = !fresh && entry.lastUsed == mFrame - 1;
     const bool seenThisFrame = !fresh && entry.lastUsed == mFrame;
@@ -328,7 +411,8 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
     mScratch.clear();
     mScratchIndices.clear();
     // Vertices already copied for the triangle path, by source index.
-    std::vector<int> mapped(static_cast<size_t>(vertexCount), -1);
+    std::vector<int>& mapped = mMapped;
+    mapped.assign(static_cast<size_t>(vertexCount), -1);
     auto emit = [&](int src) {
         if (src < 0 || src >= vertexCount) return;
         int& m = mapped[static_cast<size_t>(src)];
@@ -351,7 +435,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
         if (quadPattern) {
             FlushGeometry(tex);
             std::fill(mapped.begin(), mapped.end(), -1);
-            if (TryBlitQuad(texture, tex, opaque, vertices + b)) {
+            if (TryBlitQuad(texture, variant, tex, opaque, vertices + b)) {
                 i += 6;
                 continue;
             }
@@ -399,7 +483,16 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
-    if (mPresents) SDL_RenderPresent(mRenderer);
+    if (!mPresents) return;
+    SDL_Window* window = mSoftware ? SDL_RenderGetWindow(mRenderer) : nullptr;
+    if (window && !mPartialRects.empty()) {
+        // The software renderer draws straight into the window's surface: only the rectangles
+        // drawn again go to the screen.
+        SDL_RenderFlush(mRenderer);
+        if (SDL_UpdateWindowSurfaceRects(window, mPartialRects.data(), static_cast<int>(mPartialRects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(mRenderer);
 }
 
 PixelBuffer SdlRenderDevice::ReadFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,11 +30,15 @@ public:
     void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void EndFrame() override;
+    bool keepsLastFrame() const override { return mSoftware; }
+    void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor) override;
     PixelBuffer ReadFrame() override;
 
     SDL_Renderer* renderer() const { return mRenderer; }
     // Set when the renderer is the window's; EndFrame then presents.
     void SetPresents(bool presents) { mPresents = presents; }
+    // A window's device lives as long as the process: once it has a picture, the CPU copy goes.
+    void SetReleasesUploadedPixels(bool release) { mReleasePixels = release; }
 
     // The pixels each draw of the last frame covered (the clear first), for the benchmarks'
     // floor: what a frame would cost if every layer were one plain alpha blend.
@@ -46,16 +51,35 @@ private:
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
     // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
     // the software renderer does many times faster than triangles. False when it is not such a quad.
-    bool TryBlitQuad(const Texture* texture, SDL_Texture* tex, bool opaque, const Vertex* q);
+    bool TryBlitQuad(const Texture* texture, TextureVariant variant, SDL_Texture* tex, bool opaque, const Vertex* q);
     void FlushGeometry(SDL_Texture* tex);
     // A turned quad seen in the frame before with the same sub-pixel placement is drawn once into
     // a texture of its own and blitted from then on: the software renderer's triangles are many
     // times slower than its blits. False when the quad is drawn as triangles instead.
     bool TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q);
+    // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
+    // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
+    // from the second frame that draws it on: later frames only blend or copy it into place.
+    SDL_Texture* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
+                              int w, int h, int flip);
+    void StartFrame(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
 
+    // A cached draw's identity as raw bytes in place, so looking one up allocates nothing.
+    struct CacheKey {
+        std::array<char, 80> bytes{};
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct CacheKeyHash {
+        std::size_t operator()(const CacheKey& k) const
+        {
+            std::uint64_t h = 1469598103934665603ull;
+            for (char c : k.bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+    };
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
         long long lastUsed = 0;
@@ -63,6 +87,7 @@ private:
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
+    bool mReleasePixels = false;
     // Device textures check this before destroying their SDL textures, so a texture that
     // outlives the renderer does not touch a dead one. Its address also tags the uploads: a
     // later device can never share it while an upload of this one still exists.
@@ -74,8 +99,11 @@ private:
     bool mCacheEnabled = true;
     long long mFrame = 0;
     std::uint64_t mNextTextureId = 1;
-    std::unordered_map<std::string, CachedQuad> mQuadCache;
+    std::unordered_map<CacheKey, CachedQuad, CacheKeyHash> mQuadCache;
+    std::vector<int> mMapped;
     std::vector<std::int64_t> mLayerPixels;
+    // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
+    std::vector<SDL_Rect> mPartialRects;
 };
 
 }  // namespace eng

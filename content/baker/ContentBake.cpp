@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -155,12 +156,23 @@ int ContentBake::Run(const Options& o) {
     std::string pairs;
     for (const auto& [d, l] : silhouettes) pairs += std::to_string(d) + "/" + std::to_string(l) + ";";
 
+    // The objects the levels' pointing hands show, by scene: where the baker puts them depends on the tables.
+    auto tutorialWords = [&](const std::string& scene) {
+        const auto it = validator.TutorialItems().find(scene);
+        return it == validator.TutorialItems().end() ? std::set<std::string>() : it->second;
+    };
+    auto tutorialStamp = [&](const std::string& scene) {
+        std::string words = "|tutorial:";
+        for (const auto& w : tutorialWords(scene)) words += w + ";";
+        return words;
+    };
+
     // ---- what needs baking ----
     std::vector<const SceneTheme*> todo;
     for (const auto& t : themes) {
         if (!o.onlyScene.empty() && o.onlyScene != t.name) continue;
         const std::string name = SceneBaker::BundleName(t.name);
-        const Stamp stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs);
+        const Stamp stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs + tutorialStamp(t.name));
         if (!o.force && stamp.UpToDate({bundles / name, bundles / (name + ".preview.png")})) continue;
         todo.push_back(&t);
     }
@@ -222,13 +234,14 @@ int ContentBake::Run(const Options& o) {
                 const SceneTheme& t = *todo[i];
                 const std::string name = SceneBaker::BundleName(t.name);
                 const auto t0 = std::chrono::steady_clock::now();
-                const auto r = sceneBaker.Bake(t, silhouettes, (bundles / name).string(), (bundles / (name + ".preview.png")).string());
+                const auto r = sceneBaker.Bake(t, silhouettes, (bundles / name).string(), (bundles / (name + ".preview.png")).string(),
+                                               tutorialWords(t.name));
                 std::lock_guard<std::mutex> lock(report);
                 if (!r.ok) {
                     failures.push_back(t.name + ": " + r.error);
                     continue;
                 }
-                Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs).Write();
+                Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs + tutorialStamp(t.name)).Write();
                 std::printf("[baker] scene %-17s %5.2f s  bundle %7.1f KiB  textures %5.1f MiB decoded  hidden %d  patches %d  "
                             "passive %d  outline <= %d vertices  least visible object %2.0f%%  plans %d\n",
                             t.name.c_str(), Seconds(t0), r.bundleBytes / 1024.0, r.decodedTextureBytes / 1048576.0, r.hiddenCount,

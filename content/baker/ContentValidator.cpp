@@ -1,5 +1,7 @@
 #include "ContentValidator.h"
 
+#include "OpeningView.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -47,24 +49,37 @@ std::string Join(const std::set<int>& s) {
 
 std::string Rows(double row) { return std::to_string(static_cast<long>(std::lround(row))); }
 
-// Walks a scene template, carrying each object's offset and vertical scale down to its children, and hands every
-// hidden item's name, item word and outline rows (lowest, highest; NaN when it has none) to `visit`.
+// Where a hidden item's hit outline reaches in the picture: columns and rows (y up); all NaN when it has none.
+struct OutlineExtent {
+    double left, right, low, high;
+};
+
+// Walks a scene template, carrying each object's offset and scale down to its children, and hands every hidden
+// item's name, item word and outline extent to `visit`.
 template <typename Visit>
-void WalkHiddenItems(const json& node, double offsetY, double scaleY, const Visit& visit) {
+void WalkHiddenItems(const json& node, double offsetX, double offsetY, double scaleX, double scaleY, const Visit& visit) {
     if (!node.is_object()) return;
-    double y = 0, sy = 1;
+    double x = 0, y = 0, sx = 1, sy = 1;
     if (const auto t = node.find("transform"); t != node.end() && t->is_object()) {
-        if (const auto p = t->find("position"); p != t->end() && p->is_array() && p->size() >= 2 && (*p)[1].is_number())
+        if (const auto p = t->find("position"); p != t->end() && p->is_array() && p->size() >= 2 && (*p)[0].is_number() &&
+                                                (*p)[1].is_number()) {
+            x = (*p)[0].get<double>();
             y = (*p)[1].get<double>();
-        if (const auto s = t->find("scale"); s != t->end() && s->is_array() && s->size() >= 2 && (*s)[1].is_number())
+        }
+        if (const auto s = t->find("scale"); s != t->end() && s->is_array() && s->size() >= 2 && (*s)[0].is_number() &&
+                                             (*s)[1].is_number()) {
+            sx = (*s)[0].get<double>();
             sy = (*s)[1].get<double>();
+        }
     }
-    const double originY = offsetY + y * scaleY, localScale = scaleY * sy;
+    const double originX = offsetX + x * scaleX, originY = offsetY + y * scaleY;
+    const double localScaleX = scaleX * sx, localScaleY = scaleY * sy;
     const auto components = node.find("components");
     if (components != node.end() && components->is_array()) {
         bool hidden = false;
         std::string word;
-        double low = std::numeric_limits<double>::infinity(), high = -low;
+        const double inf = std::numeric_limits<double>::infinity();
+        OutlineExtent extent{inf, -inf, inf, -inf};
         for (const auto& c : *components) {
             if (!c.is_object()) continue;
             const std::string type = StringField(c, "type");
@@ -76,21 +91,24 @@ void WalkHiddenItems(const json& node, double offsetY, double scaleY, const Visi
                 for (const auto& path : fields["paths"]) {
                     if (!path.is_array()) continue;
                     for (const auto& v : path)
-                        if (v.is_array() && v.size() >= 2 && v[1].is_number()) {
-                            const double row = originY + v[1].get<double>() * localScale;
-                            low = std::min(low, row);
-                            high = std::max(high, row);
+                        if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) {
+                            const double col = originX + v[0].get<double>() * localScaleX;
+                            const double row = originY + v[1].get<double>() * localScaleY;
+                            extent.left = std::min(extent.left, col);
+                            extent.right = std::max(extent.right, col);
+                            extent.low = std::min(extent.low, row);
+                            extent.high = std::max(extent.high, row);
                         }
                 }
             }
         }
         if (hidden) {
-            if (low > high) low = high = std::numeric_limits<double>::quiet_NaN();
-            visit(StringField(node, "name"), word, low, high);
+            if (extent.low > extent.high) extent = {std::nan(""), std::nan(""), std::nan(""), std::nan("")};
+            visit(StringField(node, "name"), word, extent);
         }
     }
     if (const auto children = node.find("children"); children != node.end() && children->is_array())
-        for (const auto& child : *children) WalkHiddenItems(child, originY, localScale, visit);
+        for (const auto& child : *children) WalkHiddenItems(child, originX, originY, localScaleX, localScaleY, visit);
 }
 
 }  // namespace
@@ -103,7 +121,8 @@ std::vector<std::string> ContentValidator::ItemsUnderHud(const std::string& scen
         errors.push_back(sceneName + ": scene.json is not a JSON object; its hidden items cannot be checked");
         return errors;
     }
-    WalkHiddenItems(doc, 0.0, 1.0, [&](const std::string& object, const std::string& word, double low, double high) {
+    WalkHiddenItems(doc, 0.0, 0.0, 1.0, 1.0, [&](const std::string& object, const std::string& word, const OutlineExtent& e) {
+        const double low = e.low, high = e.high;
         const std::string item = "hidden item \"" + word + "\" (" + object + ")";
         if (std::isnan(low)) {
             errors.push_back(sceneName + ": " + item + " has no hit outline");
@@ -118,6 +137,38 @@ std::vector<std::string> ContentValidator::ItemsUnderHud(const std::string& scen
                              ", under the level HUD's bottom bar (rows below " + Rows(bands.coveredBelow) +
                              " are covered at the default zoom); move it up");
     });
+    return errors;
+}
+
+std::vector<std::string> ContentValidator::TutorialItemsOutOfView(const std::string& sceneName, const std::string& sceneJson,
+                                                                  const std::set<std::string>& words, const HudBands& bands) {
+    std::vector<std::string> errors;
+    if (words.empty()) return errors;
+    const json doc = json::parse(sceneJson, nullptr, false);
+    double sceneWidth = 0;
+    if (!doc.is_discarded() && doc.is_object())
+        if (const auto components = doc.find("components"); components != doc.end() && components->is_array())
+            for (const auto& c : *components)
+                if (c.is_object() && StringField(c, "type") == "HOGameSceneManager" && c.contains("fields") &&
+                    c["fields"].is_object() && c["fields"].contains("SceneWidth") && c["fields"]["SceneWidth"].is_number())
+                    sceneWidth = c["fields"]["SceneWidth"].get<double>();
+    if (sceneWidth <= 0) {
+        errors.push_back(sceneName + ": scene.json has no SceneWidth; its tutorial items cannot be checked");
+        return errors;
+    }
+    const OpeningView view = OpeningView::ForScene(sceneWidth, bands);
+    std::set<std::string> seen;
+    WalkHiddenItems(doc, 0.0, 0.0, 1.0, 1.0, [&](const std::string& object, const std::string& word, const OutlineExtent& e) {
+        if (!words.count(Lower(word))) return;
+        seen.insert(Lower(word));
+        if (std::isnan(e.low) || !view.Holds(e.left, e.right, e.low, e.high))
+            errors.push_back(sceneName + ": tutorial item \"" + word + "\" (" + object + ") spans columns " + Rows(e.left) + ".." +
+                             Rows(e.right) + ", rows " + Rows(e.low) + ".." + Rows(e.high) + "; the level opens on columns " +
+                             Rows(view.left) + ".." + Rows(view.right) + ", rows " + Rows(view.rows.coveredBelow) + ".." +
+                             Rows(view.rows.coveredAbove) + " on every screen shape, and the pointing hand must show it there");
+    });
+    for (const auto& word : words)
+        if (!seen.count(word)) errors.push_back(sceneName + ": tutorial item \"" + word + "\" is not a hidden item of the scene");
     return errors;
 }
 
@@ -144,7 +195,7 @@ std::vector<std::string> ContentValidator::SceneCannotBeWon(const std::string& s
         }
     }
     int hidden = 0;
-    WalkHiddenItems(doc, 0.0, 1.0, [&](const std::string&, const std::string&, double, double) { ++hidden; });
+    WalkHiddenItems(doc, 0.0, 0.0, 1.0, 1.0, [&](const std::string&, const std::string&, const OutlineExtent&) { ++hidden; });
     if (hidden == 0) errors.push_back(sceneName + ": the scene has no hidden item; no level in it could be won");
     return errors;
 }
@@ -208,6 +259,7 @@ SceneIndex::PairSet ContentValidator::SilhouettePairs() const {
 bool ContentValidator::Validate(const SceneMap& scenes, const std::vector<GameStringKeys::Key>& requiredKeys) {
     mLevels.clear();
     mErrors.clear();
+    mTutorialItems.clear();
     CheckConfig();
     CheckLevels(scenes);
     CheckBase(scenes);
@@ -342,6 +394,8 @@ void ContentValidator::CheckLevels(const SceneMap& scenes) {
                 if (num("tutorbomb", 0) == 1 && mode != "bomb") Error(where + cohort, "bomb tutorial on a level that is not a bomb level");
                 if (num("tutorsilhouette", 0) == 1 && mode != "silhouette")
                     Error(where + cohort, "silhouette tutorial on a level that is not a silhouette level");
+                if (const std::string tutor = StringField(rec, "tutorItem"); !tutor.empty())
+                    mTutorialItems[str("scene")].insert(Lower(tutor));
                 CheckLevelSet(where + cohort, scenes, str("scene"), mode, num("diff", 0), num("layout", 0), IntField(rec, "bombindx", -1),
                               StringField(rec, "tutorItem"), str("tutorhintitem"), num("tutorhint", 0) == 1,
                               num("tutorbomb", 0) == 1, num("tutorsilhouette", 0) == 1);

@@ -28,11 +28,21 @@ public:
     const std::vector<std::string>& Errors() const { return mErrors; }
     // The levels 1..300 as most players read them (no cohort variants), collected by Validate.
     const std::vector<LevelProgression::Level>& Levels() const { return mLevels; }
+    // By scene: the (lower-case) items a level's pointing hand shows on it, in any cohort, collected by Validate.
+    // The baker puts them where the level opens.
+    const std::map<std::string, std::set<std::string>>& TutorialItems() const { return mTutorialItems; }
 
     // A baked scene template against the level HUD: one line "<scene>: ..." for every hidden item whose hit outline
     // reaches into the rows a bar covers (or that has no outline at all), one for a template that cannot be read.
     static std::vector<std::string> ItemsUnderHud(const std::string& sceneName, const std::string& sceneJson,
                                                   const HudBands& bands = HudBands::Supported());
+
+    // A baked scene template against the levels that open on it with a pointing hand: one line "<scene>: ..." for
+    // every item of `words` whose hit outline is not wholly inside the opening view on every screen shape
+    // (OpeningView), or that is no hidden item of the scene.
+    static std::vector<std::string> TutorialItemsOutOfView(const std::string& sceneName, const std::string& sceneJson,
+                                                           const std::set<std::string>& words,
+                                                           const HudBands& bands = HudBands::Supported());
 
     // A baked scene template that no level could be won in: one line "<scene>: ..." when its root has no
     // HOGameSceneManager, when its SceneWidth or SceneHeight is not a positive whole number, or when it holds no
@@ -66,6 +76,7 @@ private:
     std::string mDir;
     std::vector<std::string> mErrors;
     std::vector<LevelProgression::Level> mLevels;
+    std::map<std::string, std::set<std::string>> mTutorialItems;
 };
 
 }  // namespace baker

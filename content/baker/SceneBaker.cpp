@@ -12,6 +12,7 @@
 #include "ContentValidator.h"
 #include "HudBands.h"
 #include "ObjectSizes.h"
+#include "OpeningView.h"
 #include "OutlineTracer.h"
 #include "Pen.h"
 #include "RoomPainter.h"
@@ -278,6 +279,17 @@ std::pair<double, double> SceneRows(const Sprite& s, double top, int height) {
     return {height - (top + y1), height - (top + y0)};
 }
 
+// Leftmost and rightmost picture column a placed sprite's hit outline and visible pixels reach.
+std::pair<double, double> SceneColumns(const Sprite& s, double left) {
+    double x0 = s.opaque.x0, x1 = s.opaque.x1;
+    for (const auto& ring : s.outline)
+        for (const Point& p : ring) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+        }
+    return {left + x0, left + x1};
+}
+
 size_t Decoded(const Image& img) { return static_cast<size_t>(img.Width()) * img.Height() * 4; }
 
 // Scene pictures ship packed (zstd over raw RGBA): several times faster to load than PNG and a
@@ -307,7 +319,8 @@ SilhouetteSets::Choice SceneBaker::Silhouettes(const SceneTheme& theme, const Sc
 }
 
 SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
-                                    const std::string& bundlePath, const std::string& previewPath) const {
+                                    const std::string& bundlePath, const std::string& previewPath,
+                                    const std::set<std::string>& inOpeningView) const {
     // a silhouette level needs outlines a player can tell apart
     if (const auto choice = Silhouettes(theme, silhouettePairs); !choice.alike.empty()) {
         Result refused;
@@ -323,7 +336,7 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
         Rng rng = roomRng;
         if (attempt > 0) rng = Rng(mSeed, theme.name + "/" + std::to_string(attempt));
-        result = BakeAttempt(theme, silhouettePairs, bundlePath, previewPath, layout, background, rng);
+        result = BakeAttempt(theme, silhouettePairs, bundlePath, previewPath, inOpeningView, layout, background, rng);
         result.attempts = attempt + 1;
         if (result.ok) break;
     }
@@ -332,7 +345,8 @@ SceneBaker::Result SceneBaker::Bake(const SceneTheme& theme, const SceneIndex::P
 
 SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
                                            const std::string& bundlePath, const std::string& previewPath,
-                                           const RoomLayout& layout, const Image& background, Rng& rng) const {
+                                           const std::set<std::string>& inOpeningView, const RoomLayout& layout,
+                                           const Image& background, Rng& rng) const {
     Result result;
     const int W = layout.width, H = layout.height;
 
@@ -380,6 +394,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     const SilhouetteSets::Choice silhouettes = Silhouettes(theme, silhouettePairs);
     // ---- hidden objects, kept out of the rows the level HUD's bars cover ----
     const HudBands hud = HudBands::Supported();
+    // what a level's pointing hand shows must be on the screen when the level opens
+    const OpeningView opening = OpeningView::ForScene(W, hud);
     std::vector<Placed> hidden;
     std::vector<Sized> sized;  // every object placed so far, for the order of real sizes
     auto cmOf = [](const std::string& word) { return ObjectSizes::Knows(word) ? ObjectSizes::Centimetres(word) : 20.0; };
@@ -390,6 +406,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         double bestRow = 0;
         bool placed = false;
         const bool shelfSized = !ObjectSizes::For(word).noShelf;
+        const bool inView = inOpeningView.count(Lower(word)) > 0;
         for (int attempt = 0; attempt < 700 && !placed; ++attempt) {
             // the smaller objects are hidden up high as often as low down
             const auto& sup = pickSupport(d == 0, shelfSized && attempt % 2 == 0);
@@ -409,6 +426,11 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
             if (sup.floor) {
                 x0 = std::max(x0, layout.FloorLeft(restY) + 10);
                 x1 = std::min(x1, layout.FloorRight(restY) - 10);
+                if (x1 - x0 < probeW) continue;
+            }
+            if (inView) {
+                x0 = std::max(x0, opening.left);
+                x1 = std::min(x1, opening.right);
                 if (x1 - x0 < probeW) continue;
             }
             const double left = rng.Range(x0 - probeW * 0.2, std::max(x0, x1 - probeW * 0.8));
@@ -437,6 +459,10 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                 continue;
             const auto [lowRow, highRow] = SceneRows(sprite, top, H);
             if (!hud.Clear(lowRow, highRow)) continue;
+            if (inView) {
+                const auto [firstColumn, lastColumn] = SceneColumns(sprite, std::round(left));
+                if (!opening.Holds(firstColumn, lastColumn, lowRow, highRow)) continue;
+            }
             // the real extent of the rotated picture, not the probe, must keep clear of the others
             const Rect real{std::round(left) + sprite.opaque.x0, top + sprite.opaque.y0, std::round(left) + sprite.opaque.x1,
                             top + sprite.opaque.y1};
@@ -924,6 +950,8 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     const std::string sceneText = root.dump(1);
     std::vector<std::string> refused = ContentValidator::SceneCannotBeWon(theme.name, sceneText);
     for (const auto& line : ContentValidator::ItemsUnderHud(theme.name, sceneText, hud)) refused.push_back(line);
+    for (const auto& line : ContentValidator::TutorialItemsOutOfView(theme.name, sceneText, inOpeningView, hud))
+        refused.push_back(line);
     if (!refused.empty()) {
         for (const auto& line : refused) result.error += (result.error.empty() ? "" : "; ") + line;
         return result;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,11 @@ public:
     // Also write <dir>/<name>.outlines.png: the full-size picture with every hidden object's outline drawn on it.
     void SetOutlineDir(std::string dir) { mOutlineDir = std::move(dir); }
 
-    // Writes <bundleDir>/<lower-case name> and, when previewPath is not empty, the preview PNG.
+    // Writes <bundleDir>/<lower-case name> and, when previewPath is not empty, the preview PNG. The hidden objects
+    // named in `inOpeningView` (lower-case words: the ones a level's pointing hand shows) are placed where the level
+    // opens on every screen shape.
     Result Bake(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
-                const std::string& previewPath) const;
+                const std::string& previewPath, const std::set<std::string>& inOpeningView = {}) const;
 
     // The theme's silhouette sets, chosen so their outlines can be told apart (with what is still too alike).
     SilhouetteSets::Choice Silhouettes(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs) const;
@@ -57,7 +60,8 @@ public:
 
 private:
     Result BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
-                       const std::string& previewPath, const RoomLayout& layout, const Image& background, Rng& rng) const;
+                       const std::string& previewPath, const std::set<std::string>& inOpeningView, const RoomLayout& layout,
+                       const Image& background, Rng& rng) const;
 
     const EmojiLibrary& mEmoji;
     uint64_t mSeed;

@@ -2,11 +2,13 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ContentValidator.h"
 #include "HudBands.h"
+#include "OpeningView.h"
 #include "LevelHudBuilder.h"
 #include "ui/SceneShifter.h"
 
@@ -110,6 +112,47 @@ TEST(HudBands, ValidatorRefusesHiddenItemsUnderTheBars) {
         SCOPED_TRACE(c.name);
         const auto errors = ContentValidator::ItemsUnderHud("Train", c.scene);
         ASSERT_EQ(errors.size(), c.expected.size());
+        for (size_t i = 0; i < errors.size(); ++i) EXPECT_NE(errors[i].find(c.expected[i]), std::string::npos) << errors[i];
+    }
+}
+
+// The object a level's pointing hand shows must be on the screen when the level opens, on the narrowest phone
+// as on the squattest: a bake that puts it anywhere else is refused.
+TEST(OpeningView, ValidatorRefusesTutorialItemsOutsideTheOpeningView) {
+    const double sceneWidth = 2048;
+    const baker::OpeningView view = baker::OpeningView::ForScene(sceneWidth);
+    // the ticket's outline is 80 columns wide from `left` in its parent, rows 600..700 (clear of the bars); the
+    // parent stands at `parentX`
+    auto scene = [&](double left, double parentX = 0, double low = 600, double high = 700) {
+        json doc = json::parse(SceneWithItem(low, high));
+        doc["components"][0]["fields"] = {{"SceneWidth", sceneWidth}, {"SceneHeight", 1536}};
+        doc["children"][0]["transform"]["position"] = {parentX, 0, 0};
+        doc["children"][0]["children"][0]["transform"]["position"][0] = left;
+        return doc.dump();
+    };
+    const struct {
+        const char* name;
+        std::string scene;
+        std::set<std::string> words;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"in the middle of the picture", scene(sceneWidth / 2 - 40), {"ticket"}, {}},
+        {"on the left edge of the view", scene(view.left), {"ticket"}, {}},
+        {"on the right edge of the view", scene(view.right - 80), {"ticket"}, {}},
+        {"on the left wall", scene(150), {"ticket"},
+         {"Train: tutorial item \"ticket\" (ticket_item01_diff2_layout_0) spans columns 150..230"}},
+        {"one column past the right edge", scene(view.right - 79), {"ticket"}, {"the level opens on columns"}},
+        {"moved out by its parent", scene(sceneWidth / 2 - 40, 700), {"ticket"}, {"spans columns 1684..1764"}},
+        {"under the top bar", scene(sceneWidth / 2, 0, view.rows.coveredAbove - 50, view.rows.coveredAbove + 10), {"ticket"},
+         {"tutorial item \"ticket\""}},
+        {"a word the scene does not hide", scene(sceneWidth / 2), {"knife"}, {"tutorial item \"knife\" is not a hidden item"}},
+        {"no tutorial item: nothing to check", scene(150), {}, {}},
+        {"no scene width", SceneWithItem(600, 700), {"ticket"}, {"has no SceneWidth"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto errors = ContentValidator::TutorialItemsOutOfView("Train", c.scene, c.words);
+        ASSERT_EQ(errors.size(), c.expected.size()) << (errors.empty() ? "" : errors[0]);
         for (size_t i = 0; i < errors.size(); ++i) EXPECT_NE(errors[i].find(c.expected[i]), std::string::npos) << errors[i];
     }
 }

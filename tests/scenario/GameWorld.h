@@ -93,9 +93,9 @@ protected:
 
     // The recorder takes the game events; with withAppMetrics the scene's app-metrics sink keeps
     // getting them too, so they reach <data dir>/analytics/app_metrics.jsonl.
-    void Launch(bool withAppMetrics = false)
+    void Launch(bool withAppMetrics = false, const eng::HeadlessPlatform::Options& screen = {})
     {
-        session = std::make_unique<eng::HeadlessSession>();
+        session = std::make_unique<eng::HeadlessSession>(screen);
         MainController::OnLevelStartedEvent.Add(this, [this] { ++levelsStarted; });
         MainController::OnLevelFinishedEvent.Add(this, [this](FinishResults r) { results.push_back(r); });
         root = MainSceneBuilder::BuildMainScene();

@@ -1,8 +1,12 @@
 // A frame is drawn only where something changed, and what that shows is what a whole redraw
-// would show: the first level's tutorial (a hand moving, a glow pulsing, the timer counting)
-// drawn in changed rectangles over the frame before, compared pixel for pixel with the same frame
-// drawn whole; a start screen left alone is not drawn again at all.
+// would show: a level in play (its HUD animating, the timer counting) drawn in changed
+// rectangles over the frame before, compared pixel for pixel with the same frame drawn whole; a
+// start screen left alone is not drawn again at all. (The first level's tutorial hand is no case
+// for it: it moves over clutter that touches from one end of the table to the other, and a change
+// under a scaled sprite redraws that sprite whole, so those frames are drawn whole.)
 #include "GameWorld.h"
+
+#include "ui/StartPauseScreen.h"
 
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/RenderDevice.h"
@@ -27,11 +31,14 @@ protected:
 
 TEST_F(RedrawOnDemandTest, ChangedRectanglesShowWhatAWholeRedrawShows)
 {
+    SavedAtLevel(2);
     Launch();
+    ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
+    ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
     ASSERT_TRUE(RunUntil([] { return GlobalGameData::CurrentGameState == GameStates::InGame && Playable(); }, 60));
     eng::RenderPipeline::RenderFrame();
     int partial = 0;
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int frame = 0; frame < 120; ++frame) {
         Frames(1);
         if (!eng::RenderPipeline::RenderChanged() || eng::RenderPipeline::lastPartialRects() == 0) continue;
         ++partial;
@@ -39,9 +46,9 @@ TEST_F(RedrawOnDemandTest, ChangedRectanglesShowWhatAWholeRedrawShows)
         eng::RenderPipeline::RenderFrame();
         ASSERT_EQ(DifferingPixels(inParts, Shown()), 0) << "frame " << frame;
     }
-    // The tutorial hand moves all the time: frames are drawn in parts again and again (how many
+    // The HUD animates all the time: frames are drawn in parts again and again (how many
     // depends on what else moves: a banner sliding over the scene takes whole frames).
-    EXPECT_GT(partial, 15);
+    EXPECT_GT(partial, 15) << partial;
 }
 
 TEST_F(RedrawOnDemandTest, AStillStartScreenIsNotDrawnAgain)

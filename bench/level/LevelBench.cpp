@@ -134,9 +134,11 @@ int64_t DecodeAll(const std::vector<std::vector<uint8_t>>& files, eng::ImageCode
 // otherwise, libpng's default compression and filters.
 std::vector<uint8_t> EncodePng(const eng::PixelBuffer& px)
 {
-    bool opaque = true;
-    for (size_t i = 3; i < px.rgba.size() && opaque; i += 4)
-        opaque = px.rgba[i] == 255;
+    bool scan = true;
+    for (size_t i = 3; i < px.rgba.size() && scan; i += 4)
+        scan = px.rgba[i] == 255;
+    // Read again after libpng's setjmp, which may leave a register copy stale.
+    volatile const bool opaque = scan;
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -291,9 +291,13 @@ TEST_F(SceneBakerTest, ObjectsRestOnSurfacesAtTheirPerspectiveSize) {
             EXPECT_LT(r.x, layout.FloorRight(r.y));
         }
         const auto range = baker::ObjectSizes::For(r.word);
-        if (range.noShelf) EXPECT_FALSE(sup.shelf);
+        if (range.noShelf) {
+            EXPECT_FALSE(sup.shelf);
+        }
         if (r.hidden) continue;
-        if (range.floorOnly) EXPECT_TRUE(sup.floor);
+        if (range.floorOnly) {
+            EXPECT_TRUE(sup.floor);
+        }
         const double row = sup.floor ? r.y : sup.depthRow;
         const double perspective = std::clamp(0.74 + 0.42 * (row - layout.backBottom) / (layout.height - layout.backBottom), 0.74, 1.16);
         // small things are enlarged to the tap size, and no further

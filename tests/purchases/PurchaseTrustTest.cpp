@@ -151,7 +151,7 @@ TEST(PurchaseTrustContent, NoShippedFileCarriesTheStoresSigningSeed)
     const std::string seed = SEEKCOZY_TEST_STORE_SIGNING_SEED;
     ASSERT_EQ(seed.size(), 64u);
     int files = 0;
-    for (const std::string root : {std::string(SEEKCOZY_CONTENT_DIR), std::string(SEEKCOZY_SOURCE_DIR) + "/content/resources"}) {
+    for (const std::string& root : {std::string(SEEKCOZY_CONTENT_DIR), std::string(SEEKCOZY_SOURCE_DIR) + "/content/resources"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file() || entry.file_size() > 4 * 1024 * 1024)
                 continue;

@@ -214,8 +214,9 @@ TEST_P(StorePurchaserFailures, ACancelledPurchaseIsReportedCancelledAndEveryOthe
     const auto reported = mSink.Named(GetParam().reportedAs);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_TRUE(mSink.Named(other).empty());
-    if (GetParam().reason[0])
+    if (GetParam().reason[0]) {
         EXPECT_EQ(reported[0].Text("fail_reason"), GetParam().reason);
+    }
     EXPECT_EQ(reported[0].Text("product_id"), "2600 coins");
     EXPECT_EQ(Flag("item_3"), 0);
     EXPECT_EQ(Flag("no_ads"), 0);

@@ -210,8 +210,9 @@ TEST_F(GiftsScreenTest, TheGiftButtonCountsDownToTheNextFreeGift)
         clock->Refresh();
         EXPECT_EQ(clock->btn->interactable, c.clickable);
         EXPECT_EQ(clock->countdownText->gameObject()->activeSelf(), !c.countdown.empty());
-        if (!c.countdown.empty())
+        if (!c.countdown.empty()) {
             EXPECT_EQ(clock->countdownText->text(), c.countdown);
+        }
         EXPECT_EQ(clock->attentionIcon->activeSelf(), c.attention);
     }
 }

@@ -237,8 +237,9 @@ TEST_F(PurchasesTest, ACancelledPackChargesNothingAndTwoQuickTapsStartOnePurchas
     EXPECT_EQ(InitiatedPurchases(), 1);
     EXPECT_EQ(StoreAgent::Sheet().productId, "item_1");
     for (auto& item : Shop()->items)
-        if (item && item->gameObject()->activeInHierarchy())
+        if (item && item->gameObject()->activeInHierarchy()) {
             EXPECT_FALSE(item->btn->interactable) << item->id;
+        }
 
     ASSERT_TRUE(Tap(Sheet()->cancelBtn.Get()));
     ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));

@@ -336,8 +336,9 @@ TEST_F(FinishScreenV2Test, ACancelledOrMissingVideoRestartsTheSweepFromTheLeftAn
             eng::PlatformSettings::MutableAds().rewarded.fillRate = 0.0;
         OpenAtLevel(9);
         eng::AdNetworkAutoViewer::Attach(1, {1.0, 0.0}); // closes rewarded videos before their reward
-        if (!missing)
+        if (!missing) {
             ASSERT_TRUE(RunUntil([] { return AdsManager::AdIsReady(PlacementId::MultiplyReward); }, 5.0f));
+        }
         Seconds(1.0f); // the cursor well into the bar
         ASSERT_NE(Bar()->SelectedZone(), Bar()->mZones[0].Get());
         ASSERT_TRUE(Tap(MultiplyBtn()));

@@ -187,8 +187,9 @@ TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayKeepsBothChoicesUntilAVide
         eng::AdNetworkAutoViewer::Attach(1, {c.closeEarly, 0.0});
         ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
         ASSERT_TRUE(GlobalGameData::WinpopupCloseButtonDelay());
-        if (c.fillRate > 0)
+        if (c.fillRate > 0) {
             ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+        }
         reports.clear();
         GlobalGameData::SetStarsScore(10);
         GlobalGameData::SetTimer(40);

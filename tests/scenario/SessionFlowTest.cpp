@@ -102,8 +102,9 @@ TEST_F(SessionFlowTest, TheTimerSwitchedOnDuringAPauseRestartsALevelStartedWitho
             ToggleBtn* timer = options->timerToggle.Get();
             if (setTo != kLeave && timer->IsOn() != (setTo == 1))
                 Tap(setTo == 1 ? timer->OffBtn.Get() : timer->OnBtn.Get());
-            if (setTo != kLeave)
+            if (setTo != kLeave) {
                 EXPECT_EQ(GlobalGameData::TimerEnabled(), setTo == 1);
+            }
             Tap(options->okBtn.Get());
             ASSERT_TRUE(RunUntil([&] { return !options->gameObject()->activeSelf(); }));
             ASSERT_TRUE(RunUntil([] { return MenuLive(); }));

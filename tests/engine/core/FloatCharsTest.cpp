@@ -21,8 +21,9 @@ TEST(FloatChars, PrintfPathWritesWhatToCharsWrites)
         EXPECT_EQ(eng::FloatChars::PrintfShortestFixed(v), eng::FloatChars::ShortestFixed(v));
         EXPECT_EQ(eng::FloatChars::PrintfShortest(v), eng::FloatChars::Shortest(v));
         const float f = static_cast<float>(v);
-        if (std::isfinite(f))
+        if (std::isfinite(f)) {
             EXPECT_EQ(eng::FloatChars::PrintfShortestDecimalOf(f), eng::FloatChars::ShortestDecimalOf(f));
+        }
         for (int decimals : {0, 1, 2, 5, 17, 32}) {
             SCOPED_TRACE(decimals);
             EXPECT_EQ(eng::FloatChars::PrintfFixed(v, decimals), eng::FloatChars::Fixed(v, decimals));

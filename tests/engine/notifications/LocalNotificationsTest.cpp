@@ -114,8 +114,9 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsLoggedMovedAsideAndReplacedAndADama
         log.Clear();
         const std::vector<LocalNotification> list = LocalNotifications::Scheduled();
         ASSERT_EQ(list.size(), c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(list[0].intentData, "keep");
+        }
         EXPECT_GE(log.Count(eng::LogLevel::Error, "[LocalNotifications::Load]"), 1);
         bool aside = false;
         for (const auto& e : std::filesystem::directory_iterator(eng::Paths::DataDir()))

@@ -25,6 +25,10 @@ PixelBuffer Picture(int w, int h, unsigned seed)
 
 void PutU32(std::vector<std::uint8_t>& bytes, size_t at, std::uint32_t v)
 {
+    if (bytes.size() < at + 4) {
+        ADD_FAILURE() << "no four bytes at " << at << " in a picture of " << bytes.size();
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -33,7 +37,7 @@ void PutU32(std::vector<std::uint8_t>& bytes, size_t at, std::uint32_t v)
 
 TEST(PackedPictureTest, DecodesToTheSamePixelsItWasMadeFrom)
 {
-    for (const auto [w, h] : {std::pair{1, 1}, {3, 5}, {64, 64}, {257, 3}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {3, 5}, {64, 64}, {257, 3}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const PixelBuffer source = Picture(w, h, static_cast<unsigned>(w * 31 + h));
         const std::vector<std::uint8_t> packed = PackedPicture::Encode(source, 19);

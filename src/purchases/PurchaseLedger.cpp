@@ -1,5 +1,7 @@
 #include "purchases/PurchaseLedger.h"
 
+#include "purchases/PurchaseFileSalvage.h"
+
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -8,23 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <ctime>
-#include <filesystem>
 
 namespace {
 
 constexpr const char* kFormat = "seekcozy-purchase-ledger";
 // Far below what a double holds exactly, far above any number of purchases.
 constexpr int64_t kMaxSeq = int64_t{1} << 40;
-
-void moveAside(const std::string& path, const std::string& why)
-{
-    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    eng::Log::Error("[PurchaseLedger::Load] damaged " + path + " (" + why + ")" +
-                    (ec ? "; could not move it aside: " + ec.message() : "; moved aside to " + aside));
-}
 
 bool validId(const std::string& id)
 {
@@ -46,12 +37,21 @@ PurchaseLedger PurchaseLedger::Load()
     const std::optional<std::string> body = eng::BoundedFile::ReadText(path, kMaxBytes, &error);
     if (!body) {
         if (error.rfind("not found", 0) != 0)
-            moveAside(path, error);
+            PurchaseFileSalvage::MoveAside(path, error, "PurchaseLedger::Load");
         return out;
     }
-    const nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || doc.value("format", nlohmann::json()) != kFormat) {
-        moveAside(path, "not a purchase ledger");
+    nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
+    bool salvaged = false;
+    if (doc.is_discarded()) {
+        // One bad byte must not forget what was paid: every whole entry before and after it is read
+        // again, checked like any other, and written back at once.
+        const std::vector<nlohmann::json> found = PurchaseFileSalvage::FlatObjects(*body, 4 * kMaxEntries);
+        PurchaseFileSalvage::MoveAside(path, "no longer JSON; " + std::to_string(found.size()) +
+                                                 " whole entries read again", "PurchaseLedger::Load");
+        doc = {{"format", kFormat}, {"entries", found}};
+        salvaged = true;
+    } else if (!doc.is_object() || doc.value("format", nlohmann::json()) != kFormat) {
+        PurchaseFileSalvage::MoveAside(path, "not a purchase ledger", "PurchaseLedger::Load");
         return out;
     }
     const auto entries = doc.find("entries");
@@ -83,6 +83,8 @@ PurchaseLedger PurchaseLedger::Load()
     }
     if (skipped > 0)
         eng::Log::Warning("[PurchaseLedger::Load] skipped " + std::to_string(skipped) + " damaged entries");
+    if (salvaged && !out.mEntries.empty())
+        out.Save();
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "purchases/PurchaseReceiptCopies.h"
 
+#include "purchases/PurchaseFileSalvage.h"
+
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -8,21 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ctime>
-#include <filesystem>
 
 namespace {
 
 constexpr const char* kFormat = "seekcozy-purchase-receipts";
-
-void moveAside(const std::string& path, const std::string& why)
-{
-    const std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    eng::Log::Error("[PurchaseReceiptCopies::Load] damaged " + path + " (" + why + ")" +
-                    (ec ? "; could not move it aside: " + ec.message() : "; moved aside to " + aside));
-}
 
 bool holdable(const std::string& productId, const std::string& receipt)
 {
@@ -45,12 +36,24 @@ PurchaseReceiptCopies PurchaseReceiptCopies::Load()
     const std::optional<std::string> body = eng::BoundedFile::ReadText(path, kMaxBytes, &error);
     if (!body) {
         if (error.rfind("not found", 0) != 0)
-            moveAside(path, error);
+            PurchaseFileSalvage::MoveAside(path, error, "PurchaseReceiptCopies::Load");
         return out;
     }
     const nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || doc.value("format", nlohmann::json()) != kFormat) {
-        moveAside(path, "not a receipts file");
+    if (doc.is_discarded()) {
+        // The receipts left whole are read again (each is checked by the validator before it proves
+        // anything) and written back at once.
+        int kept = 0;
+        for (const auto& [product, receipt] : PurchaseFileSalvage::StringPairs(*body, 4 * kMaxEntries))
+            kept += product != "format" && out.Keep(product, receipt) ? 1 : 0;
+        PurchaseFileSalvage::MoveAside(path, "no longer JSON; " + std::to_string(kept) + " whole receipts read again",
+                                       "PurchaseReceiptCopies::Load");
+        if (kept > 0)
+            out.Save();
+        return out;
+    }
+    if (!doc.is_object() || doc.value("format", nlohmann::json()) != kFormat) {
+        PurchaseFileSalvage::MoveAside(path, "not a receipts file", "PurchaseReceiptCopies::Load");
         return out;
     }
     const auto receipts = doc.find("receipts");

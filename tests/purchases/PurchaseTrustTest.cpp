@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace purchasestest;
 using eng::PlayerPrefs;
@@ -287,6 +288,59 @@ TEST_F(PurchaseLedgerFile, ItKeepsTheNewestEntriesAndNeverReusesANumberTheBalanc
     EXPECT_EQ(again.LastSeq(), ledger.LastSeq());
     EXPECT_EQ(again.Find("GPA.a"), nullptr) << "the oldest went first";
     EXPECT_NE(again.Find("GPA.n1004"), nullptr);
+}
+
+// One damaged byte in either purchase file costs the entries it touched, not the record of every purchase:
+// the entries before and after it are read again and written back at once.
+TEST_F(PurchaseLedgerFile, DamageThatBreaksTheJsonCostsOnlyTheEntriesItTouched)
+{
+    PurchaseLedger ledger;
+    for (const char* id : {"GPA.first", "GPA.second", "GPA.third"})
+        ASSERT_GT(ledger.Add(id, "item_1", 500, 0), 0);
+    ASSERT_TRUE(ledger.Save());
+    std::stringstream whole;
+    whole << std::ifstream(PurchaseLedger::Path()).rdbuf();
+    const std::string text = whole.str();
+    const auto at = [&](const std::string& needle) { return text.find(needle); };
+
+    const struct {
+        const char* what;
+        std::string damaged;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"a NUL in the format's key", std::string(text).replace(at("format") + 2, 1, 1, '\0'),
+         {"GPA.first", "GPA.second", "GPA.third"}},
+        {"a quote lost in the second entry", std::string(text).erase(at("GPA.second") - 1, 1), {"GPA.first", "GPA.third"}},
+        {"a brace lost after the first entry", std::string(text).erase(text.find('}', at("GPA.first")), 1),
+         {"GPA.second", "GPA.third"}},
+        {"cut inside the third entry", text.substr(0, at("GPA.third")), {"GPA.first", "GPA.second"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(PurchaseLedger::Path(), std::ios::binary | std::ios::trunc) << c.damaged;
+        eng::LogCapture log(true);
+        const PurchaseLedger read = PurchaseLedger::Load();
+        std::vector<std::string> ids;
+        for (const auto& e : read.Entries())
+            ids.push_back(e.transactionId);
+        EXPECT_EQ(ids, c.kept);
+        EXPECT_TRUE(log.Contains("whole entries read again"));
+        EXPECT_EQ(PurchaseLedger::Load().Entries().size(), c.kept.size()) << "what was read again is on disk";
+    }
+
+    PurchaseReceiptCopies copies;
+    ASSERT_TRUE(copies.Keep("no_ads", "receipt-of-no-ads"));
+    ASSERT_TRUE(copies.Keep("item_offer", "receipt-of-the-offer"));
+    ASSERT_TRUE(copies.Save());
+    std::stringstream receipts;
+    receipts << std::ifstream(PurchaseReceiptCopies::Path()).rdbuf();
+    std::string damaged = receipts.str();
+    damaged.erase(damaged.find("receipt-of-the-offer") - 1, 1);  // the offer's receipt loses its opening quote
+    std::ofstream(PurchaseReceiptCopies::Path(), std::ios::binary | std::ios::trunc) << damaged;
+    const PurchaseReceiptCopies read = PurchaseReceiptCopies::Load();
+    EXPECT_EQ(read.Find("no_ads"), "receipt-of-no-ads");
+    EXPECT_EQ(read.Find("item_offer"), "");
+    EXPECT_EQ(PurchaseReceiptCopies::Load().Find("no_ads"), "receipt-of-no-ads") << "what was read again is on disk";
 }
 
 TEST_F(PurchaseLedgerFile, AFileThatIsNoLedgerIsMovedAsideAndReadsEmpty)

@@ -344,11 +344,13 @@ async function main() {
     check(!page.url().startsWith(url), `Back on the start screen left the page (now at ${page.url()})`);
 
     // Back in the page, the bot plays on from the level in progress: it wins level 1 and level 2
-    // with their bundles from the offline copy.
-    await page.goto(`${url}?arg=--autoplay&arg=3&arg=--seed&arg=1`, { waitUntil: 'load' });
+    // with their bundles from the offline copy. The bot does not win every layout at its first try
+    // (it can run out of time on one object), and a lost level comes back with another layout: it
+    // has five levels' worth of tries and the time for them.
+    await page.goto(`${url}?arg=--autoplay&arg=5&arg=--seed&arg=1`, { waitUntil: 'load' });
     const a = await waitFor(page, 'the bot starts offline', (st) => st.frames > 0, 60);
     const from = Date.now();
-    s = await waitFor(page, 'offline, the bot wins level 1 and level 2', (st) => st.level >= 3 && st.screen === 'level', 180);
+    s = await waitFor(page, 'offline, the bot wins level 1 and level 2', (st) => st.level >= 3 && st.screen === 'level', 330);
     if (s && a) {
       const seconds = (Date.now() - from) / 1000;
       const frames = s.frames - a.frames;

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextEngine.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -15,47 +16,18 @@ namespace eng {
 
 SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-    // Fingers and the mouse are read separately; no synthesised copies of either.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::Error(std::string("[SdlPlatform] SDL_Init failed: ") + SDL_GetError());
-        return;
-    }
-    mWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!mWindow) {
-        Log::Error(std::string("[SdlPlatform] cannot open a window: ") + SDL_GetError());
-        return;
-    }
-    // SDL_RENDER_DRIVER=software asks for the software renderer (what a machine without a GPU
-    // driver gets anyway).
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
-    SDL_Renderer* renderer = nullptr;
-    if (!software) {
-        // In step with the display where the renderer offers it: no frame is drawn that is never seen.
-        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer)
-            Log::Warning(std::string("[SdlPlatform] no accelerated renderer (") + SDL_GetError() + "), using software");
-    }
-    if (!renderer) {
-        // The software renderer draws into the window's own surface. SDL would put that surface in
-        // a GPU texture and composite the whole of it for every present, even of a few changed
-        // rectangles; the window system's own image takes just those rectangles.
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
-        Log::Error(std::string("[SdlPlatform] no renderer: ") + SDL_GetError());
-        return;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    Log::Info(std::string("[SdlPlatform] renderer: ") + info.name);
+    SdlWindow::Options wo;
+    wo.title = options.title;
+    wo.x = SDL_WINDOWPOS_CENTERED;
+    wo.y = SDL_WINDOWPOS_CENTERED;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.portrait = true;
+    wo.vsync = true;
+    wo.softwareOnWindowSurface = true;
+    mWindow = std::make_unique<SdlWindow>(wo);
+    SDL_Renderer* renderer = mWindow->TakeRenderer();
+    if (!renderer) return;
     mDevice = std::make_unique<SdlRenderDevice>(renderer);
     mDevice->SetPresents(true);
     mDevice->SetReleasesUploadedPixels(true);
@@ -79,14 +51,13 @@ SdlPlatform::~SdlPlatform()
     mText.reset();
     mCodec.reset();
     mDevice.reset();
-    if (mWindow) SDL_DestroyWindow(mWindow);
-    SDL_Quit();
+    mWindow.reset();
 }
 
 void SdlPlatform::RefreshSizes()
 {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(mWindow, &ww, &wh);
+    mWindow->Size(ww, wh);
     const int ow = mDevice->width();
     const int oh = mDevice->height();
     mTranslator.SetSizes(ww, wh, ow, oh);
@@ -128,8 +99,8 @@ void SdlPlatform::Present()
 
 bool SdlPlatform::visible() const
 {
-    if (!mWindow) return false;
-    return (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    if (!mWindow->window()) return false;
+    return (SDL_GetWindowFlags(mWindow->window()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 void SdlPlatform::WaitForEvent(double seconds)
@@ -177,33 +148,22 @@ bool SdlPlatform::OpenURL(const std::string& url)
 
 LocaleInfo SdlPlatform::PreferredLocale()
 {
-    LocaleInfo info;
     if (!mOptions.locale.empty()) return LocaleInfo::Parse(mOptions.locale);
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return info;
-    if (locales[0].language) {
-        info = LocaleInfo::Parse(std::string(locales[0].language) +
-                                 (locales[0].country ? std::string("_") + locales[0].country : std::string()));
-    }
-    SDL_free(locales);
-    return info;
+    return SdlWindow::PreferredLocale();
 }
 
-void SdlPlatform::SetTextInputActive(bool active)
-{
-    if (active) SDL_StartTextInput();
-    else SDL_StopTextInput();
-}
+void SdlPlatform::SetTextInputActive(bool active) { SdlWindow::SetTextInputActive(active); }
 
 std::string SdlPlatform::DefaultDataDir() { return UserDataDir(); }
 
 void SdlPlatform::RaiseWindow()
 {
-    if (!mWindow)
+    SDL_Window* window = mWindow->window();
+    if (!window)
         return;
-    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED)
-        SDL_RestoreWindow(mWindow);
-    SDL_RaiseWindow(mWindow);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
 }
 
 std::string SdlPlatform::UserDataDir()

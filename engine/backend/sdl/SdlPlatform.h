@@ -6,7 +6,6 @@
 #include "engine/backend/sdl/SdlEventTranslator.h"
 #include "engine/device/Platform.h"
 
-struct SDL_Window;
 struct _SDL_Haptic;
 
 namespace eng {
@@ -15,6 +14,7 @@ class SdlAudioDevice;
 class SdlImageCodec;
 class SdlRenderDevice;
 class SdlTextEngine;
+class SdlWindow;
 
 // A desktop (or Android) window for a phone held upright.
 class SdlPlatform : public Platform {
@@ -52,7 +52,8 @@ public:
 private:
     void RefreshSizes();
 
-    SDL_Window* mWindow = nullptr;
+    // First, so it goes last: the window and SDL outlive everything drawn or played through them.
+    std::unique_ptr<SdlWindow> mWindow;
     std::unique_ptr<SdlRenderDevice> mDevice;
     std::unique_ptr<SdlImageCodec> mCodec;
     std::unique_ptr<SdlTextEngine> mText;

@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextEngine.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebImageCodec.h"
 #include "engine/backend/web/WebStorage.h"
@@ -119,33 +120,14 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 
 WebPlatform::WebPlatform()
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Fingers and the mouse are read separately; no synthesised copies of either.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::Error(std::string("[WebPlatform] SDL_Init failed: ") + SDL_GetError());
-        return;
-    }
     // The canvas is sized by the page; SDL follows its size at the pixel ratio.
-    mWindow = SDL_CreateWindow("seekcozy", 0, 0, seekcozy_web_canvas_width(), seekcozy_web_canvas_height(),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!mWindow) {
-        Log::Error(std::string("[WebPlatform] no canvas: ") + SDL_GetError());
-        return;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-        Log::Warning(std::string("[WebPlatform] no WebGL (") + SDL_GetError() + "), drawing in software");
-        renderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
-        Log::Error(std::string("[WebPlatform] no renderer: ") + SDL_GetError());
-        return;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    Log::Info(std::string("[WebPlatform] renderer: ") + info.name);
+    SdlWindow::Options wo;
+    wo.logTag = "[WebPlatform]";
+    wo.width = seekcozy_web_canvas_width();
+    wo.height = seekcozy_web_canvas_height();
+    mWindow = std::make_unique<SdlWindow>(wo);
+    SDL_Renderer* renderer = mWindow->TakeRenderer();
+    if (!renderer) return;
     mDevice = std::make_unique<SdlRenderDevice>(renderer);
     mDevice->SetPresents(true);
     mCodec = std::make_unique<WebImageCodec>();
@@ -176,8 +158,7 @@ WebPlatform::~WebPlatform()
     mText.reset();
     mCodec.reset();
     mDevice.reset();
-    if (mWindow) SDL_DestroyWindow(mWindow);
-    SDL_Quit();
+    mWindow.reset();
 }
 
 void WebPlatform::PageVisibility(bool visible)
@@ -196,7 +177,7 @@ void WebPlatform::PageVisibility(bool visible)
 void WebPlatform::RefreshSizes()
 {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(mWindow, &ww, &wh);
+    mWindow->Size(ww, wh);
     const int ow = mDevice->width();
     const int oh = mDevice->height();
     mTranslator.SetSizes(ww, wh, ow, oh);
@@ -267,24 +248,9 @@ bool WebPlatform::OpenURL(const std::string& url)
     return seekcozy_web_open_url(url.c_str()) != 0;
 }
 
-LocaleInfo WebPlatform::PreferredLocale()
-{
-    LocaleInfo info;
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return info;
-    if (locales[0].language) {
-        info = LocaleInfo::Parse(std::string(locales[0].language) +
-                                 (locales[0].country ? std::string("_") + locales[0].country : std::string()));
-    }
-    SDL_free(locales);
-    return info;
-}
+LocaleInfo WebPlatform::PreferredLocale() { return SdlWindow::PreferredLocale(); }
 
-void WebPlatform::SetTextInputActive(bool active)
-{
-    if (active) SDL_StartTextInput();
-    else SDL_StopTextInput();
-}
+void WebPlatform::SetTextInputActive(bool active) { SdlWindow::SetTextInputActive(active); }
 
 std::string WebPlatform::DefaultDataDir() { return WebStorage::DataDir; }
 

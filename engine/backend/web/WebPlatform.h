@@ -7,12 +7,11 @@
 #include "engine/backend/sdl/SdlEventTranslator.h"
 #include "engine/device/Platform.h"
 
-struct SDL_Window;
-
 namespace eng {
 
 class SdlRenderDevice;
 class SdlTextEngine;
+class SdlWindow;
 class WebAudioDevice;
 class WebImageCodec;
 
@@ -58,7 +57,8 @@ private:
     void RefreshSizes();
     void RefreshSafeArea();
 
-    SDL_Window* mWindow = nullptr;
+    // First, so it goes last: the canvas and SDL outlive everything drawn or played through them.
+    std::unique_ptr<SdlWindow> mWindow;
     std::unique_ptr<SdlRenderDevice> mDevice;
     std::unique_ptr<WebImageCodec> mCodec;
     std::unique_ptr<SdlTextEngine> mText;

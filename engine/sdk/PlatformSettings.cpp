@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 InternetChecker* InternetChecker::instance = nullptr;
 eng::Event<bool> InternetChecker::OnInternetConnectionCheckedEvent;

@@ -8,7 +8,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/tasks/NextFrame.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <filesystem>
 #include <system_error>

@@ -11,7 +11,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 using eng::AdNetworkAgent;
 using eng::AdNetworkUnit;

@@ -26,7 +26,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/web/NetworkSettle.h"
+#include "engine/net/NetworkSettle.h"
 
 namespace adstest {
 

@@ -4,7 +4,7 @@
 
 #include "ads/AdsTestWorld.h"
 #include "core/InternetChecker.h"
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 #include "ui/PreloaderScreen.h"
 #include "ui/UIManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/AdsTestWorld.h"
 #include "core/NoInternetBtnHelper.h"
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 #include "game/BoosterBaseBtn.h"
 
 #include "engine/input/PointerEventData.h"

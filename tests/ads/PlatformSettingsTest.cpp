@@ -8,7 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 using eng::PlatformSettings;
 namespace fs = std::filesystem;

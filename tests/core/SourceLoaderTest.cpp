@@ -19,7 +19,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 namespace {
 

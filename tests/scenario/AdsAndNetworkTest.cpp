@@ -18,7 +18,7 @@
 #include "engine/sdk/ads/AdNetworkHost.h"
 #include "engine/sdk/ads/AdNetworkView.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 
 #include "GameWorld.h"
 
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 #include "analytics/AppMetricsLifeCycleModule.h"
 #include "analytics/adstargeting/AdsTargetingAnalyticsManager.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Paths.h"
 
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -29,7 +29,7 @@
 #include "engine/sdk/store/StoreView.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkHost.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 namespace eng {
 

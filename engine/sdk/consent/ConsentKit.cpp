@@ -7,7 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/journal/AnalyticsJournal.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <nlohmann/json.hpp>
 

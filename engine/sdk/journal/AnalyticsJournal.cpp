@@ -6,7 +6,7 @@
 #include "engine/core/LogExcerpt.h"
 #include "engine/core/Paths.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 #include "ReturnsWithoutWaiting.h"
 
 #include "engine/core/LogCapture.h"

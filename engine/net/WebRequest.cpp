@@ -1,10 +1,10 @@
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "engine/web/WebRequestState.h"
-#include "engine/web/WebWorker.h"
+#include "engine/net/WebRequestState.h"
+#include "engine/net/WebWorker.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 // through emscripten_fetch and completes from the browser's own event loop, between frames. The
 // main thread polls the shared state exactly as it does on the desktop. file:// addresses are read
 // from the in-memory file system at once.
-#include "engine/web/WebWorker.h"
+#include "engine/net/WebWorker.h"
 
 #include <emscripten/fetch.h>
 
@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/web/WebRequestState.h"
+#include "engine/net/WebRequestState.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #pragma once
 // For test worlds that drive simulated frames while real web requests run on the worker thread.
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <chrono>
 #include <thread>

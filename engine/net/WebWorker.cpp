@@ -1,4 +1,4 @@
-#include "engine/web/WebWorker.h"
+#include "engine/net/WebWorker.h"
 
 #include "engine/core/BoundedFile.h"
 
@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/web/WebRequest.h"
-#include "engine/web/WebRequestState.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestState.h"
 
 namespace eng {
 

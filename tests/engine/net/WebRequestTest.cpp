@@ -1,4 +1,4 @@
-#include "engine/web/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/web/LocalHttpServer.h"
+#include "engine/net/LocalHttpServer.h"
 
 using eng::WebRequest;
 using testsupport::LocalHttpServer;

@@ -11,36 +11,27 @@
 
 #include "AppComponentTypes.h"
 #include "AppContext.h"
-#include "DemoScene.h"
 #include "LevelScene.h"
-#include "Autoplay.h"
-#include "RemindersCommand.h"
 #include "MainSceneBuilder.h"
-#include "screens/ScreenshotWatcher.h"
-#ifndef __EMSCRIPTEN__
-#include "soak/FaultInjector.h"
-#include "soak/SoakWatch.h"
-#endif
+#include "RemindersCommand.h"
+#include "dev/Autoplay.h"
+#include "dev/DemoScene.h"
+#include "dev/ScreenshotWatcher.h"
+#include "platform/AppPlatform.h"
 #include "engine/Engine.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/backend/web/WebPlatform.h"
-#else
-#include "engine/backend/headless/HeadlessPlatform.h"
-#include "engine/backend/sdl/SdlPlatform.h"
-#endif
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
+#include "engine/device/Platform.h"
 #include "engine/device/PlatformBinding.h"
 #include "engine/objects/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 namespace {
@@ -50,59 +41,23 @@ namespace {
 // for the window itself.)
 volatile std::sig_atomic_t gTerminateRequested = 0;
 
-[[maybe_unused]] void RequestTerminate(int) { gTerminateRequested = 1; }
-
-#ifdef __EMSCRIPTEN__
-// In a browser page there is one platform: the page's canvas.
-std::unique_ptr<eng::Platform> MakePlatform(const AppOptions&, eng::HeadlessInputScript**)
-{
-    auto p = std::make_unique<eng::WebPlatform>();
-    if (!p->ok()) return nullptr;
-    return p;
-}
-#else
-std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& o, eng::HeadlessInputScript** script)
-{
-    if (o.headless) {
-        eng::HeadlessPlatform::Options ho;
-        if (o.width > 0) {
-            ho.width = o.width;
-            ho.height = o.height;
-        }
-        if (!o.locale.empty()) ho.locale = eng::LocaleInfo::Parse(o.locale);
-        auto p = std::make_unique<eng::HeadlessPlatform>(ho);
-        *script = &p->script();
-        return p;
-    }
-    eng::SdlPlatform::Options so;
-    if (o.width > 0) {
-        so.width = o.width;
-        so.height = o.height;
-    }
-    so.locale = o.locale;
-    auto p = std::make_unique<eng::SdlPlatform>(so);
-    if (!p->ok()) return nullptr;
-    return p;
-}
-#endif
+void RequestTerminate(int) { gTerminateRequested = 1; }
 
 }  // namespace
 
-App::App(const AppOptions& options) : mOptions(options) {}
+App::App(const AppOptions& options, AppPlatform& host) : mOptions(options), mHost(host) {}
 
 App::~App() = default;
 
-int App::Run(const AppOptions& options)
+int App::Run(const AppOptions& options, AppPlatform& host)
 {
     int exitCode = 0;
-    std::unique_ptr<App> app = Start(options, exitCode);
+    std::unique_ptr<App> app = Start(options, host, exitCode);
     if (!app) return exitCode;
-#ifndef __EMSCRIPTEN__
     if (options.headless) {
         std::signal(SIGTERM, RequestTerminate);
         std::signal(SIGINT, RequestTerminate);
     }
-#endif
     if (options.frames > 0) {
         for (int i = 0; i < options.frames && gTerminateRequested == 0; ++i) app->mEngine->RunFrames(1);
     } else {
@@ -111,7 +66,7 @@ int App::Run(const AppOptions& options)
     return app->Finish();
 }
 
-std::unique_ptr<App> App::Start(const AppOptions& options, int& exitCode)
+std::unique_ptr<App> App::Start(const AppOptions& options, AppPlatform& host, int& exitCode)
 {
     // A combination that cannot run is refused before any of the game is built.
     if (const std::optional<std::string> conflict = options.Conflict()) {
@@ -119,7 +74,7 @@ std::unique_ptr<App> App::Start(const AppOptions& options, int& exitCode)
         exitCode = 2;
         return nullptr;
     }
-    std::unique_ptr<App> app(new App(options));
+    std::unique_ptr<App> app(new App(options, host));
     if (!app->Build(exitCode)) return nullptr;
     return app;
 }
@@ -131,19 +86,17 @@ bool App::Build(int& exitCode)
     if (options.seedSet) eng::Random::InitState(options.seed);
     eng::Application::SetVersion(SEEKCOZY_VERSION);
 
-#ifndef __EMSCRIPTEN__
     if (options.reminders) {
         // Only the data folder is needed: no window, no engine.
         std::string dataDir = options.dataDir;
-        if (dataDir.empty()) dataDir = eng::SdlPlatform::UserDataDir();
+        if (dataDir.empty()) dataDir = mHost.UserDataDir();
         if (!dataDir.empty()) eng::Paths::SetDataDir(dataDir);
         exitCode = RemindersCommand::Print(stdout);
         return false;
     }
-#endif
     if (!options.openedPush.empty()) eng::LocalNotifications::SetLaunchIntentData(options.openedPush);
 
-    mPlatform = MakePlatform(options, &mScript);
+    mPlatform = mHost.MakePlatform(options, &mScript);
     if (!mPlatform) {
         std::fprintf(stderr, "seekcozy: cannot open a window (try --headless)\n");
         exitCode = 1;
@@ -153,10 +106,7 @@ bool App::Build(int& exitCode)
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
     else if (!options.headless && !mPlatform->DefaultDataDir().empty()) eng::Paths::SetDataDir(mPlatform->DefaultDataDir());
     eng::Paths::EnsureDir(eng::Paths::DataDir());
-#ifndef __EMSCRIPTEN__
-    // (In a browser every line goes to the page's console; a log file would only grow in its storage.)
-    eng::Log::OpenFile(eng::Paths::Join(eng::Paths::DataDir(), "seekcozy.log"));
-#endif
+    mHost.AttachHostServices(options, *mPlatform);
     if (!options.screenshotDir.empty()) eng::Paths::EnsureDir(options.screenshotDir);
 
     // The local SDKs' settings files, now that the folders are known (the command line stays on top).
@@ -166,16 +116,6 @@ bool App::Build(int& exitCode)
     AppComponentTypes::Register();
     if (options.cohortGroup != 0)
         GlobalGameData::SetCohortOverride(static_cast<ParamGroupTypes>(options.cohortGroup), options.cohortType);
-#ifndef __EMSCRIPTEN__
-    if (!options.headless) {
-        // Reminders that fall due while the window is in the background go to the desktop; a click
-        // on one brings the window back.
-        eng::LocalNotifications::SetPresenter(std::make_shared<eng::DesktopNotificationPresenter>(
-            "seekcozy", eng::Paths::Join(eng::Paths::ContentDir(), "ui/icon_gift.png")));
-        eng::Platform* window = mPlatform.get();
-        eng::LocalNotifications::OnOpened().Add(window, [window](const std::string&) { window->RaiseWindow(); });
-    }
-#endif
 
     eng::Engine::Config config;
     config.fixedStep = options.headless;
@@ -200,12 +140,7 @@ bool App::Build(int& exitCode)
     } else {
         MainSceneBuilder::Build(*mContext);
         if (options.autoplay > 0) Autoplay::Attach(options.autoplay, options.seedSet ? options.seed : 1);
-#ifndef __EMSCRIPTEN__
-        if (options.faults) {
-            SoakWatch::Attach();
-            FaultInjector::Attach(dynamic_cast<eng::HeadlessPlatform*>(mPlatform.get()), options.faultsSeed);
-        }
-#endif
+        mHost.AttachDevTools(options, *mPlatform);
         if (!options.screenshotDir.empty()) ScreenshotWatcher::Attach(mContext->requestScreenshot);
     }
     return true;

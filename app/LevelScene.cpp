@@ -3,7 +3,7 @@
 
 #include "AppContext.h"
 #include "LevelHudBuilder.h"
-#include "LevelShowcase.h"
+#include "dev/LevelShowcase.h"
 #include "SceneCameras.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/ScreenKit.h"

@@ -1,20 +1,12 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "App.h"
 #include "AppOptions.h"
+#include "platform/AppPlatform.h"
 
 #include "engine/sdk/PlatformSettings.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include <memory>
-
-#include "WebPageBridge.h"
-#include "WebProbe.h"
-#endif
 
 int main(int argc, char** argv)
 {
@@ -43,28 +35,7 @@ int main(int argc, char** argv)
         std::printf("seekcozy %s\n", SEEKCOZY_VERSION);
         return 0;
     }
-#ifdef __EMSCRIPTEN__
-    // The page preloads the content into /content. The browser calls one frame per animation frame;
-    // main returns and the page keeps the game alive.
-    if (options.contentDir.empty())
-        options.contentDir = "/content";
-    int exitCode = 0;
-    static std::unique_ptr<App> app = App::Start(options, exitCode);
-    if (!app)
-        return exitCode;
-    WebPageBridge::Attach();
-    emscripten_set_main_loop([] {
-        const double start = emscripten_get_now();
-        const bool goOn = app->Step();
-        WebPageBridge::Frame();
-        WebProbe::RecordFrame(emscripten_get_now() - start);
-        if (!goOn) {
-            emscripten_cancel_main_loop();
-            app->Finish();
-        }
-    }, 0, false);
-    return 0;
-#else
-    return App::Run(options);
-#endif
+    // Static: where the host drives the frames, main returns and the game lives on.
+    static std::unique_ptr<AppPlatform> host = AppPlatform::Create();
+    return host->Main(options);
 }

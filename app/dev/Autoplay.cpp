@@ -1,4 +1,4 @@
-#include "Autoplay.h"
+#include "dev/Autoplay.h"
 
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"

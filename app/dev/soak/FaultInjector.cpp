@@ -1,4 +1,4 @@
-#include "soak/FaultInjector.h"
+#include "dev/soak/FaultInjector.h"
 
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "ScreenshotWatcher.h"
+#include "dev/ScreenshotWatcher.h"
 
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the browser page learns from the game (the browser build only; elsewhere it does nothing):
+// What the browser page learns from the game:
 // at each level start, the scene bundles of that level and the next ones (the page keeps them for
 // offline play) and, once the player has won a level, a request to keep the saved data from being
 // evicted; every frame, whether Back now leaves the game (the start screen with nothing over it),

@@ -1,4 +1,4 @@
-#include "LevelShowcase.h"
+#include "dev/LevelShowcase.h"
 
 #include "game/gameplay/TutorContinueBtn.h"
 #include "game/gameplay/TutorialGameUI.h"

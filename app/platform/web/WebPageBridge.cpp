@@ -1,4 +1,4 @@
-#include "WebPageBridge.h"
+#include "platform/web/WebPageBridge.h"
 
 #include "NextLevelBundles.h"
 
@@ -9,24 +9,19 @@
 #include "retention/GiftsScreen.h"
 #include "ui/StartPauseScreen.h"
 
-#ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebPlatform.h"
-#endif
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
 bool s_persistAsked = false;
 bool s_languageSet = false;
 int s_backLeaves = -1;
 const int s_owner = 0;
-#endif
 
 } // namespace
 
 void WebPageBridge::Attach()
 {
-#ifdef __EMSCRIPTEN__
     MainController::OnLevelStartedEvent.Remove(&s_owner);
     MainController::OnLevelStartedEvent.Add(&s_owner, [] {
         eng::WebPlatform::KeepBundles(NextLevelBundles::Addresses());
@@ -36,12 +31,10 @@ void WebPageBridge::Attach()
             eng::WebPlatform::AskPersistentStorage();
         }
     });
-#endif
 }
 
 void WebPageBridge::Frame()
 {
-#ifdef __EMSCRIPTEN__
     if (!s_languageSet && LocalizationManager::Loaded()) {
         s_languageSet = true;
         eng::WebPlatform::SetPageLanguage(LocalizationManager::SelectedLanguageFileName());
@@ -53,5 +46,4 @@ void WebPageBridge::Frame()
         s_backLeaves = leaves ? 1 : 0;
         eng::WebPlatform::SetBackLeaves(leaves);
     }
-#endif
 }

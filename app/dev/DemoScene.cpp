@@ -1,12 +1,12 @@
-#include "DemoScene.h"
+#include "dev/DemoScene.h"
 
 #include <cmath>
 #include <string>
 
 #include "AppContext.h"
-#include "demo/DemoArt.h"
-#include "demo/DemoCameraControl.h"
-#include "demo/DemoTappable.h"
+#include "dev/demo/DemoArt.h"
+#include "dev/demo/DemoCameraControl.h"
+#include "dev/demo/DemoTappable.h"
 #include "engine/backend/headless/HeadlessInputScript.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "WebProbe.h"
+#include "dev/WebProbe.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +20,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 using namespace eng;
 
@@ -161,13 +157,3 @@ void WebProbe::RecordFrame(double milliseconds)
     s_frameMsTotal += milliseconds;
     ++s_frames;
 }
-
-#ifdef __EMSCRIPTEN__
-// The page's tests call this; the text lives until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* seekcozy_web_probe()
-{
-    static std::string text;
-    text = WebProbe::StateJson();
-    return text.c_str();
-}
-#endif

@@ -1,4 +1,4 @@
-#include "soak/SoakWatch.h"
+#include "dev/soak/SoakWatch.h"
 
 #include "core/GlobalGameData.h"
 #include "core/MainController.h"

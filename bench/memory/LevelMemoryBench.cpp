@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AppContext.h"
-#include "Autoplay.h"
+#include "dev/Autoplay.h"
 #include "MainSceneBuilder.h"
 
 #include "engine/backend/headless/HeadlessSession.h"

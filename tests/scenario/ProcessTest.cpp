@@ -1,6 +1,6 @@
 #include "GameWorld.h"
 
-#include "Autoplay.h"
+#include "dev/Autoplay.h"
 
 #include "core/GlobalGameData.h"
 #include "game/HOGameHiddenItem.h"

@@ -3,7 +3,7 @@
 // and the bomb, each once.
 #include "GameWorld.h"
 
-#include "Autoplay.h"
+#include "dev/Autoplay.h"
 
 #include "game/BoosterHintBtn.h"
 #include "game/HOGameHiddenItem.h"

@@ -120,7 +120,9 @@ double PrintfShortestDecimalOf(float v)
                        nullptr);
 }
 
-#ifndef __EMSCRIPTEN__
+// The library says whether it has the floating-point overloads (__cpp_lib_to_chars, set by <charconv>);
+// the Emscripten libc++ has not, and gets the printf path.
+#if defined(__cpp_lib_to_chars)
 std::string Fixed(double v, int decimals)
 {
     std::string s(static_cast<size_t>(330 + decimals), '\0');

@@ -13,6 +13,7 @@ namespace {
 std::string s_version = "0.1.0";
 std::string s_identifier = "com.quillmoss.seekcozy";
 bool s_focused = true;
+bool s_hasStoreApp = false;
 std::atomic<bool> s_quit{false}; // also set from a signal handler
 
 void onTerminationSignal(int)
@@ -22,6 +23,7 @@ void onTerminationSignal(int)
 
 const bool s_registered = StaticState::Register([] {
     s_focused = true;
+    s_hasStoreApp = false;
     s_quit = false;
     Application::OnFocusChanged().Clear();
 });
@@ -32,6 +34,8 @@ const std::string& Application::identifier() { return s_identifier; }
 std::string Application::persistentDataPath() { return Paths::DataDir(); }
 void Application::SetVersion(const std::string& version) { s_version = version; }
 void Application::SetIdentifier(const std::string& identifier) { s_identifier = identifier; }
+bool Application::hasStoreApp() { return s_hasStoreApp; }
+void Application::SetHasStoreApp(bool hasStoreApp) { s_hasStoreApp = hasStoreApp; }
 
 bool Application::isFocused() { return s_focused; }
 

@@ -15,6 +15,10 @@ public:
     static std::string persistentDataPath();
     static void SetVersion(const std::string& version);
     static void SetIdentifier(const std::string& identifier);
+    // Whether the device has the store's own app, which opens "market://" links to a listing.
+    // The backend says so where it runs on such a device; false everywhere else.
+    static bool hasStoreApp();
+    static void SetHasStoreApp(bool hasStoreApp);
 
     // Window focus and app background/foreground, as one signal: true = the player is back.
     static bool isFocused();

@@ -30,12 +30,11 @@ eng::Button* RateGameScreen::backButton() const
 
 std::string RateGameScreen::StorePageUrl()
 {
-#if defined(__ANDROID__)
-    return "market://details?id=" + eng::Application::identifier();
-#else
+    if (eng::Application::hasStoreApp())
+        return "market://details?id=" + eng::Application::identifier();
+    // No store app to take the link: the listing's web page.
     return eng::PlatformSettings::GetString("store.listing_url", "https://play.google.com/store/apps/details?id=" +
                                                                      eng::Application::identifier());
-#endif
 }
 
 void RateGameScreen::Show(std::function<void()> onHideCallback)

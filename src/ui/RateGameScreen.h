@@ -26,8 +26,8 @@ public:
     // onHideCallback runs once: when the prompt has closed, or at once when it does not open.
     void Show(std::function<void()> onHideCallback);
 
-    // The store page Rate opens: the store app's page on Android, the listing's web page elsewhere
-    // (platform setting "store.listing_url").
+    // The store page Rate opens: the store app's page where the device has that app
+    // (eng::Application::hasStoreApp), the listing's web page elsewhere (platform setting "store.listing_url").
     static std::string StorePageUrl();
 
 protected:

@@ -112,4 +112,56 @@ TEST(LayeringTest, EachRuleRefusesAnUpwardInclude) {
     }
 }
 
+// Which host the build is for is decided once, by CMake choosing engine/backend/<host>/ and
+// app/platform/<host>/ files. A host test anywhere else (a platform macro, or a host's own header)
+// is code that one build never compiles and no desktop test ever runs.
+const std::regex kHostTest(
+    R"(^\s*#\s*(if|ifdef|ifndef|elif)\b.*\b(__EMSCRIPTEN__|__ANDROID__|ANDROID)\b|^\s*#\s*include\s*[<"](emscripten[./]|jni\.h|android/))");
+
+bool NamesAHost(const std::string& line) { return std::regex_search(line, kHostTest); }
+
+TEST(LayeringTest, HostTestsLiveOnlyInTheHostsFolders) {
+    const fs::path root = SEEKCOZY_SOURCE_DIR;
+    const char* hostFolders[] = {"engine/backend/", "app/platform/"};
+    int read = 0;
+    for (const char* folder : {"app", "src", "engine"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            bool hostFolder = false;
+            for (const char* h : hostFolders) hostFolder = hostFolder || Under(file, h);
+            if (hostFolder) continue;
+            ++read;
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int line = 1; std::getline(in, text); ++line)
+                EXPECT_FALSE(NamesAHost(text)) << file << ":" << line << ": " << text;
+        }
+    }
+    EXPECT_GT(read, 100) << "too few files read under app, src and engine";
+}
+
+TEST(LayeringTest, HostTestReaderTellsHostLinesFromOthers) {
+    const struct {
+        const char* line;
+        bool host;
+    } cases[] = {
+        {"#ifdef __EMSCRIPTEN__", true},
+        {"#ifndef __EMSCRIPTEN__", true},
+        {"  #  if defined(__ANDROID__)", true},
+        {"#elif defined(__EMSCRIPTEN__) && X", true},
+        {"#if ANDROID", true},
+        {"#include <emscripten.h>", true},
+        {"#include <emscripten/html5.h>", true},
+        {"#include <android/log.h>", true},
+        {"#include <jni.h>", true},
+        {"#if defined(__cpp_lib_to_chars)", false},
+        {"#include \"engine/backend/web/WebPlatform.h\"", false},
+        {"// no __EMSCRIPTEN__ here: a comment", false},
+        {"#define ANDROID_STORE 1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesAHost(c.line), c.host) << c.line;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/SdlTextEngine.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/text/TextEngine.h"
@@ -26,6 +27,8 @@ SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
     wo.vsync = true;
     wo.softwareOnWindowSurface = true;
     mWindow = std::make_unique<SdlWindow>(wo);
+    // SDL's Android port runs where the store's app takes "market://" links; a desktop has none.
+    Application::SetHasStoreApp(SDL_strcmp(SDL_GetPlatform(), "Android") == 0);
     SDL_Renderer* renderer = mWindow->TakeRenderer();
     if (!renderer) return;
     mDevice = std::make_unique<SdlRenderDevice>(renderer);

@@ -1,4 +1,5 @@
 #include "dev/Autoplay.h"
+#include "dev/FinishResultName.h"
 
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
@@ -65,20 +66,6 @@ using namespace eng;
 
 namespace {
 constexpr long long kFinger = 77;
-
-const char* resultName(FinishResults r)
-{
-    switch (r) {
-    case FinishResults::FailTime: return "FailTime";
-    case FinishResults::FailBomb: return "FailBomb";
-    case FinishResults::RestartByPause: return "RestartByPause";
-    case FinishResults::RestartByBomb: return "RestartByBomb";
-    case FinishResults::RestartByTime: return "RestartByTime";
-    case FinishResults::Success: return "Success";
-    case FinishResults::Next: return "Next";
-    }
-    return "?";
-}
 
 // Where a UI element is on the screen: its rectangle's centre through its canvas.
 bool screenPointOf(const RectTransform* rt, Vector2& out)
@@ -182,7 +169,7 @@ void Autoplay::onLevelFinished(FinishResults result)
     const auto diff = GlobalGameData::LevelDifficulty();
     const int seconds = static_cast<int>(std::lround(Time::time() - mLevelStartTime));
     std::printf("level %d %s %s time=%d stars=%d coins=%d\n", GlobalGameData::Level(),
-                diff ? diff->GetModeString().c_str() : "?", resultName(result), seconds, GlobalGameData::StarsScore(),
+                diff ? diff->GetModeString().c_str() : "?", FinishResultName(result), seconds, GlobalGameData::StarsScore(),
                 win ? GlobalGameData::RewardCoinsForLevel() : 0);
     std::fflush(stdout);
     if (played >= levelsToPlay)

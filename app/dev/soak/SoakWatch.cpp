@@ -1,4 +1,5 @@
 #include "dev/soak/SoakWatch.h"
+#include "dev/FinishResultName.h"
 
 #include "core/GlobalGameData.h"
 #include "core/MainController.h"
@@ -22,20 +23,6 @@
 using namespace eng;
 
 namespace {
-
-const char* ResultName(FinishResults r)
-{
-    switch (r) {
-    case FinishResults::FailTime: return "FailTime";
-    case FinishResults::FailBomb: return "FailBomb";
-    case FinishResults::RestartByPause: return "RestartByPause";
-    case FinishResults::RestartByBomb: return "RestartByBomb";
-    case FinishResults::RestartByTime: return "RestartByTime";
-    case FinishResults::Success: return "Success";
-    case FinishResults::Next: return "Next";
-    }
-    return "?";
-}
 
 // The watchdog thread outlives no one: it is detached and reads only these.
 std::atomic<long long> s_frame{0};
@@ -143,7 +130,7 @@ void SoakWatch::onLevelStarted()
 void SoakWatch::onLevelFinished(FinishResults result)
 {
     if (!mLevelOpen)
-        fail(std::string("a result (") + ResultName(result) + ") without a level started");
+        fail(std::string("a result (") + FinishResultName(result) + ") without a level started");
     mLevelOpen = false;
     ++mFinished;
     mLastProgressAt = Time::time();
@@ -155,7 +142,7 @@ void SoakWatch::onLevelFinished(FinishResults result)
         mFirstLevelPeakKb = peak;
     std::printf("soak: level=%d result=%s started=%d finished=%d coins=%d lives=%d/%d hints=%d rss_peak_kb=%ld "
                 "first_level_peak_kb=%ld\n",
-                GlobalGameData::Level(), ResultName(result), mStarted, mFinished, GlobalGameData::CoinsCount(),
+                GlobalGameData::Level(), FinishResultName(result), mStarted, mFinished, GlobalGameData::CoinsCount(),
                 GlobalGameData::LifeCount(), GlobalGameData::LifeCountMax(), GlobalGameData::BoosterHintCount(), peak,
                 mFirstLevelPeakKb);
     std::fflush(stdout);

@@ -174,10 +174,8 @@ int App::Finish()
         eng::RenderPipeline::RenderFrame();
         SaveShots();
     }
-    // The desktop's notification service and the window are let go before the platform goes.
-    eng::LocalNotifications::OnOpened().Remove(mPlatform.get());
-    eng::LocalNotifications::SetPresenter(nullptr);
-    eng::Log::CloseFile();
+    // The host's services (a notification service, the log file) are let go before the platform goes.
+    mHost.DetachHostServices(*mPlatform);
     const int exitCode = mOptions.autoplay > 0 ? Autoplay::exitCode : 0;
     // The scene and every task are torn down before the platform goes, as between tests, so the
     // process ends with nothing of the game left behind (and a leak check sees only real leaks).

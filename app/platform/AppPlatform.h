@@ -30,6 +30,8 @@ public:
     virtual std::string UserDataDir() = 0;
     // Once the data folder is known and the backend is up: the log file, the system's notifications.
     virtual void AttachHostServices(const AppOptions& options, eng::Platform& platform) = 0;
+    // At the end, before the backend goes: what AttachHostServices took is let go.
+    virtual void DetachHostServices(eng::Platform& platform) = 0;
     // The developer tools only this host can run, after the main scene is built.
     virtual void AttachDevTools(const AppOptions& options, eng::Platform& platform) = 0;
 };

@@ -53,6 +53,13 @@ void DesktopAppPlatform::AttachHostServices(const AppOptions& options, eng::Plat
     eng::LocalNotifications::OnOpened().Add(window, [window](const std::string&) { window->RaiseWindow(); });
 }
 
+void DesktopAppPlatform::DetachHostServices(eng::Platform& platform)
+{
+    eng::LocalNotifications::OnOpened().Remove(&platform);
+    eng::LocalNotifications::SetPresenter(nullptr);
+    eng::Log::CloseFile();
+}
+
 void DesktopAppPlatform::AttachDevTools(const AppOptions& options, eng::Platform& platform)
 {
     if (!options.faults) return;

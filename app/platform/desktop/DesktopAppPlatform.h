@@ -9,5 +9,6 @@ public:
     std::unique_ptr<eng::Platform> MakePlatform(const AppOptions& options, eng::HeadlessInputScript** script) override;
     std::string UserDataDir() override;
     void AttachHostServices(const AppOptions& options, eng::Platform& platform) override;
+    void DetachHostServices(eng::Platform& platform) override;
     void AttachDevTools(const AppOptions& options, eng::Platform& platform) override;
 };

@@ -12,5 +12,6 @@ public:
     // In a browser every line goes to the page's console (a log file would only grow in its storage),
     // and the page has no notification service of its own.
     void AttachHostServices(const AppOptions&, eng::Platform&) override {}
+    void DetachHostServices(eng::Platform&) override {}
     void AttachDevTools(const AppOptions&, eng::Platform&) override {}
 };

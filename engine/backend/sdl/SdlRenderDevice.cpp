@@ -53,7 +53,8 @@ SDL_Texture* CreateFromPixels(SDL_Renderer* renderer, const PixelBuffer& px)
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : mRenderer(renderer), mAlive(std::make_shared<bool>(true))
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : mRenderer(renderer), mAlive(std::make_shared<bool>(true)), mSurface(surface)
 {
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
@@ -94,8 +95,41 @@ int SdlRenderDevice::height() const
     return h;
 }
 
+SoftwareBlitter* SdlRenderDevice::Direct()
+{
+    if (!mSoftware || !mOwnBlitter || !mBlitter.hasTarget() || SDL_GetRenderTarget(mRenderer)) return nullptr;
+    // What SDL still holds queued lands first, so the two keep the order of the draws.
+    SDL_RenderFlush(mRenderer);
+    return &mBlitter;
+}
+
+std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* target, int w, int h)
+{
+    Uint32 format = 0;
+    bool redLow = false;
+    if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0 || !SoftwareBlitter::Knows(format, redLow))
+        return nullptr;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(mRenderer, nullptr, format, px.data(), w * 4) != 0) return nullptr;
+    auto image = std::make_unique<SoftwareBlitter::Image>();
+    image->Assign(std::move(px), w, h, redLow);
+    return image;
+}
+
 void SdlRenderDevice::StartFrame(bool whole)
 {
+    mOwnDraws = mSdlDraws = 0;
+    // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
+    SDL_Surface* surface = mSurface;
+    if (!surface && mSoftware) {
+        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) surface = SDL_GetWindowSurface(window);
+    }
+    bool redLow = false;
+    if (surface && !SDL_MUSTLOCK(surface) && SoftwareBlitter::Knows(surface->format->format, redLow))
+        mBlitter.SetTarget(surface->pixels, surface->pitch, surface->w, surface->h, redLow);
+    else
+        mBlitter.SetTarget(nullptr, 0, 0, 0, false);
+    mBlitter.SetClip(nullptr);
     mLayerPixels.clear();
     mPartialRects.clear();
     mClip.reset();
@@ -117,9 +151,14 @@ void SdlRenderDevice::StartFrame(bool whole)
 void SdlRenderDevice::BeginFrame(const Color& c)
 {
     StartFrame(true);
+    CountPixels(static_cast<std::int64_t>(width()) * height());
+    if (SoftwareBlitter* direct = Direct()) {
+        direct->Fill(SDL_Rect{0, 0, width(), height()}, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
+        ++mOwnDraws;
+        return;
+    }
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
-    CountPixels(static_cast<std::int64_t>(width()) * height());
 }
 
 void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, const Color& c)
@@ -131,7 +170,12 @@ void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, cons
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     for (const PixelRect& r : rects) {
         const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
-        SDL_RenderFillRect(mRenderer, &dst);
+        if (SoftwareBlitter* direct = Direct()) {
+            direct->Fill(dst, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
+            ++mOwnDraws;
+        } else {
+            SDL_RenderFillRect(mRenderer, &dst);
+        }
         mPartialRects.push_back(dst);
         CountPixels(ClippedArea(dst));
     }
@@ -148,7 +192,11 @@ void SdlRenderDevice::SetClip(const PixelRect* rect)
     RestoreClip();
 }
 
-void SdlRenderDevice::RestoreClip() { SDL_RenderSetClipRect(mRenderer, mClip ? &*mClip : nullptr); }
+void SdlRenderDevice::RestoreClip()
+{
+    SDL_RenderSetClipRect(mRenderer, mClip ? &*mClip : nullptr);
+    mBlitter.SetClip(mClip ? &*mClip : nullptr);
+}
 
 std::int64_t SdlRenderDevice::ClippedArea(const SDL_Rect& r) const
 {
@@ -209,6 +257,12 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     CountPixels(ClippedArea(dst));
     if (!texture) {
         const Uint8 a = ToByte(c.color.a);
+        if (SoftwareBlitter* direct = Direct()) {
+            direct->Fill(dst, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a, a != 255);
+            ++mOwnDraws;
+            return true;
+        }
+        ++mSdlDraws;
         SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a);
         // An opaque fill (a camera's clear) is a plain store; blending it would change nothing.
         if (a == 255) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -233,9 +287,19 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     const Uint8 a = ToByte(c.color.a);
     // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
     const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
-    SDL_Texture* prepared =
+    CachedQuad* entry =
         (opaque && a == 255) || uncut ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
-    if (prepared) {
+    if (entry && entry->image) {
+        if (SoftwareBlitter* direct = Direct()) {
+            if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),
+                             ToByte(c.color.b), a)) {
+                ++mOwnDraws;
+                return true;
+            }
+        }
+    }
+    ++mSdlDraws;
+    if (SDL_Texture* prepared = entry ? entry->texture : nullptr) {
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
         SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -252,7 +316,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     return true;
 }
 
-SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
+SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
                                            const SDL_Rect& src, int w, int h, int flip)
 {
     if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > 4096 * 4096)
@@ -270,7 +334,7 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     CachedQuad& entry = it->second;
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
-    if (entry.texture) return entry.texture;
+    if (entry.texture) return &entry;
     // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
     if (!seenBefore) return nullptr;
     // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
@@ -292,11 +356,12 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     if (flip == SDL_FLIP_NONE) SDL_RenderCopy(mRenderer, tex, &src, &whole);
     else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    entry.image = ReadBack(target, w, h);
     SDL_SetRenderTarget(mRenderer, previous);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     RestoreClip();
     entry.texture = target;
-    return target;
+    return &entry;
 }
 
 bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q)
@@ -371,6 +436,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(mRenderer, tex, local, 4, indices, 6);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        entry.image = ReadBack(target, w, hh);
         SDL_SetRenderTarget(mRenderer, previous);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
         RestoreClip();
@@ -378,6 +444,12 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         entry.texture = target;
     }
     CountPixels(ClippedArea(dst));
+    if (SoftwareBlitter* direct = Direct(); direct && entry.image) {
+        direct->Copy(*entry.image, dst.x, dst.y, true, 255, 255, 255, 255);
+        ++mOwnDraws;
+        return true;
+    }
+    ++mSdlDraws;
     SDL_RenderCopy(mRenderer, entry.texture, nullptr, &dst);
     return true;
 }
@@ -393,6 +465,7 @@ void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
     CountPixels(static_cast<std::int64_t>(area + 0.5));
+    ++mSdlDraws;
     SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
                        static_cast<int>(mScratchIndices.size()));
     mScratch.clear();

@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -18,8 +19,9 @@ namespace eng {
 // renderer over an offscreen surface).
 class SdlRenderDevice : public RenderDevice {
 public:
-    // Takes ownership of the renderer.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // Takes ownership of the renderer. `surface`, when given, is the surface a software renderer
+    // draws on (not owned): fills and copies of prepared pictures then go straight into its pixels.
+    explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     ~SdlRenderDevice() override;
 
     int width() const override;
@@ -46,6 +48,12 @@ public:
     // Off, every draw takes SDL's plain path (no cached pre-rotated sprites): the reference the
     // fast paths are checked against.
     void SetDrawCacheEnabled(bool enabled);
+    // Off, every fill and copy goes through SDL's renderer even where our own blitter would draw
+    // the same pixels: the reference the blitter is checked against.
+    void SetOwnBlitterEnabled(bool enabled) { mOwnBlitter = enabled; }
+    // Draws our blitter made in the last frame, and those it gave to SDL instead.
+    int ownDraws() const { return mOwnDraws; }
+    int sdlDraws() const { return mSdlDraws; }
 
 private:
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
@@ -60,12 +68,17 @@ private:
     // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
     // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
     // from the second frame that draws it on: later frames only blend or copy it into place.
-    SDL_Texture* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
-                              int w, int h, int flip);
+    struct CachedQuad;
+    CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
+                             int w, int h, int flip);
     void StartFrame(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
+    // The blitter, aimed at the renderer's surface, when it may draw now; null sends the draw to SDL.
+    SoftwareBlitter* Direct();
+    // Reads a target texture just drawn into the CPU copy the blitter works from.
+    std::unique_ptr<SoftwareBlitter::Image> ReadBack(SDL_Texture* target, int w, int h);
 
     // A cached draw's identity as raw bytes in place, so looking one up allocates nothing.
     struct CacheKey {
@@ -82,6 +95,7 @@ private:
     };
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<SoftwareBlitter::Image> image;
         long long lastUsed = 0;
     };
 
@@ -104,6 +118,11 @@ private:
     std::vector<std::int64_t> mLayerPixels;
     // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
     std::vector<SDL_Rect> mPartialRects;
+    SDL_Surface* mSurface = nullptr;
+    SoftwareBlitter mBlitter;
+    bool mOwnBlitter = true;
+    int mOwnDraws = 0;
+    int mSdlDraws = 0;
 };
 
 }  // namespace eng

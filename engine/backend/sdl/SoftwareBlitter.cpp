@@ -1,0 +1,301 @@
+#include "engine/backend/sdl/SoftwareBlitter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <emmintrin.h>
+
+namespace eng {
+
+namespace {
+
+// Red and blue change places; green and alpha stay.
+inline std::uint32_t SwapRedBlue(std::uint32_t p)
+{
+    return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+}
+
+// SDL's per-pixel alpha blend between two surfaces of the same byte order: each colour byte is
+// (s * a >> 8) + (d * (255 - a) >> 8), the alpha byte the same with s * 255, saturated; a texel
+// of alpha 0 leaves the pixel and one of alpha 255 replaces it.
+inline std::uint32_t BlendSameOrder(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const std::uint32_t ia = 255 - a;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t m = shift == 24 ? 255 : a;
+        const std::uint32_t v = (((s >> shift) & 0xffu) * m >> 8) + (((d >> shift) & 0xffu) * ia >> 8);
+        out |= std::min<std::uint32_t>(v, 255) << shift;
+    }
+    return out;
+}
+
+// SDL's per-pixel alpha blend from a surface with red and blue the other way round: red and blue
+// move together in one word as d + ((s - d) * a >> 8), green alone the same way, the alpha as
+// a + (da * (255 - a) >> 8). The wrap-around of the unsigned words is part of the result.
+inline std::uint32_t BlendSwappedOrder(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0) return d;
+    std::uint32_t s1 = s & 0xff00ffu;
+    s1 = (s1 >> 16) | (s1 << 16);
+    s &= 0xff00u;
+    if (alpha == 255) return 0xff000000u | s | s1;
+    std::uint32_t dalpha = d >> 24;
+    std::uint32_t d1 = d & 0xff00ffu;
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ffu;
+    d &= 0xff00u;
+    d = (d + ((s - d) * alpha >> 8)) & 0xff00u;
+    dalpha = alpha + (dalpha * (alpha ^ 0xffu) >> 8);
+    return d1 | d | (dalpha << 24);
+}
+
+// Four pixels at a time with SSE2, each the same integer arithmetic as the one-pixel forms above
+// and below (the tails of rows go through those).
+
+// floor(x / 255) for x up to 255 * 255, in 16-bit lanes.
+inline __m128i Div255(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha (the top 16-bit lane of its four) in all four of its lanes.
+inline __m128i AlphaLanes(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xff), 0xff); }
+
+inline const __m128i& ColourLanes()
+{
+    static const __m128i mask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    return mask;
+}
+
+void BlendSameOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaFull = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i opaque = _mm_set1_epi32(255);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a32 = _mm_srli_epi32(sp, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a32, zero);
+        const __m128i solid = _mm_cmpeq_epi32(a32, opaque);
+        const int clearBits = _mm_movemask_epi8(clear), solidBits = _mm_movemask_epi8(solid);
+        if (clearBits == 0xffff) continue;
+        if (solidBits == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        auto half = [&](__m128i s16, __m128i d16) {
+            const __m128i a = AlphaLanes(s16);
+            const __m128i m = _mm_or_si128(_mm_and_si128(a, ColourLanes()), alphaFull);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, m), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+        };
+        __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                       half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
+        out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
+                           _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(solid, sp)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+    for (; i < n; ++i) d[i] = BlendSameOrder(s[i], d[i]);
+}
+
+// SDL's generic blend with modulation, the source already in the destination's byte order and
+// `mod16` the modulation in the same order (alpha in the top lane): 255 in a lane leaves it as it is.
+void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, __m128i mod16)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        s16 = Div255(_mm_mullo_epi16(s16, mod16));
+        const __m128i a = AlphaLanes(s16);
+        const __m128i pre = Div255(_mm_mullo_epi16(s16, a));
+        s16 = _mm_or_si128(_mm_and_si128(pre, ColourLanes()), _mm_andnot_si128(ColourLanes(), s16));
+        return _mm_add_epi16(s16, Div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+    };
+    auto one = [&](std::uint32_t sp, std::uint32_t dp) {
+        const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero);
+        const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero);
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(half(s16, d16), zero)));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (swap) {
+            const __m128i rb = _mm_set1_epi32(0xff);
+            sp = _mm_or_si128(_mm_and_si128(sp, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
+                              _mm_or_si128(_mm_slli_epi32(_mm_and_si128(sp, rb), 16),
+                                           _mm_and_si128(_mm_srli_epi32(sp, 16), rb)));
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                             half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+    for (; i < n; ++i) d[i] = one(swap ? SwapRedBlue(s[i]) : s[i], d[i]);
+}
+
+struct Channels {
+    std::uint32_t r, g, b, a;
+};
+
+inline Channels Split(std::uint32_t p, bool redLow)
+{
+    const std::uint32_t lo = p & 0xffu, mid = (p >> 8) & 0xffu, hi = (p >> 16) & 0xffu;
+    return redLow ? Channels{lo, mid, hi, p >> 24} : Channels{hi, mid, lo, p >> 24};
+}
+
+inline std::uint32_t Join(const Channels& c, bool redLow)
+{
+    return redLow ? (c.a << 24) | (c.b << 16) | (c.g << 8) | c.r : (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
+}
+
+}  // namespace
+
+void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h, bool redIsLow)
+{
+    pixels = std::move(px);
+    width = w;
+    height = h;
+    redLow = redIsLow;
+    rows.assign(static_cast<std::size_t>(std::max(0, h)), Mixed);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+        std::uint32_t all = 0xffffffffu, any = 0;
+        for (int x = 0; x < w; ++x) {
+            all &= row[x];
+            any |= row[x];
+        }
+        if ((all >> 24) == 255) rows[static_cast<std::size_t>(y)] = Opaque;
+        else if ((any >> 24) == 0) rows[static_cast<std::size_t>(y)] = Clear;
+    }
+}
+
+bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
+{
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+        redLow = false;
+        return true;
+    }
+    if (format == SDL_PIXELFORMAT_ABGR8888) {
+        redLow = true;
+        return true;
+    }
+    return false;
+}
+
+void SoftwareBlitter::SetTarget(void* pixels, int pitch, int width, int height, bool redLow)
+{
+    mPixels = static_cast<std::uint8_t*>(pixels);
+    mPitch = pitch;
+    mWidth = width;
+    mHeight = height;
+    mRedLow = redLow;
+}
+
+void SoftwareBlitter::SetClip(const SDL_Rect* clip)
+{
+    mClipped = clip != nullptr;
+    if (clip) mClip = *clip;
+}
+
+bool SoftwareBlitter::Clip(const SDL_Rect& in, SDL_Rect& out) const
+{
+    int x0 = std::max(in.x, 0), y0 = std::max(in.y, 0);
+    int x1 = std::min(in.x + in.w, mWidth), y1 = std::min(in.y + in.h, mHeight);
+    if (mClipped) {
+        x0 = std::max(x0, mClip.x), y0 = std::max(y0, mClip.y);
+        x1 = std::min(x1, mClip.x + mClip.w), y1 = std::min(y1, mClip.y + mClip.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend)
+{
+    SDL_Rect area;
+    if (!mPixels || !Clip(rect, area)) return;
+    if (!blend) {
+        const std::uint32_t colour = Join(Channels{r, g, b, a}, mRedLow);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
+            std::fill(row, row + area.w, colour);
+        }
+        return;
+    }
+    // SDL premultiplies the colour once, then keeps (255 - a) / 255 of what is there.
+    const std::uint32_t pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u, inva = 255u - a;
+    const std::uint32_t packed = Join(Channels{pr, pg, pb, a}, mRedLow);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(packed)), zero);
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(inva));
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
+        int x = 0;
+        for (; x + 4 <= area.w; x += 4) {
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), keep16)), add16);
+            const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), keep16)), add16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+        }
+        for (; x < area.w; ++x) {
+            Channels d = Split(row[x], mRedLow);
+            d.r = inva * d.r / 255u + pr;
+            d.g = inva * d.g / 255u + pg;
+            d.b = inva * d.b / 255u + pb;
+            d.a = inva * d.a / 255u + a;
+            row[x] = Join(d, mRedLow);
+        }
+    }
+}
+
+bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
+                           Uint8 modA)
+{
+    const bool colourMod = (modR & modG & modB) != 0xff;
+    const bool alphaMod = modA != 0xff;
+    if (!mPixels) return false;
+    // SDL sends a plain copy with modulation through its generic converters: not ours to redo.
+    if (!blend && (colourMod || alphaMod)) return false;
+    if (image.width <= 0 || image.height <= 0) return true;
+    SDL_Rect area;
+    if (!Clip(SDL_Rect{x, y, image.width, image.height}, area)) return true;
+    const bool sameOrder = image.redLow == mRedLow;
+    const Channels mods{modR, modG, modB, modA};
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(Join(mods, mRedLow))), _mm_setzero_si128());
+    const int sx = area.x - x, sy = area.y - y;
+    for (int row = 0; row < area.h; ++row) {
+        const std::uint8_t kind = image.rows[static_cast<std::size_t>(sy + row)];
+        const std::uint32_t* s = image.pixels.data() + static_cast<std::size_t>(sy + row) * image.width + sx;
+        auto* d = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(area.y + row) * mPitch) +
+                  area.x;
+        const int n = area.w;
+        if (!blend || (!colourMod && !alphaMod && kind == Image::Opaque)) {
+            // What SDL copies it copies as it is (or with red and blue exchanged).
+            if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+            else
+                for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+            continue;
+        }
+        if (kind == Image::Clear) continue;  // every blend of a clear texel leaves the pixel as it is
+        if (!colourMod && !alphaMod) {
+            if (sameOrder) BlendSameOrderRow(s, d, n);
+            else
+                for (int i = 0; i < n; ++i) d[i] = BlendSwappedOrder(s[i], d[i]);
+            continue;
+        }
+        // Modulated blends go through SDL's generic per-channel loop: integer divisions by 255,
+        // the source premultiplied unless it is opaque (where premultiplying changes nothing).
+        BlendModulatedRow(s, d, n, !sameOrder, mod16);
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/render/FrameRecord.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
@@ -131,6 +132,10 @@ static void BM_RenderLevelFrame(benchmark::State& state)
     }
     state.counters["draw_calls"] = eng::RenderPipeline::lastDrawCalls();
     state.counters["sprites"] = eng::RenderPipeline::lastRenderersDrawn();
+    if (auto* sdl = dynamic_cast<eng::SdlRenderDevice*>(&frame.platform.renderDevice())) {
+        state.counters["own_draws"] = sdl->ownDraws();  // fills and copies our blitter made
+        state.counters["sdl_draws"] = sdl->sdlDraws();  // draws left to SDL
+    }
     state.SetLabel(frame.world.scene);
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond);

@@ -95,6 +95,12 @@ int SdlRenderDevice::height() const
     return h;
 }
 
+void SdlRenderDevice::SdlDraws()
+{
+    mBlitter.Flush();
+    ++mSdlDraws;
+}
+
 SoftwareBlitter* SdlRenderDevice::Direct()
 {
     if (!mSoftware || !mOwnBlitter || !mBlitter.hasTarget() || SDL_GetRenderTarget(mRenderer)) return nullptr;
@@ -118,6 +124,7 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* t
 
 void SdlRenderDevice::StartFrame(bool whole)
 {
+    mBlitter.Flush();
     mOwnDraws = mSdlDraws = 0;
     // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
     SDL_Surface* surface = mSurface;
@@ -157,6 +164,7 @@ void SdlRenderDevice::BeginFrame(const Color& c)
         ++mOwnDraws;
         return;
     }
+    SdlDraws();
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
 }
@@ -174,6 +182,7 @@ void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, cons
             direct->Fill(dst, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
             ++mOwnDraws;
         } else {
+            SdlDraws();
             SDL_RenderFillRect(mRenderer, &dst);
         }
         mPartialRects.push_back(dst);
@@ -262,7 +271,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
             ++mOwnDraws;
             return true;
         }
-        ++mSdlDraws;
+        SdlDraws();
         SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a);
         // An opaque fill (a camera's clear) is a plain store; blending it would change nothing.
         if (a == 255) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -298,7 +307,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
             }
         }
     }
-    ++mSdlDraws;
+    SdlDraws();
     if (SDL_Texture* prepared = entry ? entry->texture : nullptr) {
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
@@ -449,7 +458,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         ++mOwnDraws;
         return true;
     }
-    ++mSdlDraws;
+    SdlDraws();
     SDL_RenderCopy(mRenderer, entry.texture, nullptr, &dst);
     return true;
 }
@@ -465,7 +474,7 @@ void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
     CountPixels(static_cast<std::int64_t>(area + 0.5));
-    ++mSdlDraws;
+    SdlDraws();
     SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
                        static_cast<int>(mScratchIndices.size()));
     mScratch.clear();
@@ -556,6 +565,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
+    mBlitter.Flush();
     if (!mPresents) return;
     SDL_Window* window = mSoftware ? SDL_RenderGetWindow(mRenderer) : nullptr;
     if (window && !mPartialRects.empty()) {
@@ -570,6 +580,7 @@ void SdlRenderDevice::EndFrame()
 
 PixelBuffer SdlRenderDevice::ReadFrame()
 {
+    mBlitter.Flush();
     PixelBuffer out(width(), height());
     SDL_RenderSetClipRect(mRenderer, nullptr);
     if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0) {

@@ -77,6 +77,8 @@ private:
     void RestoreClip();
     // The blitter, aimed at the renderer's surface, when it may draw now; null sends the draw to SDL.
     SoftwareBlitter* Direct();
+    // Before a draw that SDL makes on the surface: what the blitter holds back lands first.
+    void SdlDraws();
     // Reads a target texture just drawn into the CPU copy the blitter works from.
     std::unique_ptr<SoftwareBlitter::Image> ReadBack(SDL_Texture* target, int w, int h);
 

@@ -192,11 +192,22 @@ bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
 
 void SoftwareBlitter::SetTarget(void* pixels, int pitch, int width, int height, bool redLow)
 {
+    if (mPixels != pixels || mWidth != width || mHeight != height) mPendingClear = false;
     mPixels = static_cast<std::uint8_t*>(pixels);
     mPitch = pitch;
     mWidth = width;
     mHeight = height;
     mRedLow = redLow;
+}
+
+void SoftwareBlitter::Flush()
+{
+    if (!mPendingClear) return;
+    mPendingClear = false;
+    for (int y = 0; y < mHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch);
+        std::fill(row, row + mWidth, mClearColour);
+    }
 }
 
 void SoftwareBlitter::SetClip(const SDL_Rect* clip)
@@ -224,12 +235,21 @@ void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint
     if (!mPixels || !Clip(rect, area)) return;
     if (!blend) {
         const std::uint32_t colour = Join(Channels{r, g, b, a}, mRedLow);
+        // A frame's clear is often followed by a camera's clear of the whole screen: only the
+        // last of such a run is stored, once something else is drawn or the frame is looked at.
+        if (area.x == 0 && area.y == 0 && area.w == mWidth && area.h == mHeight) {
+            mPendingClear = true;
+            mClearColour = colour;
+            return;
+        }
+        Flush();
         for (int y = area.y; y < area.y + area.h; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
             std::fill(row, row + area.w, colour);
         }
         return;
     }
+    Flush();
     // SDL premultiplies the colour once, then keeps (255 - a) / 255 of what is there.
     const std::uint32_t pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u, inva = 255u - a;
     const std::uint32_t packed = Join(Channels{pr, pg, pb, a}, mRedLow);
@@ -267,6 +287,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
     if (image.width <= 0 || image.height <= 0) return true;
     SDL_Rect area;
     if (!Clip(SDL_Rect{x, y, image.width, image.height}, area)) return true;
+    Flush();
     const bool sameOrder = image.redLow == mRedLow;
     const Channels mods{modR, modG, modB, modA};
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(Join(mods, mRedLow))), _mm_setzero_si128());

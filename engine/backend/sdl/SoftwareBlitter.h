@@ -38,6 +38,10 @@ public:
     // Draws only inside `clip` (surface pixels, origin top-left); null lifts it.
     void SetClip(const SDL_Rect* clip);
 
+    // Stores a clear of the whole surface held back in case another replaced it. Called before
+    // anything else (SDL) draws on the surface or reads it.
+    void Flush();
+
     // A flat rectangle: stored as it is, or blended as SDL blends a filled rectangle.
     void Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend);
     // `image` at (x, y), at its own size, with SDL's colour and alpha modulation. False, drawing
@@ -55,6 +59,8 @@ private:
     bool mRedLow = false;
     bool mClipped = false;
     SDL_Rect mClip{};
+    bool mPendingClear = false;
+    std::uint32_t mClearColour = 0;
 };
 
 }  // namespace eng

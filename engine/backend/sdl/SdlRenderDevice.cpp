@@ -296,8 +296,13 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     const Uint8 a = ToByte(c.color.a);
     // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
     const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
-    CachedQuad* entry =
-        (opaque && a == 255) || uncut ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
+    // One that reaches past the surface's edge SDL scales whole into a picture of its own and
+    // blits that, clipped: just what blitting the prepared copy does.
+    const bool overEdge = flip == SDL_FLIP_NONE && mSoftware &&
+                          (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height());
+    CachedQuad* entry = (opaque && a == 255) || uncut || overEdge
+                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip)
+                            : nullptr;
     if (entry && entry->image) {
         if (SoftwareBlitter* direct = Direct()) {
             if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),

@@ -180,4 +180,15 @@ TEST_F(SoftwareFrameTest, OwnBlitterDrawsWhatSdlDraws)
         EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
         for (GameObject* item : items) item->transform()->SetPosition(item->transform()->position() + Vector3(3, -2, 0));
     }
+
+    // Upright sprites, some over the screen's edge, against SDL's plain path with nothing
+    // prepared: where SDL scales a sprite whole and blits it clipped, so do we.
+    for (GameObject* item : items) {
+        item->transform()->SetLocalEulerAngles({0, 0, 0});
+        item->transform()->SetPosition(item->transform()->position() + Vector3(-60, 0, 0));
+    }
+    const PixelBuffer plain = Frame(device, false, 1);
+    const PixelBuffer own = Frame(device, true, 3);
+    const Difference d = Compare(plain, own);
+    EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
 }

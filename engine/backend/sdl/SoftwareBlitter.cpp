@@ -165,12 +165,23 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
     height = h;
     redLow = redIsLow;
     rows.assign(static_cast<std::size_t>(std::max(0, h)), Mixed);
+    spanBegin.assign(rows.size(), 0);
+    spanEnd.assign(rows.size(), 0);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         std::uint32_t all = 0xffffffffu, any = 0;
+        int first = w, last = -1;
         for (int x = 0; x < w; ++x) {
             all &= row[x];
             any |= row[x];
+            if (row[x] >> 24) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        if (last >= 0) {
+            spanBegin[static_cast<std::size_t>(y)] = first;
+            spanEnd[static_cast<std::size_t>(y)] = last + 1;
         }
         if ((all >> 24) == 255) rows[static_cast<std::size_t>(y)] = Opaque;
         else if ((any >> 24) == 0) rows[static_cast<std::size_t>(y)] = Clear;
@@ -200,14 +211,33 @@ void SoftwareBlitter::SetTarget(void* pixels, int pitch, int width, int height, 
     mRedLow = redLow;
 }
 
+void SoftwareBlitter::FillRows(int x, int y, int w, int h, std::uint32_t colour)
+{
+    if (w <= 0 || h <= 0) return;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (int j = y; j < y + h; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(j) * mPitch) + x;
+        int i = 0;
+        for (; i + 4 <= w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        for (; i < w; ++i) row[i] = colour;
+    }
+}
+
 void SoftwareBlitter::Flush()
 {
     if (!mPendingClear) return;
     mPendingClear = false;
-    for (int y = 0; y < mHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch);
-        std::fill(row, row + mWidth, mClearColour);
-    }
+    FillRows(0, 0, mWidth, mHeight, mClearColour);
+}
+
+void SoftwareBlitter::FlushAround(const SDL_Rect& c)
+{
+    if (!mPendingClear) return;
+    mPendingClear = false;
+    FillRows(0, 0, mWidth, c.y, mClearColour);
+    FillRows(0, c.y, c.x, c.h, mClearColour);
+    FillRows(c.x + c.w, c.y, mWidth - c.x - c.w, c.h, mClearColour);
+    FillRows(0, c.y + c.h, mWidth, mHeight - c.y - c.h, mClearColour);
 }
 
 void SoftwareBlitter::SetClip(const SDL_Rect* clip)
@@ -242,11 +272,8 @@ void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint
             mClearColour = colour;
             return;
         }
-        Flush();
-        for (int y = area.y; y < area.y + area.h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
-            std::fill(row, row + area.w, colour);
-        }
+        FlushAround(area);
+        FillRows(area.x, area.y, area.w, area.h, colour);
         return;
     }
     Flush();
@@ -287,17 +314,25 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
     if (image.width <= 0 || image.height <= 0) return true;
     SDL_Rect area;
     if (!Clip(SDL_Rect{x, y, image.width, image.height}, area)) return true;
-    Flush();
+    const int sx = area.x - x, sy = area.y - y;
+    // A copy that replaces every pixel it reaches saves the held-back clear those pixels.
+    bool covers = !blend;
+    if (blend && !colourMod && !alphaMod) {
+        covers = true;
+        for (int row = 0; row < area.h && covers; ++row)
+            covers = image.rows[static_cast<std::size_t>(sy + row)] == Image::Opaque;
+    }
+    if (covers) FlushAround(area);
+    else Flush();
     const bool sameOrder = image.redLow == mRedLow;
     const Channels mods{modR, modG, modB, modA};
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(Join(mods, mRedLow))), _mm_setzero_si128());
-    const int sx = area.x - x, sy = area.y - y;
     for (int row = 0; row < area.h; ++row) {
         const std::uint8_t kind = image.rows[static_cast<std::size_t>(sy + row)];
         const std::uint32_t* s = image.pixels.data() + static_cast<std::size_t>(sy + row) * image.width + sx;
         auto* d = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(area.y + row) * mPitch) +
                   area.x;
-        const int n = area.w;
+        int n = area.w;
         if (!blend || (!colourMod && !alphaMod && kind == Image::Opaque)) {
             // What SDL copies it copies as it is (or with red and blue exchanged).
             if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
@@ -305,7 +340,14 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
                 for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
             continue;
         }
-        if (kind == Image::Clear) continue;  // every blend of a clear texel leaves the pixel as it is
+        // Every blend of a clear texel leaves the pixel as it is: only the span between the first
+        // and the last texel that is not is blended.
+        const int from = std::max(image.spanBegin[static_cast<std::size_t>(sy + row)] - sx, 0);
+        const int to = std::min(image.spanEnd[static_cast<std::size_t>(sy + row)] - sx, n);
+        if (kind == Image::Clear || to <= from) continue;
+        s += from;
+        d += from;
+        n = to - from;
         if (!colourMod && !alphaMod) {
             if (sameOrder) BlendSameOrderRow(s, d, n);
             else

@@ -20,6 +20,8 @@ public:
         enum Row : std::uint8_t { Mixed = 0, Opaque = 1, Clear = 2 };
         std::vector<std::uint32_t> pixels;
         std::vector<std::uint8_t> rows;
+        // Per row, the texels from the first to the last that is not clear (begin == end: none).
+        std::vector<int> spanBegin, spanEnd;
         int width = 0;
         int height = 0;
         bool redLow = false;  // red in the lowest byte (SDL's ABGR8888), else in the third (ARGB8888)
@@ -51,6 +53,9 @@ public:
 private:
     // The destination rectangle left after clipping to the surface and the clip, false when empty.
     bool Clip(const SDL_Rect& in, SDL_Rect& out) const;
+    // Flush, leaving out `covered`, which the draw that called it overwrites whole.
+    void FlushAround(const SDL_Rect& covered);
+    void FillRows(int x, int y, int w, int h, std::uint32_t colour);
 
     std::uint8_t* mPixels = nullptr;
     int mPitch = 0;

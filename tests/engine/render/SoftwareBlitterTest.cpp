@@ -179,6 +179,28 @@ TEST(SoftwareBlitterTest, FillsMatchSdlsRendererAndAWholeClearWaitsForTheNextDra
     blitter.Fill(SDL_Rect{0, 0, 2, 2}, 0, 255, 0, 255, false);
     EXPECT_EQ(*ours.At(5, 3), 0xffc80000u);
     EXPECT_EQ(*ours.At(1, 1), 0xff00ff00u);
+
+    // An opaque picture over part of a held-back clear: the clear lands only around it, and the
+    // frame is the one the clear and then the copy would make.
+    for (bool blend : {false, true}) {
+        SCOPED_TRACE(blend ? "opaque blend" : "plain copy");
+        Surface picture(5, 3, kAbgr), expected(9, 7, kAbgr), got(9, 7, kAbgr);
+        Noise(picture, 9, false);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) *picture.At(x, y) |= 0xff000000u;
+        Noise(got, 4, false);
+        SoftwareBlitter reference, lazy;
+        Aim(reference, expected, nullptr);
+        reference.Fill(SDL_Rect{0, 0, 9, 7}, 1, 2, 3, 255, false);
+        reference.Flush();
+        reference.Copy(ImageOf(picture), 2, 3, blend, 255, 255, 255, 255);
+        Aim(lazy, got, nullptr);
+        lazy.Fill(SDL_Rect{0, 0, 9, 7}, 1, 2, 3, 255, false);
+        lazy.Copy(ImageOf(picture), 2, 3, blend, 255, 255, 255, 255);
+        lazy.Flush();
+        std::string first;
+        EXPECT_EQ(Differences(expected, got, first), 0) << first;
+    }
 }
 
 TEST(SoftwareBlitterTest, DeclinesWhatItDoesNotReproduce)

@@ -78,6 +78,7 @@ SdlRenderDevice::~SdlRenderDevice()
     if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
     for (auto& [key, entry] : mQuadCache)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (mFrameTarget) SDL_DestroyTexture(mFrameTarget);
     SDL_DestroyRenderer(mRenderer);
 }
 
@@ -122,9 +123,45 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* t
     return image;
 }
 
+void SdlRenderDevice::FrameTarget(bool whole)
+{
+    if (mSoftware || !mPresents || mFrameTargetFailed) return;
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    int tw = 0, th = 0;
+    if (mFrameTarget && (SDL_QueryTexture(mFrameTarget, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(mFrameTarget);
+        mFrameTarget = nullptr;
+    }
+    // A partial frame never makes one: what it does not draw would be missing.
+    if (!mFrameTarget && whole && w > 0 && h > 0) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            mFrameTarget = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (mFrameTarget) {
+            SDL_SetTextureBlendMode(mFrameTarget, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(mFrameTarget, SDL_ScaleModeNearest);
+        } else {
+            mFrameTargetFailed = true;
+            Log::Warning(std::string("[SdlRenderDevice] no frame texture (") + SDL_GetError() +
+                         "): every frame is drawn whole");
+            return;
+        }
+    }
+    if (mFrameTarget && SDL_SetRenderTarget(mRenderer, mFrameTarget) != 0) {
+        Log::Warning(std::string("[SdlRenderDevice] cannot draw into the frame texture (") + SDL_GetError() +
+                     "): every frame is drawn whole");
+        SDL_DestroyTexture(mFrameTarget);
+        mFrameTarget = nullptr;
+        mFrameTargetFailed = true;
+    }
+}
+
 void SdlRenderDevice::StartFrame(bool whole)
 {
     mBlitter.Flush();
+    FrameTarget(whole);
     mOwnDraws = mSdlDraws = 0;
     // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
     SDL_Surface* surface = mSurface;
@@ -580,6 +617,10 @@ void SdlRenderDevice::EndFrame()
         if (SDL_UpdateWindowSurfaceRects(window, mPartialRects.data(), static_cast<int>(mPartialRects.size())) == 0)
             return;
     }
+    if (mFrameTarget) {
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        SDL_RenderCopy(mRenderer, mFrameTarget, nullptr, nullptr);
+    }
     SDL_RenderPresent(mRenderer);
 }
 
@@ -587,10 +628,14 @@ PixelBuffer SdlRenderDevice::ReadFrame()
 {
     mBlitter.Flush();
     PixelBuffer out(width(), height());
+    // The last frame is in the frame texture; the back buffer is gone once presented.
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(mRenderer);
+    if (mFrameTarget) SDL_SetRenderTarget(mRenderer, mFrameTarget);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0) {
         Log::Error(std::string("[SdlRenderDevice::ReadFrame] ") + SDL_GetError());
     }
+    if (mFrameTarget) SDL_SetRenderTarget(mRenderer, drawingOn);
     RestoreClip();
     // A screen has no alpha: what was shown is opaque, whatever the blends left in that channel.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

@@ -32,7 +32,9 @@ public:
     void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void EndFrame() override;
-    bool keepsLastFrame() const override { return mSoftware; }
+    // The software renderer's surface keeps its pixels; a window's accelerated renderer keeps
+    // the frame in a texture of its own once it has one (see FrameTarget).
+    bool keepsLastFrame() const override { return mSoftware || mFrameTarget != nullptr; }
     void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor) override;
     PixelBuffer ReadFrame() override;
 
@@ -72,6 +74,12 @@ private:
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
                              int w, int h, int flip);
     void StartFrame(bool whole);
+    // On a window's accelerated renderer the frame is drawn into a texture the size of the
+    // window, copied to the back buffer for each present: the back buffers are swapped and
+    // their contents lost, the texture's stay, so a frame can be drawn again only where it
+    // changed. Made (again) on a whole frame when missing or of another size; without target
+    // textures every frame is drawn whole. Points the renderer at it.
+    void FrameTarget(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
@@ -121,6 +129,8 @@ private:
     // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
     std::vector<SDL_Rect> mPartialRects;
     SDL_Surface* mSurface = nullptr;
+    SDL_Texture* mFrameTarget = nullptr;
+    bool mFrameTargetFailed = false;
     SoftwareBlitter mBlitter;
     bool mOwnBlitter = true;
     int mOwnDraws = 0;

@@ -190,7 +190,9 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
 
 bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
 {
-    if (format == SDL_PIXELFORMAT_ARGB8888) {
+    // A window's surface is often XRGB8888: SDL's blends give its colours just as they give an
+    // ARGB8888 surface's (no colour reads the top byte), and the top byte is never shown.
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         redLow = false;
         return true;
     }

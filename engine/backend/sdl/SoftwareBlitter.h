@@ -31,7 +31,7 @@ public:
     };
 
     // True, with the byte order, for the formats the blitter draws on and reads from: 32 bits with
-    // alpha in the top byte.
+    // alpha (or, on XRGB8888, an unused byte whose value is left unspecified) in the top byte.
     static bool Knows(Uint32 format, bool& redLow);
 
     // The pixels drawn on: `pitch` in bytes. Null pixels turn every draw down.

@@ -61,12 +61,14 @@ void Aim(SoftwareBlitter& blitter, Surface& target, const SDL_Rect* clip)
     blitter.SetClip(clip);
 }
 
+// A surface without alpha is compared on its colours: its top byte is never shown.
 int Differences(Surface& a, Surface& b, std::string& first)
 {
+    const std::uint32_t shown = a.s->format->Amask ? 0xffffffffu : 0x00ffffffu;
     int n = 0;
     for (int y = 0; y < a.s->h; ++y)
         for (int x = 0; x < a.s->w; ++x)
-            if (*a.At(x, y) != *b.At(x, y)) {
+            if ((*a.At(x, y) & shown) != (*b.At(x, y) & shown)) {
                 if (n++ == 0) {
                     char buf[96];
                     std::snprintf(buf, sizeof buf, "first at %d,%d: sdl %08x ours %08x", x, y, *a.At(x, y), *b.At(x, y));
@@ -78,6 +80,7 @@ int Differences(Surface& a, Surface& b, std::string& first)
 
 constexpr Uint32 kAbgr = SDL_PIXELFORMAT_ABGR8888;
 constexpr Uint32 kArgb = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kXrgb = SDL_PIXELFORMAT_RGB888;  // a window's surface
 
 }  // namespace
 
@@ -106,6 +109,10 @@ TEST(SoftwareBlitterTest, CopiesMatchSdlBlitsPixelForPixel)
         {"cut by the clip, swapped", kArgb, kAbgr, true, 255, 255, 255, 255, 4, 3, true},
         {"over the top-left edge", kAbgr, kAbgr, true, 255, 128, 255, 255, -7, -5, false},
         {"over the bottom-right edge", kArgb, kAbgr, true, 255, 255, 255, 255, 30, 20, false},
+        {"blend onto a window's XRGB", kAbgr, kXrgb, true, 255, 255, 255, 255, 3, 2, false},
+        {"same order onto XRGB", kArgb, kXrgb, true, 255, 255, 255, 255, 3, 2, true},
+        {"modulated onto XRGB", kAbgr, kXrgb, true, 200, 100, 50, 90, 3, 2, false},
+        {"plain copy onto XRGB", kAbgr, kXrgb, false, 255, 255, 255, 255, -2, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +152,8 @@ TEST(SoftwareBlitterTest, FillsMatchSdlsRendererAndAWholeClearWaitsForTheNextDra
         {"faint blend onto ARGB", kArgb, {0, 0, 37, 27}, 90, 91, 92, 1, true, false},
         {"nearly opaque, clipped", kAbgr, {0, 0, 37, 27}, 255, 0, 77, 254, true, true},
         {"translucent store", kArgb, {5, 5, 9, 9}, 1, 2, 3, 100, false, true},
+        {"blend onto XRGB", kXrgb, {2, 2, 30, 20}, 40, 180, 220, 77, true, false},
+        {"store onto XRGB", kXrgb, {2, 2, 30, 20}, 40, 180, 220, 255, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +216,7 @@ TEST(SoftwareBlitterTest, DeclinesWhatItDoesNotReproduce)
 {
     bool redLow = true;
     EXPECT_FALSE(SoftwareBlitter::Knows(SDL_PIXELFORMAT_RGB565, redLow));
-    EXPECT_FALSE(SoftwareBlitter::Knows(SDL_PIXELFORMAT_RGB888, redLow));
+    EXPECT_FALSE(SoftwareBlitter::Knows(SDL_PIXELFORMAT_BGR888, redLow));
     Surface src(4, 4, kAbgr), target(8, 8, kAbgr);
     Noise(src, 3, true);
     const std::vector<std::uint32_t> before(static_cast<std::uint32_t*>(target.s->pixels),

@@ -106,6 +106,65 @@ void BlendSameOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
     for (; i < n; ++i) d[i] = BlendSameOrder(s[i], d[i]);
 }
 
+inline __m128i SwapRedBlue4(__m128i p)
+{
+    const __m128i low = _mm_set1_epi32(0xff);
+    return _mm_or_si128(_mm_and_si128(p, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
+                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16), _mm_and_si128(_mm_srli_epi32(p, 16), low)));
+}
+
+void SwapRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         SwapRedBlue4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+    for (; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+}
+
+// The low 32 bits of each lane's product, which SSE2 has no single instruction for.
+inline __m128i Mul32(__m128i a, __m128i b)
+{
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// BlendSwappedOrder four at a time, in 32-bit lanes so the words wrap as they do there.
+void BlendSwappedOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i redBlue = _mm_set1_epi32(0xff00ff);
+    const __m128i green = _mm_set1_epi32(0xff00);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alpha = _mm_srli_epi32(raw, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        const __m128i sp = SwapRedBlue4(raw);
+        const __m128i solid = _mm_cmpeq_epi32(alpha, opaque);
+        if (_mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i s1 = _mm_and_si128(sp, redBlue), sg = _mm_and_si128(sp, green);
+        __m128i d1 = _mm_and_si128(dp, redBlue), dg = _mm_and_si128(dp, green);
+        d1 = _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(Mul32(_mm_sub_epi32(s1, d1), alpha), 8)), redBlue);
+        dg = _mm_and_si128(_mm_add_epi32(dg, _mm_srli_epi32(Mul32(_mm_sub_epi32(sg, dg), alpha), 8)), green);
+        const __m128i da = _mm_add_epi32(
+            alpha, _mm_srli_epi32(Mul32(_mm_srli_epi32(dp, 24), _mm_xor_si128(alpha, opaque)), 8));
+        __m128i out = _mm_or_si128(_mm_or_si128(d1, dg), _mm_slli_epi32(da, 24));
+        out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
+                           _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(solid, sp)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+    for (; i < n; ++i) d[i] = BlendSwappedOrder(s[i], d[i]);
+}
+
 // SDL's generic blend with modulation, the source already in the destination's byte order and
 // `mod16` the modulation in the same order (alpha in the top lane): 255 in a lane leaves it as it is.
 void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, __m128i mod16)
@@ -127,12 +186,7 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (swap) {
-            const __m128i rb = _mm_set1_epi32(0xff);
-            sp = _mm_or_si128(_mm_and_si128(sp, _mm_set1_epi32(static_cast<int>(0xff00ff00u))),
-                              _mm_or_si128(_mm_slli_epi32(_mm_and_si128(sp, rb), 16),
-                                           _mm_and_si128(_mm_srli_epi32(sp, 16), rb)));
-        }
+        if (swap) sp = SwapRedBlue4(sp);
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
                                              half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
@@ -338,8 +392,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
         if (!blend || (!colourMod && !alphaMod && kind == Image::Opaque)) {
             // What SDL copies it copies as it is (or with red and blue exchanged).
             if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
-            else
-                for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+            else SwapRow(s, d, n);
             continue;
         }
         // Every blend of a clear texel leaves the pixel as it is: only the span between the first
@@ -352,8 +405,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
         n = to - from;
         if (!colourMod && !alphaMod) {
             if (sameOrder) BlendSameOrderRow(s, d, n);
-            else
-                for (int i = 0; i < n; ++i) d[i] = BlendSwappedOrder(s[i], d[i]);
+            else BlendSwappedOrderRow(s, d, n);
             continue;
         }
         // Modulated blends go through SDL's generic per-channel loop: integer divisions by 255,

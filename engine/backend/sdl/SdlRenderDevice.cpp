@@ -176,6 +176,7 @@ void SdlRenderDevice::StartFrame(bool whole)
     mBlitter.SetClip(nullptr);
     mLayerPixels.clear();
     mPartialRects.clear();
+    mPartialFrame = !whole;
     mClip.reset();
     SDL_RenderSetClipRect(mRenderer, nullptr);
     // A frame drawn in parts leaves most cached draws unused: it neither ages nor drops them.
@@ -609,6 +610,8 @@ void SdlRenderDevice::EndFrame()
 {
     mBlitter.Flush();
     if (!mPresents) return;
+    // A partial frame that drew nothing (the same picture recorded differently) changed nothing shown.
+    if (mPartialFrame && mPartialRects.empty()) return;
     SDL_Window* window = mSoftware ? SDL_RenderGetWindow(mRenderer) : nullptr;
     if (window && !mPartialRects.empty()) {
         // The software renderer draws straight into the window's surface: only the rectangles

@@ -35,6 +35,8 @@ public:
     // The software renderer's surface keeps its pixels; a window's accelerated renderer keeps
     // the frame in a texture of its own once it has one (see FrameTarget).
     bool keepsLastFrame() const override { return mSoftware || mFrameTarget != nullptr; }
+    // The accelerated renderer's scissor cuts a batch without changing its pixels.
+    bool clipsExactly() const override { return !mSoftware && mFrameTarget != nullptr; }
     void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor) override;
     PixelBuffer ReadFrame() override;
 
@@ -128,6 +130,7 @@ private:
     std::vector<std::int64_t> mLayerPixels;
     // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
     std::vector<SDL_Rect> mPartialRects;
+    bool mPartialFrame = false;
     SDL_Surface* mSurface = nullptr;
     SDL_Texture* mFrameTarget = nullptr;
     bool mFrameTargetFailed = false;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -54,6 +56,20 @@ inline std::uint32_t BlendSwappedOrder(std::uint32_t s, std::uint32_t d)
     return d1 | d | (dalpha << 24);
 }
 
+// SDL's generic blend with modulation on one pixel, the source already in the destination's byte
+// order and `mods` the modulation in that order: integer divisions by 255, the source
+// premultiplied (which changes nothing where it is opaque), alpha in the top byte.
+inline std::uint32_t BlendModulated(std::uint32_t s, std::uint32_t d, std::uint32_t mods)
+{
+    std::uint32_t c[4], out = 0;
+    for (int i = 0; i < 4; ++i) c[i] = ((s >> (i * 8)) & 0xffu) * ((mods >> (i * 8)) & 0xffu) / 255u;
+    const std::uint32_t a = c[3], ia = 255u - a;
+    for (int i = 0; i < 3; ++i) c[i] = c[i] * a / 255u;
+    for (int i = 0; i < 4; ++i) out |= (c[i] + ia * ((d >> (i * 8)) & 0xffu) / 255u) << (i * 8);
+    return out;
+}
+
+#if defined(__SSE2__)
 // Four pixels at a time with SSE2, each the same integer arithmetic as the one-pixel forms above
 // and below (the tails of rows go through those).
 
@@ -166,9 +182,10 @@ void BlendSwappedOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
 }
 
 // SDL's generic blend with modulation, the source already in the destination's byte order and
-// `mod16` the modulation in the same order (alpha in the top lane): 255 in a lane leaves it as it is.
-void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, __m128i mod16)
+// `mods` the modulation in the same order (alpha in the top byte): 255 in a lane leaves it as it is.
+void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, std::uint32_t mods)
 {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mods)), _mm_setzero_si128());
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
     auto half = [&](__m128i s16, __m128i d16) {
@@ -177,11 +194,6 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
         const __m128i pre = Div255(_mm_mullo_epi16(s16, a));
         s16 = _mm_or_si128(_mm_and_si128(pre, ColourLanes()), _mm_andnot_si128(ColourLanes(), s16));
         return _mm_add_epi16(s16, Div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
-    };
-    auto one = [&](std::uint32_t sp, std::uint32_t dp) {
-        const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero);
-        const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero);
-        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(half(s16, d16), zero)));
     };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -192,8 +204,40 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
                                              half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
     }
-    for (; i < n; ++i) d[i] = one(swap ? SwapRedBlue(s[i]) : s[i], d[i]);
+    for (; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
 }
+
+inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour)
+{
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 4 <= w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+    for (; i < w; ++i) row[i] = colour;
+}
+#else
+// Without SSE2 (a browser build without SIMD) the same arithmetic a pixel at a time.
+void BlendSameOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = BlendSameOrder(s[i], d[i]);
+}
+
+void BlendSwappedOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = BlendSwappedOrder(s[i], d[i]);
+}
+
+void SwapRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+}
+
+void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, std::uint32_t mods)
+{
+    for (int i = 0; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
+}
+
+inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour) { std::fill(row, row + w, colour); }
+#endif
 
 struct Channels {
     std::uint32_t r, g, b, a;
@@ -270,13 +314,8 @@ void SoftwareBlitter::SetTarget(void* pixels, int pitch, int width, int height, 
 void SoftwareBlitter::FillRows(int x, int y, int w, int h, std::uint32_t colour)
 {
     if (w <= 0 || h <= 0) return;
-    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    for (int j = y; j < y + h; ++j) {
-        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(j) * mPitch) + x;
-        int i = 0;
-        for (; i + 4 <= w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
-        for (; i < w; ++i) row[i] = colour;
-    }
+    for (int j = y; j < y + h; ++j)
+        StoreRow(reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(j) * mPitch) + x, w, colour);
 }
 
 void SoftwareBlitter::Flush()
@@ -336,18 +375,24 @@ void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint
     // SDL premultiplies the colour once, then keeps (255 - a) / 255 of what is there.
     const std::uint32_t pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u, inva = 255u - a;
     const std::uint32_t packed = Join(Channels{pr, pg, pb, a}, mRedLow);
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i add16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(packed)), zero);
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(inva));
+#else
+    (void)packed;
+#endif
     for (int y = area.y; y < area.y + area.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
         int x = 0;
+#if defined(__SSE2__)
         for (; x + 4 <= area.w; x += 4) {
             const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
             const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), keep16)), add16);
             const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), keep16)), add16);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
         }
+#endif
         for (; x < area.w; ++x) {
             Channels d = Split(row[x], mRedLow);
             d.r = inva * d.r / 255u + pr;
@@ -382,7 +427,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
     else Flush();
     const bool sameOrder = image.redLow == mRedLow;
     const Channels mods{modR, modG, modB, modA};
-    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(Join(mods, mRedLow))), _mm_setzero_si128());
+    const std::uint32_t modsPacked = Join(mods, mRedLow);
     for (int row = 0; row < area.h; ++row) {
         const std::uint8_t kind = image.rows[static_cast<std::size_t>(sy + row)];
         const std::uint32_t* s = image.pixels.data() + static_cast<std::size_t>(sy + row) * image.width + sx;
@@ -410,7 +455,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
         }
         // Modulated blends go through SDL's generic per-channel loop: integer divisions by 255,
         // the source premultiplied unless it is opaque (where premultiplying changes nothing).
-        BlendModulatedRow(s, d, n, !sameOrder, mod16);
+        BlendModulatedRow(s, d, n, !sameOrder, modsPacked);
     }
     return true;
 }

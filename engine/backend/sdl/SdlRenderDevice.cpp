@@ -158,6 +158,26 @@ void SdlRenderDevice::FrameTarget(bool whole)
     }
 }
 
+SDL_Texture* SdlRenderDevice::EntryTexture(CachedQuad& entry)
+{
+    if (entry.texture || !entry.image) return entry.texture;
+    const SoftwareBlitter::Image& image = *entry.image;
+    const Uint32 format = image.redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    entry.texture = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry.texture;
+}
+
+void SdlRenderDevice::KeepOneCopy(CachedQuad& entry)
+{
+    if (entry.image && entry.texture && mOwnBlitter && mBlitter.hasTarget()) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+}
+
 void SdlRenderDevice::StartFrame(bool whole)
 {
     mBlitter.Flush();
@@ -351,7 +371,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
         }
     }
     SdlDraws();
-    if (SDL_Texture* prepared = entry ? entry->texture : nullptr) {
+    if (SDL_Texture* prepared = entry ? EntryTexture(*entry) : nullptr) {
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
         SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -386,7 +406,7 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     CachedQuad& entry = it->second;
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
-    if (entry.texture) return &entry;
+    if (entry.texture || entry.image) return &entry;
     // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
     if (!seenBefore) return nullptr;
     // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
@@ -413,6 +433,7 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     RestoreClip();
     entry.texture = target;
+    KeepOneCopy(entry);
     return &entry;
 }
 
@@ -465,9 +486,9 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
     const bool seenThisFrame = !fresh && entry.lastUsed == mFrame;
     entry.lastUsed = mFrame;
     // A quad on the move (a pan, a tween) is drawn directly: only one that stays is worth a texture.
-    if (!entry.texture && !seenLastFrame && !seenThisFrame) return false;
+    if (!entry.texture && !entry.image && !seenLastFrame && !seenThisFrame) return false;
 
-    if (!entry.texture) {
+    if (!entry.texture && !entry.image) {
         SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, hh);
         if (!target) return false;
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
@@ -494,6 +515,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         RestoreClip();
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
         entry.texture = target;
+        KeepOneCopy(entry);
     }
     CountPixels(ClippedArea(dst));
     if (SoftwareBlitter* direct = Direct(); direct && entry.image) {
@@ -502,7 +524,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         return true;
     }
     SdlDraws();
-    SDL_RenderCopy(mRenderer, entry.texture, nullptr, &dst);
+    if (SDL_Texture* copy = EntryTexture(entry)) SDL_RenderCopy(mRenderer, copy, nullptr, &dst);
     return true;
 }
 

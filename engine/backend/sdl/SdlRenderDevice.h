@@ -60,6 +60,7 @@ public:
     int sdlDraws() const { return mSdlDraws; }
 
 private:
+    struct CachedQuad;
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
     // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
     // the software renderer does many times faster than triangles. False when it is not such a quad.
@@ -72,7 +73,6 @@ private:
     // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
     // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
     // from the second frame that draws it on: later frames only blend or copy it into place.
-    struct CachedQuad;
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
                              int w, int h, int flip);
     void StartFrame(bool whole);
@@ -91,6 +91,10 @@ private:
     void SdlDraws();
     // Reads a target texture just drawn into the CPU copy the blitter works from.
     std::unique_ptr<SoftwareBlitter::Image> ReadBack(SDL_Texture* target, int w, int h);
+    // A cached draw keeps its pixels once, for our blitter; the SDL texture a draw left to SDL
+    // needs is made from them again when one comes.
+    SDL_Texture* EntryTexture(CachedQuad& entry);
+    void KeepOneCopy(CachedQuad& entry);
 
     // A cached draw's identity as raw bytes in place, so looking one up allocates nothing.
     struct CacheKey {

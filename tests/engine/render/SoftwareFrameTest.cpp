@@ -191,4 +191,12 @@ TEST_F(SoftwareFrameTest, OwnBlitterDrawsWhatSdlDraws)
     const PixelBuffer own = Frame(device, true, 3);
     const Difference d = Compare(plain, own);
     EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
+
+    // The prepared copies our blitter drew kept no SDL texture; SDL drawing them again gets one
+    // made from the blitter's pixels, and the frame stays the same.
+    device.SetOwnBlitterEnabled(false);
+    RenderPipeline::RenderFrame();
+    const Difference again = Compare(own, device.ReadFrame());
+    EXPECT_EQ(again.maxChannel, 0) << again.pixels << " pixels differ";
+    EXPECT_EQ(device.ownDraws(), 0);
 }

@@ -198,6 +198,8 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // Clear texels stay clear whatever the modulation: the pixels under them are kept.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xffff) continue;
         if (swap) sp = SwapRedBlue4(sp);
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),

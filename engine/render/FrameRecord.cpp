@@ -220,7 +220,7 @@ bool FrameRecord::TriangleBounds(const Batch& batch, int firstTriangle, int last
     return Intersect(box, limit, out);
 }
 
-bool FrameRecord::ChangedRects(const FrameRecord& before, std::vector<PixelRect>& rects) const
+bool FrameRecord::ChangedRects(const FrameRecord& before, std::vector<PixelRect>& rects, bool exactClips) const
 {
     rects.clear();
     if (mWidth != before.mWidth || mHeight != before.mHeight || !(mClear == before.mClear)) return false;
@@ -272,7 +272,7 @@ bool FrameRecord::ChangedRects(const FrameRecord& before, std::vector<PixelRect>
         }
         if (rects.size() > kMaxRects) return false;
     }
-    CloseOverRigidBatches(rects);
+    if (!exactClips) CloseOverRigidBatches(rects);
     if (rects.size() > kMaxRects) return false;
     for (const PixelRect& r : rects) area += Area(r);
     return area <= static_cast<std::int64_t>(kMaxShare * static_cast<double>(mWidth) * mHeight);

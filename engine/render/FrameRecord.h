@@ -56,8 +56,9 @@ public:
     // Where this frame differs from `before`, as rectangles of output pixels (origin bottom-left),
     // each the union of what was drawn there before and what is drawn there now, a pixel wider on
     // every side for filtering. False when the two differ too much in shape to say (batches added,
-    // removed or re-textured): the whole frame is to be drawn.
-    bool ChangedRects(const FrameRecord& before, std::vector<PixelRect>& rects) const;
+    // removed or re-textured): the whole frame is to be drawn. `exactClips`: the device draws a
+    // cut batch as it draws it whole, so rectangles are not grown over batches that are not blits.
+    bool ChangedRects(const FrameRecord& before, std::vector<PixelRect>& rects, bool exactClips = false) const;
 
     // Draws the whole frame onto a cleared device.
     void Replay(RenderDevice& device) const;

@@ -38,6 +38,9 @@ public:
     virtual bool keepsLastFrame() const { return false; }
     // Starts a frame drawn only inside `rects` (output pixels, origin bottom-left) over the last
     // one: each is cleared first, and EndFrame shows only them where the output allows.
+    // A batch cut by a clip draws inside it just the pixels it draws whole (a GPU's scissor),
+    // so a partial frame need not take in the whole of every batch it reaches into.
+    virtual bool clipsExactly() const { return false; }
     virtual void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor)
     {
         (void)rects;

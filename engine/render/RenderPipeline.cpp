@@ -76,7 +76,7 @@ bool Draw(bool force)
     const bool sameDevice = s_shownValid && s_shownDevice == device &&
                             s_shownGeneration == RenderDevice::currentGeneration();
     if (!force && sameDevice && s_next.SameAs(s_shown)) return false;
-    if (!force && sameDevice && s_partialEnabled && device->keepsLastFrame() && s_next.ChangedRects(s_shown, s_rects)) {
+    if (!force && sameDevice && s_partialEnabled && device->keepsLastFrame() && s_next.ChangedRects(s_shown, s_rects, device->clipsExactly())) {
         device->BeginFrameInside(s_rects, s_next.clearColor());
         for (const PixelRect& r : s_rects) s_next.ReplayInside(*device, r);
         s_partialRects = static_cast<int>(s_rects.size());

@@ -26,7 +26,7 @@ HeadlessPlatform::HeadlessPlatform(const Options& options) : mOptions(options)
     if (!renderer) {
         Log::Error(std::string("[HeadlessPlatform] cannot create the software renderer: ") + SDL_GetError());
     } else {
-        mDevice = std::make_unique<SdlRenderDevice>(renderer);
+        mDevice = std::make_unique<SdlRenderDevice>(renderer, mSurface);
     }
     mCodec = std::make_unique<SdlImageCodec>();
     mText = std::make_unique<SdlTextEngine>(SdlTextEngine::DefaultFontDirs());
@@ -53,7 +53,7 @@ void HeadlessPlatform::Resize(int width, int height)
         renderDevice(); // the 1x1 fallback
         return;
     }
-    mDevice = std::make_unique<SdlRenderDevice>(renderer);
+    mDevice = std::make_unique<SdlRenderDevice>(renderer, mSurface);
     mOptions.width = width;
     mOptions.height = height;
     MakeCurrent();
@@ -96,7 +96,7 @@ RenderDevice& HeadlessPlatform::renderDevice()
         Log::Error("[HeadlessPlatform] falling back to a 1x1 surface");
         if (mSurface) SDL_FreeSurface(mSurface);
         mSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        mDevice = std::make_unique<SdlRenderDevice>(SDL_CreateSoftwareRenderer(mSurface));
+        mDevice = std::make_unique<SdlRenderDevice>(SDL_CreateSoftwareRenderer(mSurface), mSurface);
         RenderDevice::SetCurrent(mDevice.get());
     }
     return *mDevice;

@@ -53,7 +53,8 @@ SDL_Texture* CreateFromPixels(SDL_Renderer* renderer, const PixelBuffer& px)
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : mRenderer(renderer), mAlive(std::make_shared<bool>(true))
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : mRenderer(renderer), mAlive(std::make_shared<bool>(true)), mSurface(surface)
 {
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
@@ -77,6 +78,7 @@ SdlRenderDevice::~SdlRenderDevice()
     if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
     for (auto& [key, entry] : mQuadCache)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (mFrameTarget) SDL_DestroyTexture(mFrameTarget);
     SDL_DestroyRenderer(mRenderer);
 }
 
@@ -94,10 +96,107 @@ int SdlRenderDevice::height() const
     return h;
 }
 
+void SdlRenderDevice::SdlDraws()
+{
+    mBlitter.Flush();
+    ++mSdlDraws;
+}
+
+SoftwareBlitter* SdlRenderDevice::Direct()
+{
+    if (!mSoftware || !mOwnBlitter || !mBlitter.hasTarget() || SDL_GetRenderTarget(mRenderer)) return nullptr;
+    // What SDL still holds queued lands first, so the two keep the order of the draws.
+    SDL_RenderFlush(mRenderer);
+    return &mBlitter;
+}
+
+std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* target, int w, int h)
+{
+    Uint32 format = 0;
+    bool redLow = false;
+    if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0 || !SoftwareBlitter::Knows(format, redLow))
+        return nullptr;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(mRenderer, nullptr, format, px.data(), w * 4) != 0) return nullptr;
+    auto image = std::make_unique<SoftwareBlitter::Image>();
+    image->Assign(std::move(px), w, h, redLow);
+    return image;
+}
+
+void SdlRenderDevice::FrameTarget(bool whole)
+{
+    if (mSoftware || !mPresents || mFrameTargetFailed) return;
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    int tw = 0, th = 0;
+    if (mFrameTarget && (SDL_QueryTexture(mFrameTarget, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        SDL_DestroyTexture(mFrameTarget);
+        mFrameTarget = nullptr;
+    }
+    // A partial frame never makes one: what it does not draw would be missing.
+    if (!mFrameTarget && whole && w > 0 && h > 0) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            mFrameTarget = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (mFrameTarget) {
+            SDL_SetTextureBlendMode(mFrameTarget, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(mFrameTarget, SDL_ScaleModeNearest);
+        } else {
+            mFrameTargetFailed = true;
+            Log::Warning(std::string("[SdlRenderDevice] no frame texture (") + SDL_GetError() +
+                         "): every frame is drawn whole");
+            return;
+        }
+    }
+    if (mFrameTarget && SDL_SetRenderTarget(mRenderer, mFrameTarget) != 0) {
+        Log::Warning(std::string("[SdlRenderDevice] cannot draw into the frame texture (") + SDL_GetError() +
+                     "): every frame is drawn whole");
+        SDL_DestroyTexture(mFrameTarget);
+        mFrameTarget = nullptr;
+        mFrameTargetFailed = true;
+    }
+}
+
+SDL_Texture* SdlRenderDevice::EntryTexture(CachedQuad& entry)
+{
+    if (entry.texture || !entry.image) return entry.texture;
+    const SoftwareBlitter::Image& image = *entry.image;
+    const Uint32 format = image.redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    entry.texture = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry.texture;
+}
+
+void SdlRenderDevice::KeepOneCopy(CachedQuad& entry)
+{
+    if (entry.image && entry.texture && mOwnBlitter && mBlitter.hasTarget()) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+}
+
 void SdlRenderDevice::StartFrame(bool whole)
 {
+    mBlitter.Flush();
+    FrameTarget(whole);
+    mOwnDraws = mSdlDraws = 0;
+    // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
+    SDL_Surface* surface = mSurface;
+    if (!surface && mSoftware) {
+        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) surface = SDL_GetWindowSurface(window);
+    }
+    bool redLow = false;
+    if (surface && !SDL_MUSTLOCK(surface) && SoftwareBlitter::Knows(surface->format->format, redLow))
+        mBlitter.SetTarget(surface->pixels, surface->pitch, surface->w, surface->h, redLow);
+    else
+        mBlitter.SetTarget(nullptr, 0, 0, 0, false);
+    mBlitter.SetClip(nullptr);
     mLayerPixels.clear();
     mPartialRects.clear();
+    mPartialFrame = !whole;
     mClip.reset();
     SDL_RenderSetClipRect(mRenderer, nullptr);
     // A frame drawn in parts leaves most cached draws unused: it neither ages nor drops them.
@@ -117,9 +216,15 @@ void SdlRenderDevice::StartFrame(bool whole)
 void SdlRenderDevice::BeginFrame(const Color& c)
 {
     StartFrame(true);
+    CountPixels(static_cast<std::int64_t>(width()) * height());
+    if (SoftwareBlitter* direct = Direct()) {
+        direct->Fill(SDL_Rect{0, 0, width(), height()}, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
+        ++mOwnDraws;
+        return;
+    }
+    SdlDraws();
     SDL_SetRenderDrawColor(mRenderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(mRenderer);
-    CountPixels(static_cast<std::int64_t>(width()) * height());
 }
 
 void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, const Color& c)
@@ -131,7 +236,13 @@ void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, cons
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     for (const PixelRect& r : rects) {
         const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
-        SDL_RenderFillRect(mRenderer, &dst);
+        if (SoftwareBlitter* direct = Direct()) {
+            direct->Fill(dst, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
+            ++mOwnDraws;
+        } else {
+            SdlDraws();
+            SDL_RenderFillRect(mRenderer, &dst);
+        }
         mPartialRects.push_back(dst);
         CountPixels(ClippedArea(dst));
     }
@@ -148,7 +259,11 @@ void SdlRenderDevice::SetClip(const PixelRect* rect)
     RestoreClip();
 }
 
-void SdlRenderDevice::RestoreClip() { SDL_RenderSetClipRect(mRenderer, mClip ? &*mClip : nullptr); }
+void SdlRenderDevice::RestoreClip()
+{
+    SDL_RenderSetClipRect(mRenderer, mClip ? &*mClip : nullptr);
+    mBlitter.SetClip(mClip ? &*mClip : nullptr);
+}
 
 std::int64_t SdlRenderDevice::ClippedArea(const SDL_Rect& r) const
 {
@@ -209,6 +324,12 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     CountPixels(ClippedArea(dst));
     if (!texture) {
         const Uint8 a = ToByte(c.color.a);
+        if (SoftwareBlitter* direct = Direct()) {
+            direct->Fill(dst, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a, a != 255);
+            ++mOwnDraws;
+            return true;
+        }
+        SdlDraws();
         SDL_SetRenderDrawColor(mRenderer, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a);
         // An opaque fill (a camera's clear) is a plain store; blending it would change nothing.
         if (a == 255) SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
@@ -233,9 +354,24 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     const Uint8 a = ToByte(c.color.a);
     // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
     const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
-    SDL_Texture* prepared =
-        (opaque && a == 255) || uncut ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip) : nullptr;
-    if (prepared) {
+    // One that reaches past the surface's edge SDL scales whole into a picture of its own and
+    // blits that, clipped: just what blitting the prepared copy does.
+    const bool overEdge = flip == SDL_FLIP_NONE && mSoftware &&
+                          (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height());
+    CachedQuad* entry = (opaque && a == 255) || uncut || overEdge
+                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip)
+                            : nullptr;
+    if (entry && entry->image) {
+        if (SoftwareBlitter* direct = Direct()) {
+            if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),
+                             ToByte(c.color.b), a)) {
+                ++mOwnDraws;
+                return true;
+            }
+        }
+    }
+    SdlDraws();
+    if (SDL_Texture* prepared = entry ? EntryTexture(*entry) : nullptr) {
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
         SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -252,7 +388,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     return true;
 }
 
-SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
+SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
                                            const SDL_Rect& src, int w, int h, int flip)
 {
     if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > 4096 * 4096)
@@ -270,7 +406,7 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     CachedQuad& entry = it->second;
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
-    if (entry.texture) return entry.texture;
+    if (entry.texture || entry.image) return &entry;
     // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
     if (!seenBefore) return nullptr;
     // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
@@ -292,11 +428,13 @@ SDL_Texture* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVarian
     if (flip == SDL_FLIP_NONE) SDL_RenderCopy(mRenderer, tex, &src, &whole);
     else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    entry.image = ReadBack(target, w, h);
     SDL_SetRenderTarget(mRenderer, previous);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     RestoreClip();
     entry.texture = target;
-    return target;
+    KeepOneCopy(entry);
+    return &entry;
 }
 
 bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const Vertex* q)
@@ -348,9 +486,9 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
     const bool seenThisFrame = !fresh && entry.lastUsed == mFrame;
     entry.lastUsed = mFrame;
     // A quad on the move (a pan, a tween) is drawn directly: only one that stays is worth a texture.
-    if (!entry.texture && !seenLastFrame && !seenThisFrame) return false;
+    if (!entry.texture && !entry.image && !seenLastFrame && !seenThisFrame) return false;
 
-    if (!entry.texture) {
+    if (!entry.texture && !entry.image) {
         SDL_Texture* target = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, hh);
         if (!target) return false;
         SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
@@ -371,14 +509,22 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(mRenderer, tex, local, 4, indices, 6);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        entry.image = ReadBack(target, w, hh);
         SDL_SetRenderTarget(mRenderer, previous);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
         RestoreClip();
         SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
         entry.texture = target;
+        KeepOneCopy(entry);
     }
     CountPixels(ClippedArea(dst));
-    SDL_RenderCopy(mRenderer, entry.texture, nullptr, &dst);
+    if (SoftwareBlitter* direct = Direct(); direct && entry.image) {
+        direct->Copy(*entry.image, dst.x, dst.y, true, 255, 255, 255, 255);
+        ++mOwnDraws;
+        return true;
+    }
+    SdlDraws();
+    if (SDL_Texture* copy = EntryTexture(entry)) SDL_RenderCopy(mRenderer, copy, nullptr, &dst);
     return true;
 }
 
@@ -393,6 +539,7 @@ void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
     CountPixels(static_cast<std::int64_t>(area + 0.5));
+    SdlDraws();
     SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
                        static_cast<int>(mScratchIndices.size()));
     mScratch.clear();
@@ -483,7 +630,10 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
+    mBlitter.Flush();
     if (!mPresents) return;
+    // A partial frame that drew nothing (the same picture recorded differently) changed nothing shown.
+    if (mPartialFrame && mPartialRects.empty()) return;
     SDL_Window* window = mSoftware ? SDL_RenderGetWindow(mRenderer) : nullptr;
     if (window && !mPartialRects.empty()) {
         // The software renderer draws straight into the window's surface: only the rectangles
@@ -492,16 +642,25 @@ void SdlRenderDevice::EndFrame()
         if (SDL_UpdateWindowSurfaceRects(window, mPartialRects.data(), static_cast<int>(mPartialRects.size())) == 0)
             return;
     }
+    if (mFrameTarget) {
+        SDL_SetRenderTarget(mRenderer, nullptr);
+        SDL_RenderCopy(mRenderer, mFrameTarget, nullptr, nullptr);
+    }
     SDL_RenderPresent(mRenderer);
 }
 
 PixelBuffer SdlRenderDevice::ReadFrame()
 {
+    mBlitter.Flush();
     PixelBuffer out(width(), height());
+    // The last frame is in the frame texture; the back buffer is gone once presented.
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(mRenderer);
+    if (mFrameTarget) SDL_SetRenderTarget(mRenderer, mFrameTarget);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0) {
         Log::Error(std::string("[SdlRenderDevice::ReadFrame] ") + SDL_GetError());
     }
+    if (mFrameTarget) SDL_SetRenderTarget(mRenderer, drawingOn);
     RestoreClip();
     // A screen has no alpha: what was shown is opaque, whatever the blends left in that channel.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -18,8 +19,9 @@ namespace eng {
 // renderer over an offscreen surface).
 class SdlRenderDevice : public RenderDevice {
 public:
-    // Takes ownership of the renderer.
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // Takes ownership of the renderer. `surface`, when given, is the surface a software renderer
+    // draws on (not owned): fills and copies of prepared pictures then go straight into its pixels.
+    explicit SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     ~SdlRenderDevice() override;
 
     int width() const override;
@@ -30,7 +32,11 @@ public:
     void DrawTriangles(const Texture* texture, TextureVariant variant, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void EndFrame() override;
-    bool keepsLastFrame() const override { return mSoftware; }
+    // The software renderer's surface keeps its pixels; a window's accelerated renderer keeps
+    // the frame in a texture of its own once it has one (see FrameTarget).
+    bool keepsLastFrame() const override { return mSoftware || mFrameTarget != nullptr; }
+    // The accelerated renderer's scissor cuts a batch without changing its pixels.
+    bool clipsExactly() const override { return !mSoftware && mFrameTarget != nullptr; }
     void BeginFrameInside(const std::vector<PixelRect>& rects, const Color& clearColor) override;
     PixelBuffer ReadFrame() override;
 
@@ -46,8 +52,15 @@ public:
     // Off, every draw takes SDL's plain path (no cached pre-rotated sprites): the reference the
     // fast paths are checked against.
     void SetDrawCacheEnabled(bool enabled);
+    // Off, every fill and copy goes through SDL's renderer even where our own blitter would draw
+    // the same pixels: the reference the blitter is checked against.
+    void SetOwnBlitterEnabled(bool enabled) { mOwnBlitter = enabled; }
+    // Draws our blitter made in the last frame, and those it gave to SDL instead.
+    int ownDraws() const { return mOwnDraws; }
+    int sdlDraws() const { return mSdlDraws; }
 
 private:
+    struct CachedQuad;
     SDL_Texture* Upload(const Texture& texture, TextureVariant variant, bool* opaque = nullptr);
     // An axis-aligned quad with one colour and whole-pixel texture coordinates is blitted, which
     // the software renderer does many times faster than triangles. False when it is not such a quad.
@@ -60,12 +73,28 @@ private:
     // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
     // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
     // from the second frame that draws it on: later frames only blend or copy it into place.
-    SDL_Texture* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
-                              int w, int h, int flip);
+    CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
+                             int w, int h, int flip);
     void StartFrame(bool whole);
+    // On a window's accelerated renderer the frame is drawn into a texture the size of the
+    // window, copied to the back buffer for each present: the back buffers are swapped and
+    // their contents lost, the texture's stay, so a frame can be drawn again only where it
+    // changed. Made (again) on a whole frame when missing or of another size; without target
+    // textures every frame is drawn whole. Points the renderer at it.
+    void FrameTarget(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
+    // The blitter, aimed at the renderer's surface, when it may draw now; null sends the draw to SDL.
+    SoftwareBlitter* Direct();
+    // Before a draw that SDL makes on the surface: what the blitter holds back lands first.
+    void SdlDraws();
+    // Reads a target texture just drawn into the CPU copy the blitter works from.
+    std::unique_ptr<SoftwareBlitter::Image> ReadBack(SDL_Texture* target, int w, int h);
+    // A cached draw keeps its pixels once, for our blitter; the SDL texture a draw left to SDL
+    // needs is made from them again when one comes.
+    SDL_Texture* EntryTexture(CachedQuad& entry);
+    void KeepOneCopy(CachedQuad& entry);
 
     // A cached draw's identity as raw bytes in place, so looking one up allocates nothing.
     struct CacheKey {
@@ -82,6 +111,7 @@ private:
     };
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<SoftwareBlitter::Image> image;
         long long lastUsed = 0;
     };
 
@@ -104,6 +134,14 @@ private:
     std::vector<std::int64_t> mLayerPixels;
     // The rectangles (SDL's, origin top-left) a partial frame drew; empty after a whole frame.
     std::vector<SDL_Rect> mPartialRects;
+    bool mPartialFrame = false;
+    SDL_Surface* mSurface = nullptr;
+    SDL_Texture* mFrameTarget = nullptr;
+    bool mFrameTargetFailed = false;
+    SoftwareBlitter mBlitter;
+    bool mOwnBlitter = true;
+    int mOwnDraws = 0;
+    int mSdlDraws = 0;
 };
 
 }  // namespace eng

@@ -87,3 +87,32 @@ TEST(FrameRecordTest, ChangedRectanglesCoverWhatMovedBeforeAndAfter)
     EXPECT_TRUE(after.SameAs(after));
     EXPECT_FALSE(after.SameAs(before));
 }
+
+// Under a turned picture (not a blit, so a software renderer draws it differently when cut) a
+// small change takes in all of it; a device whose clip cuts without changing pixels redraws
+// only the change.
+TEST(FrameRecordTest, ExactClipsKeepAPartialFrameToWhatChanged)
+{
+    const auto opaque = Flat(16, 16, 255);
+    FrameRecord before, after;
+    for (FrameRecord* r : {&before, &after}) {
+        r->Reset(200, 200, Color::black());
+        const Color c = Color::white();
+        const Vertex turned[4] = {{100, -20, c, 0, 1}, {220, 100, c, 1, 1}, {100, 220, c, 1, 0}, {-20, 100, c, 0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        r->AddBatch(opaque.get(), TextureVariant::Normal, turned, 4, idx, 6);
+    }
+    AddQuad(before, opaque.get(), 90, 90, 96, 96);
+    AddQuad(after, opaque.get(), 92, 90, 98, 96);
+    std::vector<PixelRect> rects;
+    const bool partial = after.ChangedRects(before, rects);
+    std::int64_t area = 0;
+    for (const PixelRect& r : rects) area += static_cast<std::int64_t>(r.w) * r.h;
+    EXPECT_TRUE(!partial || area > 100 * 100) << "a software cut of the turned picture is taken in whole";
+
+    ASSERT_TRUE(after.ChangedRects(before, rects, true));
+    area = 0;
+    for (const PixelRect& r : rects) area += static_cast<std::int64_t>(r.w) * r.h;
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 12 * 12) << "only the moved square and its margin";
+}

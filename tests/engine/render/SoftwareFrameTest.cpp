@@ -160,3 +160,43 @@ TEST_F(SoftwareFrameTest, LayerPixelsCountWhatEachDrawCovers)
     RenderPipeline::RenderFrame();
     EXPECT_EQ(device.layerPixels(), (std::vector<std::int64_t>{200 * 100, 100 * 100, 20 * 20}));
 }
+
+// Our blitter stands in for SDL's fills and copies of prepared pictures (scaled up and down,
+// mirrored, tinted, half-transparent, cut by a viewport): the frame must not change by one bit.
+TEST_F(SoftwareFrameTest, OwnBlitterDrawsWhatSdlDraws)
+{
+    HeadlessPlatform platform(HeadlessPlatform::Options{720, 900});
+    auto& device = static_cast<SdlRenderDevice&>(platform.renderDevice());
+    BuildScene();
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        device.SetOwnBlitterEnabled(false);
+        const PixelBuffer sdl = Frame(device, true, 3);
+        EXPECT_EQ(device.ownDraws(), 0);
+        device.SetOwnBlitterEnabled(true);
+        const PixelBuffer own = Frame(device, true, 3);
+        EXPECT_GT(device.ownDraws(), 10);  // the clears, the picture and the prepared upright sprites
+        const Difference d = Compare(sdl, own);
+        EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
+        for (GameObject* item : items) item->transform()->SetPosition(item->transform()->position() + Vector3(3, -2, 0));
+    }
+
+    // Upright sprites, some over the screen's edge, against SDL's plain path with nothing
+    // prepared: where SDL scales a sprite whole and blits it clipped, so do we.
+    for (GameObject* item : items) {
+        item->transform()->SetLocalEulerAngles({0, 0, 0});
+        item->transform()->SetPosition(item->transform()->position() + Vector3(-60, 0, 0));
+    }
+    const PixelBuffer plain = Frame(device, false, 1);
+    const PixelBuffer own = Frame(device, true, 3);
+    const Difference d = Compare(plain, own);
+    EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
+
+    // The prepared copies our blitter drew kept no SDL texture; SDL drawing them again gets one
+    // made from the blitter's pixels, and the frame stays the same.
+    device.SetOwnBlitterEnabled(false);
+    RenderPipeline::RenderFrame();
+    const Difference again = Compare(own, device.ReadFrame());
+    EXPECT_EQ(again.maxChannel, 0) << again.pixels << " pixels differ";
+    EXPECT_EQ(device.ownDraws(), 0);
+}

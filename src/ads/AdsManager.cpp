@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 
 using Results = GameEventsAnalyticsManager::VideoAdsAvailableResultTypes;
@@ -100,11 +101,10 @@ AdsManager::AdsManager()
 
 void AdsManager::Awake()
 {
-    if (instance && instance != this && instance->IsAlive()) {
+    if (!eng::SingleInstance<AdsManager>::KeepFirst(instance, this)) {
         eng::Object::DestroyImmediate(gameObject());
         return;
     }
-    instance = this;
 }
 
 void AdsManager::OnEnable()

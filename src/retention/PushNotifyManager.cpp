@@ -13,6 +13,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tasks/NextFrame.h"
 
@@ -47,24 +48,23 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 
 PushNotifyManager::PushNotifyManager()
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
 }
 
 PushNotifyManager::PushNotifyManager(const PushNotifyManager& other)
     : eng::Component(other), mPushNotifiesSet(other.mPushNotifiesSet)
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
 }
 
 PushNotifyManager::~PushNotifyManager()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<PushNotifyManager>::Release(s_instance, this);
 }
 
 void PushNotifyManager::Awake()
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
     mPushNotifiesSet = PushNotifiesSet::Load();
 }
 

@@ -16,6 +16,8 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/NextFrame.h"
 #include "engine/tasks/WaitSeconds.h"
 #include "engine/ui/Button.h"
@@ -49,7 +51,7 @@ eng::Vector3 coinsPanelIconPos()
 
 FinishScreenV2::FinishScreenV2()
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
 }
 
 FinishScreenV2::FinishScreenV2(const FinishScreenV2& other)
@@ -60,13 +62,12 @@ FinishScreenV2::FinishScreenV2(const FinishScreenV2& other)
       timerCoinsImgTr(other.timerCoinsImgTr), flyParent(other.flyParent), m_DefSize(other.m_DefSize),
       m_MultiplierSize(other.m_MultiplierSize)
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
 }
 
 FinishScreenV2::~FinishScreenV2()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<FinishScreenV2>::Release(s_instance, this);
 }
 
 bool FinishScreenV2::IsActive()
@@ -82,7 +83,7 @@ eng::Button* FinishScreenV2::multiplyButton() const
 void FinishScreenV2::Awake()
 {
     BaseScreen::Awake();
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
     if (eng::Button* b = multiplyButton())
         b->onClick().Add(this, [this] { OnMultiplyClick(); });
     if (eng::Button* b = closeBtn.Get())
@@ -126,10 +127,9 @@ eng::Task FinishScreenV2::runInterstitial(PlacementId placement)
 {
     if (!AdsManager::AdIsReady(placement))
         co_return;
-    auto done = std::make_shared<bool>(false);
-    AdsManager::ShowAd(placement, [done](AdShowResTypes) { *done = true; }, -1);
-    while (!*done)
-        co_await eng::NextFrame();
+    eng::Completion<> done;
+    AdsManager::ShowAd(placement, done.Callback(), -1);
+    co_await done;
 }
 
 eng::Task FinishScreenV2::openTask()
@@ -168,10 +168,9 @@ eng::Task FinishScreenV2::openTask()
         doubleRewardBtn->gameObject()->SetActive(withBar);
     }
 
-    auto shown = std::make_shared<bool>(false);
-    showScreen([shown] { *shown = true; }, mBackFadeValue);
-    while (!*shown)
-        co_await eng::NextFrame();
+    eng::Completion<> shown;
+    showScreen(shown.Callback(), mBackFadeValue);
+    co_await shown;
     if (mOnShowCallback)
         mOnShowCallback();
 
@@ -201,20 +200,14 @@ void FinishScreenV2::OnMultiplyClick()
 
 eng::Task FinishScreenV2::multiplyTask()
 {
-    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
+    AdShowResTypes result = AdShowResTypes::NotReady;
     if (AdsManager::AdIsReady(PlacementId::MultiplyReward)) {
-        auto done = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::MultiplyReward,
-                           [done, result](AdShowResTypes r) {
-                               *result = r;
-                               *done = true;
-                           },
-                           -1);
-        while (!*done)
-            co_await eng::NextFrame();
+        eng::Completion<AdShowResTypes> adShown;
+        AdsManager::ShowAd(PlacementId::MultiplyReward, adShown.Callback(), -1);
+        result = co_await adShown;
     }
     FinishScreenMultiplyPanel* panel = mMultiplyPanel.Get();
-    if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked) {
+    if (result != AdShowResTypes::Watched && result != AdShowResTypes::Clicked) {
         // No video: both choices come back and the sweep starts again from the left end.
         setButtonsInteractable(true);
         if (panel)
@@ -264,20 +257,19 @@ eng::Task FinishScreenV2::closeTask()
 {
     const eng::Vector3 end = coinsPanelIconPos();
     eng::Transform* parent = flyParent ? flyParent.Get() : transform();
-    auto landed = std::make_shared<bool>(false);
+    eng::Completion<> landed;
     if (starCoinsImgTr)
         starCoinsImgTr->StartFlyAnim(false, parent, end, nullptr);
     if (starsRewardCoinsText)
         starsRewardCoinsText->StartFadeAnim(nullptr);
     co_await eng::WaitSeconds(0.2f);
     if (timerCoinsImgTr)
-        timerCoinsImgTr->StartFlyAnim(false, parent, end, [landed] { *landed = true; });
+        timerCoinsImgTr->StartFlyAnim(false, parent, end, landed.Callback());
     else
-        *landed = true;
+        landed.Complete();
     if (timerRewardCoinsText)
         timerRewardCoinsText->StartFadeAnim(nullptr);
-    while (!*landed)
-        co_await eng::NextFrame();
+    co_await landed;
 
     if (!mMultiplierClicked)
         GlobalGameData::GetReward(false);

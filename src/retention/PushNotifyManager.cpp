@@ -15,6 +15,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/NextFrame.h"
 
 #include <algorithm>
@@ -88,12 +89,9 @@ void PushNotifyManager::InitializeManager(std::function<void()> complete)
 
 eng::Task PushNotifyManager::initTask(std::function<void()> complete)
 {
-    auto report = std::make_shared<std::optional<bool>>();
-    curNotifyCenter->Init([report](bool ok) { *report = ok; });
-    // Polled with a plain wait: a capturing lambda inside a co_await is destroyed twice by GCC 12.
-    while (!report->has_value())
-        co_await eng::NextFrame();
-    mNotifyCenterInited = **report;
+    eng::Completion<bool> report;
+    curNotifyCenter->Init(report.Callback());
+    mNotifyCenterInited = co_await report;
     if (mNotifyCenterInited)
         curNotifyCenter->CancelAllNotify();
     if (complete)

@@ -8,6 +8,7 @@
 #include "ui/FinishScreenCloseBtn.h"
 #include "ui/FinishScreenDoubleRewardBtn.h"
 #include "ui/FinishScreenRewardCoinsCountText.h"
+#include "ui/FinishScreenRewardFlight.h"
 #include "ui/RewardCoinImg.h"
 #include "ui/UIManager.h"
 
@@ -33,13 +34,6 @@ const bool kResetRegistered = [] {
 
 using Analytics = GameEventsAnalyticsManager;
 
-eng::Vector3 coinsPanelIconPos()
-{
-    CoinsPanel* panel = UIManager::GetCoinsPanel();
-    if (panel && panel->IconGO())
-        return panel->IconGO()->transform()->position();
-    return {540.0f, 1800.0f, 0.0f};
-}
 } // namespace
 
 FinishScreen::FinishScreen()
@@ -122,15 +116,6 @@ void FinishScreen::Show(std::function<void()> onShowCallback, std::function<void
     mOpenTask = StartTask(openTask());
 }
 
-eng::Task FinishScreen::runInterstitial(PlacementId placement)
-{
-    if (!AdsManager::AdIsReady(placement))
-        co_return;
-    eng::Completion<> done;
-    AdsManager::ShowAd(placement, done.Callback(), -1);
-    co_await done;
-}
-
 eng::Task FinishScreen::openTask()
 {
     mReward = GlobalGameData::CalculateRewardData();
@@ -155,7 +140,7 @@ eng::Task FinishScreen::openTask()
     mAdShowed = false;
     if (GlobalGameData::AdGameNextLevelBeforeIsActive() && eng::Random::Range(0, 2) == 0) {
         mAdShowed = true;
-        co_await runInterstitial(PlacementId::game_next_level_before);
+        co_await FinishScreenRewardFlight::RunInterstitial(PlacementId::game_next_level_before);
     }
 
     co_await eng::WaitSeconds(0.1f);
@@ -230,40 +215,16 @@ void FinishScreen::onCloseClick()
 
 eng::Task FinishScreen::closeTask()
 {
-    const eng::Vector3 end = coinsPanelIconPos();
-    eng::Transform* parent = flyParent ? flyParent.Get() : transform();
-    eng::Completion<> landed;
-    if (starCoinsImgTr)
-        starCoinsImgTr->StartFlyAnim(false, parent, end, nullptr);
-    if (starsRewardCoinsText)
-        starsRewardCoinsText->StartFadeAnim(nullptr);
-    co_await eng::WaitSeconds(0.2f);
-    if (timerCoinsImgTr)
-        timerCoinsImgTr->StartFlyAnim(false, parent, end, landed.Callback());
-    else
-        landed.Complete();
-    if (timerRewardCoinsText)
-        timerRewardCoinsText->StartFadeAnim(nullptr);
-    co_await landed;
+    const FinishScreenRewardFlight::Rows rows{starCoinsImgTr, starsRewardCoinsText, timerCoinsImgTr,
+                                              timerRewardCoinsText};
+    co_await FinishScreenRewardFlight::FlyCoinsToPanel(rows, flyParent ? flyParent.Get() : transform());
 
     GlobalGameData::GetReward(false);
     GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
-    auto hidden = std::make_shared<bool>(false);
-    hideScreen([hidden] { *hidden = true; });
-    // the screen is inactive now; the rest runs on the UI manager
-    const bool adShowed = mAdShowed;
-    FinishScreen* self = this;
-    auto tail = [](FinishScreen* screen, bool adAlreadyShown, std::shared_ptr<bool> hiddenFlag) -> eng::Task {
-        while (!*hiddenFlag)
-            co_await eng::NextFrame();
-        if (!adAlreadyShown)
-            co_await screen->runInterstitial(PlacementId::game_next_level);
-        screen->report(BtnTypes::NoThanks);
-    };
-    if (UIManager::instance)
-        UIManager::instance->StartTask(tail(self, adShowed, hidden));
+    FinishScreenRewardFlight::HideThenReport([this](std::function<void()> hidden) { hideScreen(std::move(hidden)); },
+                                             mAdShowed, [this] { report(BtnTypes::NoThanks); });
 }
 
 void FinishScreen::onDoubleRewardClick()
@@ -297,7 +258,7 @@ eng::Task FinishScreen::doubleTask()
     GlobalGameData::GetReward(true);
     eng::Completion<> flown;
     if (doubleRewardBtn)
-        doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), coinsPanelIconPos(),
+        doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), FinishScreenRewardFlight::CoinsPanelIconPos(),
                                             flown.Callback());
     else
         flown.Complete();

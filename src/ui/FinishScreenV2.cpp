@@ -8,6 +8,7 @@
 #include "ui/FinishScreenDoubleRewardBtnV2.h"
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenRewardCoinsCountText.h"
+#include "ui/FinishScreenRewardFlight.h"
 #include "ui/RewardCoinImg.h"
 #include "ui/UIManager.h"
 
@@ -40,13 +41,6 @@ using Analytics = GameEventsAnalyticsManager;
 
 constexpr float kCountSecs = 1.0f;
 
-eng::Vector3 coinsPanelIconPos()
-{
-    CoinsPanel* panel = UIManager::GetCoinsPanel();
-    if (panel && panel->IconGO())
-        return panel->IconGO()->transform()->position();
-    return {540.0f, 1800.0f, 0.0f};
-}
 } // namespace
 
 FinishScreenV2::FinishScreenV2()
@@ -123,15 +117,6 @@ void FinishScreenV2::Show(std::function<void()> onShowCallback, std::function<vo
     StartTask(openTask());
 }
 
-eng::Task FinishScreenV2::runInterstitial(PlacementId placement)
-{
-    if (!AdsManager::AdIsReady(placement))
-        co_return;
-    eng::Completion<> done;
-    AdsManager::ShowAd(placement, done.Callback(), -1);
-    co_await done;
-}
-
 eng::Task FinishScreenV2::openTask()
 {
     mRewardData = GlobalGameData::CalculateRewardData();
@@ -177,7 +162,7 @@ eng::Task FinishScreenV2::openTask()
     mAdShowed = false;
     if (GlobalGameData::AdGameNextLevelBeforeIsActive() && eng::Random::Range(0, 2) == 0) {
         mAdShowed = true;
-        co_await runInterstitial(PlacementId::game_next_level_before);
+        co_await FinishScreenRewardFlight::RunInterstitial(PlacementId::game_next_level_before);
     }
 
     co_await eng::WaitSeconds(0.1f);
@@ -255,41 +240,17 @@ void FinishScreenV2::onCloseClick()
 
 eng::Task FinishScreenV2::closeTask()
 {
-    const eng::Vector3 end = coinsPanelIconPos();
-    eng::Transform* parent = flyParent ? flyParent.Get() : transform();
-    eng::Completion<> landed;
-    if (starCoinsImgTr)
-        starCoinsImgTr->StartFlyAnim(false, parent, end, nullptr);
-    if (starsRewardCoinsText)
-        starsRewardCoinsText->StartFadeAnim(nullptr);
-    co_await eng::WaitSeconds(0.2f);
-    if (timerCoinsImgTr)
-        timerCoinsImgTr->StartFlyAnim(false, parent, end, landed.Callback());
-    else
-        landed.Complete();
-    if (timerRewardCoinsText)
-        timerRewardCoinsText->StartFadeAnim(nullptr);
-    co_await landed;
+    const FinishScreenRewardFlight::Rows rows{starCoinsImgTr, starsRewardCoinsText, timerCoinsImgTr,
+                                              timerRewardCoinsText};
+    co_await FinishScreenRewardFlight::FlyCoinsToPanel(rows, flyParent ? flyParent.Get() : transform());
 
     if (!mMultiplierClicked)
         GlobalGameData::GetReward(false);
     GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
-    auto hidden = std::make_shared<bool>(false);
-    hideScreen([hidden] { *hidden = true; });
-    // The screen is inactive once hidden: the rest runs on the UI manager.
-    auto tail = [](FinishScreenV2* screen, bool adAlreadyShown, std::shared_ptr<bool> hiddenFlag) -> eng::Task {
-        while (!*hiddenFlag)
-            co_await eng::NextFrame();
-        if (!adAlreadyShown)
-            co_await screen->runInterstitial(PlacementId::game_next_level);
-        screen->report(BtnTypes::NoThanks);
-    };
-    if (UIManager::instance)
-        UIManager::instance->StartTask(tail(this, mAdShowed, hidden));
-    else
-        report(BtnTypes::NoThanks);
+    FinishScreenRewardFlight::HideThenReport([this](std::function<void()> hidden) { hideScreen(std::move(hidden)); },
+                                             mAdShowed, [this] { report(BtnTypes::NoThanks); });
 }
 
 void FinishScreenV2::report(BtnTypes btn)

@@ -32,7 +32,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 
-#include <memory>
 #include <string>
 
 MainController* MainController::instance = nullptr;

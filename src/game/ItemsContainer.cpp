@@ -8,8 +8,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/tasks/Completion.h"
 
-#include <memory>
-
 void ItemsContainer::SetImages(const std::vector<eng::Ref<HOGameHiddenItem>>& items, bool silhouetteMode)
 {
     for (const auto& slot : images)

@@ -12,9 +12,6 @@
 #include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tasks/Completion.h"
-#include "engine/tasks/NextFrame.h"
-
-#include <memory>
 
 DailyHintManager* DailyHintManager::s_instance = nullptr;
 

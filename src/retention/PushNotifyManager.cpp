@@ -16,10 +16,8 @@
 #include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tasks/Completion.h"
-#include "engine/tasks/NextFrame.h"
 
 #include <algorithm>
-#include <memory>
 
 PushNotifyManager* PushNotifyManager::s_instance = nullptr;
 

@@ -6,8 +6,6 @@
 #include "engine/tasks/Completion.h"
 #include "engine/ui/Button.h"
 
-#include <memory>
-
 void AdsBoosterScreen::setButtons(bool interactable)
 {
     if (closeBtn)

@@ -21,7 +21,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 FinishScreen* FinishScreen::s_instance = nullptr;

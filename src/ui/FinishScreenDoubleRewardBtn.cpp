@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 FinishScreenDoubleRewardBtn::FinishScreenDoubleRewardBtn(const FinishScreenDoubleRewardBtn& other)

@@ -19,14 +19,12 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SingleInstance.h"
 #include "engine/tasks/Completion.h"
-#include "engine/tasks/NextFrame.h"
 #include "engine/tasks/WaitSeconds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 FinishScreenV2* FinishScreenV2::s_instance = nullptr;
@@ -213,18 +211,14 @@ eng::Task FinishScreenV2::multiplyTask()
     if (starsRewardCoinsText)
         starsRewardCoinsText->StartCountAnim(mRewardData.CoinsForStars, mRewardData.CoinsForStars * multiplier,
                                              nullptr);
-    auto counted = std::make_shared<bool>(false);
+    eng::Completion<> counted;
     if (timerRewardCoinsText)
         timerRewardCoinsText->StartCountAnim(mRewardData.CoinsForTimer, mRewardData.CoinsForTimer * multiplier,
-                                             [counted] { *counted = true; });
+                                             counted.Callback());
     else
-        *counted = true;
+        counted.Complete();
     // The count's own tween ends the wait; its length bounds it should the label be switched off.
-    float waited = 0.0f;
-    while (!*counted && waited < kCountSecs + 1.0f) {
-        co_await eng::NextFrame();
-        waited += eng::Time::deltaTime();
-    }
+    co_await counted.WithinSeconds(kCountSecs + 1.0f);
     if (eng::Button* b = closeBtn.Get())
         b->interactable = true;
 }

@@ -1,10 +1,9 @@
 #include "ui/LifeLoseOnFailManager.h"
 
 #include "core/GlobalGameData.h"
-#include "engine/tasks/Completion.h"
 #include "ui/UIManager.h"
 
-#include <memory>
+#include "engine/tasks/Completion.h"
 
 void LifeLoseOnFailManager::StartLifeLose(LifeLoseOnFailManagerRequestTypes /*reqType*/,
                                           std::function<void(LifeLoseOnFailManagerResultTypes)> complete)

@@ -5,8 +5,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/tasks/Completion.h"
 
-#include <memory>
-
 PreloaderScreen::PreloaderScreen(const PreloaderScreen& other)
     : BaseScreen(other), indicatorShowShowDelay(other.indicatorShowShowDelay), preloader(other.preloader)
 {

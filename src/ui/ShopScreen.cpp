@@ -9,12 +9,10 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/tasks/Completion.h"
-#include "engine/tasks/NextFrame.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <memory>
 
 using Analytics = GameEventsAnalyticsManager;
 

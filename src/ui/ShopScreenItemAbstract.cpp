@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/objects/GameObject.h"
 #include "engine/tasks/Completion.h"
-#include "engine/tasks/NextFrame.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 

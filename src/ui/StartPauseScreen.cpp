@@ -22,7 +22,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 StartPauseScreen* StartPauseScreen::instance = nullptr;

@@ -29,6 +29,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/tasks/Completion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -103,10 +104,9 @@ void LevelScene::LateUpdate()
 
 Task LevelScene::run()
 {
-    auto inited = std::make_shared<bool>(false);
-    GlobalGameData::Init([inited] { *inited = true; });
-    while (!*inited)
-        co_await NextFrame();
+    Completion<> inited;
+    GlobalGameData::Init(inited.Callback());
+    co_await inited;
     GlobalGameData::DebugSetNewLevel(startLevel);
     Log::Info(Format("[LevelScene] playing level {0}", GlobalGameData::Level()));
 
@@ -114,33 +114,26 @@ Task LevelScene::run()
         HOGamePlayController* gameplay = controller.Get();
         if (!gameplay)
             co_return;
-        auto released = std::make_shared<bool>(false);
-        gameplay->UnloadUnUsed([released] { *released = true; });
-        while (!*released)
-            co_await NextFrame();
+        Completion<> released;
+        gameplay->UnloadUnUsed(released.Callback());
+        co_await released;
 
-        auto ready = std::make_shared<bool>(false);
-        gameplay->Init(false, [ready] { *ready = true; });
-        while (!*ready)
-            co_await NextFrame();
+        Completion<> ready;
+        gameplay->Init(false, ready.Callback());
+        co_await ready;
 
-        auto done = std::make_shared<bool>(false);
-        auto result = std::make_shared<FinishResults>(FinishResults::RestartByPause);
+        Completion<FinishResults> done;
         levelRunning = true;
-        gameplay->StartGame([done, result](FinishResults res) {
-            *result = res;
-            *done = true;
-        });
-        while (!*done)
-            co_await NextFrame();
+        gameplay->StartGame(done.Callback());
+        const FinishResults result = co_await done;
         levelRunning = false;
         ++levelsPlayed;
         const auto diff = GlobalGameData::LevelDifficulty();
         std::printf("level %d %s %d stars=%d timer=%d\n", GlobalGameData::Level(),
-                    diff ? diff->GetModeString().c_str() : "?", static_cast<int>(*result), GlobalGameData::StarsScore(),
+                    diff ? diff->GetModeString().c_str() : "?", static_cast<int>(result), GlobalGameData::StarsScore(),
                     GlobalGameData::Timer());
         std::fflush(stdout);
-        if (*result == FinishResults::Success)
+        if (result == FinishResults::Success)
             GlobalGameData::LevelIncrease();
     }
 }

@@ -1,3 +1,4 @@
+#include "FinishRewardLayout.h"
 #include "ScreenBuilders.h"
 #include "ScreenKit.h"
 
@@ -16,53 +17,14 @@
 using namespace eng;
 using namespace screenkit;
 
-namespace {
-struct RewardRow {
-    RectTransform* row = nullptr;
-    TextLabel* count = nullptr;
-    FinishScreenRewardCoinsCountText* coins = nullptr;
-    RewardCoinImg* coin = nullptr;
-};
-
-RewardRow Row(RectTransform* window, const char* name, const char* icon, float y)
-{
-    RewardRow r;
-    RectTransform* row = Ui(name, window);
-    r.row = row;
-    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 170});
-    Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
-    Stretch(plate->rectTransform());
-    plate->color = Color(0.12f, 0.08f, 0.1f, 0.8f);
-    Image* ic = Img("Icon", row, icon);
-    Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {120, 120});
-    r.count = Text("Count", row, 64, kGold);
-    r.count->horizontalAlign = HorizontalAlign::Left;
-    Place(r.count->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 0}, {220, 100});
-    TextLabel* coinsText = Text("Coins", row, 60, kInk);
-    coinsText->horizontalAlign = HorizontalAlign::Right;
-    Place(coinsText->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-160, 0}, {240, 100});
-    r.coins = coinsText->gameObject()->AddComponent<FinishScreenRewardCoinsCountText>();
-    r.coins->text = coinsText;
-    Image* coin = Img("Coin", row, "icon_coin.png");
-    Place(coin->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {110, 110});
-    r.coin = coin->gameObject()->AddComponent<RewardCoinImg>();
-    return r;
-}
-} // namespace
-
 FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
 {
     // Tall enough that the double-reward button keeps clear of the time row above it.
     Frame f = MakeFrame("FinishScreen", parent, {940, 1220}, "key_finishscreen_title");
-    TextLabel* descr = Text("Descr", f.window, 52, kInk);
-    Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-100, 90});
-    Image* stamp = Img("Stars", f.window, "icon_star.png");
-    Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -280}, {170, 170});
-    TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -374}, {-100, 74});
-    RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -450);
-    RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -640);
-    HideTimeRowWithoutTimer(f.window, stars.row, time.row, -450, -545);
+    const FinishRewardLayout rewards = FinishRewardLayout::Build(
+        f.window, {.descrY = -110, .stampY = -280, .stampSize = 170, .titleY = -374, .starsY = -450, .timeY = -640,
+                   .starsAloneY = -545, .rowHeight = 170, .iconSize = 120, .countFont = 64, .countX = 170,
+                   .coinsFont = 60, .coinsX = -160, .coinsWidth = 240, .coinSize = 110});
 
     Button* dbl = TextButton("DoubleBtn", f.window, "button_gold.png", "", {700, 170});
     Place(dbl->GetComponent<RectTransform>(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 210}, {700, 170});
@@ -92,15 +54,8 @@ FinishScreen* BuildFinishScreen(Transform* parent, Transform* flyLayer)
 
     auto* screen = f.root->AddComponent<FinishScreen>();
     UseFrame(screen, f, true);
-    screen->descrText = descr;
+    rewards.WireInto(screen, flyLayer);
     screen->doubleRewardBtn = dblWidget;
     screen->closeBtn = closeWidget;
-    screen->starsCountText = stars.count;
-    screen->starsRewardCoinsText = stars.coins;
-    screen->timerCountText = time.count;
-    screen->timerRewardCoinsText = time.coins;
-    screen->starCoinsImgTr = stars.coin;
-    screen->timerCoinsImgTr = time.coin;
-    screen->flyParent = flyLayer;
     return screen;
 }

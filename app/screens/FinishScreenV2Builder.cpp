@@ -1,3 +1,4 @@
+#include "FinishRewardLayout.h"
 #include "ScreenBuilders.h"
 #include "ScreenKit.h"
 
@@ -21,38 +22,6 @@ using namespace eng;
 using namespace screenkit;
 
 namespace {
-struct RewardRow {
-    RectTransform* row = nullptr;
-    TextLabel* count = nullptr;
-    FinishScreenRewardCoinsCountText* coins = nullptr;
-    RewardCoinImg* coin = nullptr;
-};
-
-RewardRow Row(RectTransform* window, const char* name, const char* icon, float y)
-{
-    RewardRow r;
-    RectTransform* row = Ui(name, window);
-    r.row = row;
-    Place(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-120, 150});
-    Image* plate = Img("Plate", row, "panel_inner.png", {30, 30, 30, 30});
-    Stretch(plate->rectTransform());
-    plate->color = Color(0.12f, 0.08f, 0.1f, 0.8f);
-    Image* ic = Img("Icon", row, icon);
-    Place(ic->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {110, 110});
-    r.count = Text("Count", row, 62, kGold);
-    r.count->horizontalAlign = HorizontalAlign::Left;
-    Place(r.count->rectTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {160, 0}, {220, 100});
-    TextLabel* coinsText = Text("Coins", row, 58, kInk);
-    coinsText->horizontalAlign = HorizontalAlign::Right;
-    Place(coinsText->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-150, 0}, {260, 100});
-    r.coins = coinsText->gameObject()->AddComponent<FinishScreenRewardCoinsCountText>();
-    r.coins->text = coinsText;
-    Image* coin = Img("Coin", row, "icon_coin.png");
-    Place(coin->rectTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {100, 100});
-    r.coin = coin->gameObject()->AddComponent<RewardCoinImg>();
-    return r;
-}
-
 // The bar: five zones x2 x3 x5 x3 x2 along a track, and the cursor sweeping over them. Drawn in
 // the kit's gold: a dark framed track, gold plates that brighten towards the x5 in the middle.
 FinishScreenMultiplyPanel* BuildMultiplyPanel(RectTransform* window)
@@ -104,15 +73,10 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
     const Vector2 defSize{940, 1000};
     const Vector2 multiplierSize{940, 1250};
     Frame f = MakeFrame("FinishScreenV2", parent, multiplierSize, "key_finishscreen_title", 0.96f);
-    TextLabel* descr = Text("Descr", f.window, 52, kInk);
-    Place(descr->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-100, 90});
-    Image* stamp = Img("Stars", f.window, "icon_star.png");
-    Place(stamp->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {110, 110});
-    TextLabel* rewardTitle = LocText("RewardTitle", f.window, "key_finishscreen_reward", 42, kGold);
-    Place(rewardTitle->rectTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -308}, {-100, 74});
-    RewardRow stars = Row(f.window, "StarsRow", "icon_star.png", -385);
-    RewardRow time = Row(f.window, "TimeRow", "icon_timer.png", -550);
-    HideTimeRowWithoutTimer(f.window, stars.row, time.row, -385, -467);
+    const FinishRewardLayout rewards = FinishRewardLayout::Build(
+        f.window, {.descrY = -100, .stampY = -250, .stampSize = 110, .titleY = -308, .starsY = -385, .timeY = -550,
+                   .starsAloneY = -467, .rowHeight = 150, .iconSize = 110, .countFont = 62, .countX = 160,
+                   .coinsFont = 58, .coinsX = -150, .coinsWidth = 260, .coinSize = 100});
 
     FinishScreenMultiplyPanel* panel = BuildMultiplyPanel(f.window);
 
@@ -137,17 +101,10 @@ FinishScreenV2* BuildFinishScreenV2(Transform* parent, Transform* flyLayer)
 
     auto* screen = f.root->AddComponent<FinishScreenV2>();
     UseFrame(screen, f, true);
-    screen->descrText = descr;
+    rewards.WireInto(screen, flyLayer);
     screen->doubleRewardBtn = multiplyWidget;
     screen->closeBtn = close;
-    screen->starsCountText = stars.count;
-    screen->starsRewardCoinsText = stars.coins;
-    screen->timerCountText = time.count;
-    screen->timerRewardCoinsText = time.coins;
-    screen->starCoinsImgTr = stars.coin;
-    screen->timerCoinsImgTr = time.coin;
     screen->mMultiplyPanel = panel;
-    screen->flyParent = flyLayer;
     screen->m_DefSize = defSize;
     screen->m_MultiplierSize = multiplierSize;
     return screen;

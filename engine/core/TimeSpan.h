@@ -21,10 +21,7 @@ public:
 
     constexpr int64_t Ticks() const { return mTicks; }
     double TotalSeconds() const { return static_cast<double>(mTicks) / TicksPerSecond; }
-    double TotalMinutes() const { return static_cast<double>(mTicks) / TicksPerMinute; }
     double TotalHours() const { return static_cast<double>(mTicks) / TicksPerHour; }
-    double TotalDays() const { return static_cast<double>(mTicks) / TicksPerDay; }
-    double TotalMilliseconds() const { return static_cast<double>(mTicks) / 10'000.0; }
     // Components, truncated toward zero like .NET's.
     int Days() const { return static_cast<int>(mTicks / TicksPerDay); }
     int Hours() const { return static_cast<int>((mTicks / TicksPerHour) % 24); }

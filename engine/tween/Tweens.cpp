@@ -208,7 +208,7 @@ Tween Tweens::TransformTween(Transform* t, std::function<Vector3(Transform*)> ge
     return tween;
 }
 
-Tween Tweens::PathTween(Transform* t, std::vector<Vector3> waypoints, float duration, bool local)
+Tween Tweens::PathTween(Transform* t, std::vector<Vector3> waypoints, float duration)
 {
     if (!t || waypoints.empty()) {
         Log::Warning("[Tweens::Path] needs a transform and at least one waypoint");
@@ -218,22 +218,18 @@ Tween Tweens::PathTween(Transform* t, std::vector<Vector3> waypoints, float dura
     auto curve = std::make_shared<PathCurve>();
     TweenCore* c = Tweens::Acquire(false);
     c->duration = std::max(0.0f, duration);
-    c->drive = [ref, curve, waypoints = std::move(waypoints), local](float e, bool capture) {
+    c->drive = [ref, curve, waypoints = std::move(waypoints)](float e, bool capture) {
         Transform* tr = ref.Get();
         if (!tr)
             return;
         if (capture) {
             curve->points.clear();
-            curve->points.push_back(local ? tr->localPosition() : tr->position());
+            curve->points.push_back(tr->position());
             curve->points.insert(curve->points.end(), waypoints.begin(), waypoints.end());
             curve->Build();
             return;
         }
-        const Vector3 p = curve->At(e);
-        if (local)
-            tr->SetLocalPosition(p);
-        else
-            tr->SetPosition(p);
+        tr->SetPosition(curve->At(e));
     };
     Tween tween(c);
     tween.SetTarget(t).SetLink(t);
@@ -274,51 +270,10 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool inde
     return Tween(c);
 }
 
-Tween Tweens::Move(Transform* t, Vector3 to, float d, bool snapping)
-{
-    return TransformTween(t, [](Transform* x) { return x->position(); }, [](Transform* x, Vector3 v) { x->SetPosition(v); },
-                          to, d, snapping);
-}
-
 Tween Tweens::LocalMove(Transform* t, Vector3 to, float d, bool snapping)
 {
     return TransformTween(t, [](Transform* x) { return x->localPosition(); },
                           [](Transform* x, Vector3 v) { x->SetLocalPosition(v); }, to, d, snapping);
-}
-
-Tween Tweens::MoveX(Transform* t, float to, float d)
-{
-    Tween tw = TransformTween(t, [](Transform* x) { return x->position(); },
-                              [](Transform* x, Vector3 v) { x->SetPosition({v.x, x->position().y, x->position().z}); },
-                              {to, 0, 0}, d, false);
-    return tw;
-}
-
-Tween Tweens::MoveY(Transform* t, float to, float d)
-{
-    return TransformTween(t, [](Transform* x) { return x->position(); },
-                          [](Transform* x, Vector3 v) { x->SetPosition({x->position().x, v.y, x->position().z}); },
-                          {0, to, 0}, d, false);
-}
-
-Tween Tweens::LocalMoveX(Transform* t, float to, float d)
-{
-    return TransformTween(t, [](Transform* x) { return x->localPosition(); },
-                          [](Transform* x, Vector3 v) {
-                              const Vector3 p = x->localPosition();
-                              x->SetLocalPosition({v.x, p.y, p.z});
-                          },
-                          {to, 0, 0}, d, false);
-}
-
-Tween Tweens::LocalMoveY(Transform* t, float to, float d)
-{
-    return TransformTween(t, [](Transform* x) { return x->localPosition(); },
-                          [](Transform* x, Vector3 v) {
-                              const Vector3 p = x->localPosition();
-                              x->SetLocalPosition({p.x, v.y, p.z});
-                          },
-                          {0, to, 0}, d, false);
 }
 
 Tween Tweens::Scale(Transform* t, Vector3 to, float d)
@@ -333,12 +288,6 @@ Tween Tweens::LocalRotate(Transform* t, Vector3 toEuler, float d)
 {
     return TransformTween(t, [](Transform* x) { return x->localEulerAngles(); },
                           [](Transform* x, Vector3 v) { x->SetLocalEulerAngles(v); }, toEuler, d, false);
-}
-
-Tween Tweens::Rotate(Transform* t, Vector3 toEuler, float d)
-{
-    return TransformTween(t, [](Transform* x) { return x->eulerAngles(); }, [](Transform* x, Vector3 v) { x->SetEulerAngles(v); },
-                          toEuler, d, false);
 }
 
 Tween Tweens::ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
@@ -392,12 +341,7 @@ Tween Tweens::ShakePosition(Transform* t, float duration, float strength, int vi
 
 Tween Tweens::Path(Transform* t, std::vector<Vector3> waypoints, float duration)
 {
-    return PathTween(t, std::move(waypoints), duration, false);
-}
-
-Tween Tweens::LocalPath(Transform* t, std::vector<Vector3> waypoints, float duration)
-{
-    return PathTween(t, std::move(waypoints), duration, true);
+    return PathTween(t, std::move(waypoints), duration);
 }
 
 // ---- management ---------------------------------------------------------------------------------

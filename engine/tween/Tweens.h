@@ -27,16 +27,10 @@ public:
     // Runs callback once after `delay` seconds (real seconds when independent).
     static Tween DelayedCall(float delay, std::function<void()> callback, bool independentUpdate = false);
 
-    static Tween Move(Transform* t, Vector3 to, float duration, bool snapping = false);
     static Tween LocalMove(Transform* t, Vector3 to, float duration, bool snapping = false);
-    static Tween MoveX(Transform* t, float to, float duration);
-    static Tween MoveY(Transform* t, float to, float duration);
-    static Tween LocalMoveX(Transform* t, float to, float duration);
-    static Tween LocalMoveY(Transform* t, float to, float duration);
     static Tween Scale(Transform* t, Vector3 to, float duration);
     static Tween Scale(Transform* t, float to, float duration);
     static Tween LocalRotate(Transform* t, Vector3 toEuler, float duration);
-    static Tween Rotate(Transform* t, Vector3 toEuler, float duration);
     // Shakes the local position around where it is when the shake starts and ends back there:
     // `vibrato` direction changes per second, each within `randomness` degrees of the opposite of
     // the last one, never farther than `strength`; fadeOut makes them smaller toward the end.
@@ -45,7 +39,6 @@ public:
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     // Catmull-Rom curve from the current position through every waypoint, at even speed along it.
     static Tween Path(Transform* t, std::vector<Vector3> waypoints, float duration);
-    static Tween LocalPath(Transform* t, std::vector<Vector3> waypoints, float duration);
 
     // Kills (or completes and kills) every tween and sequence whose target is `target`.
     static int KillTarget(const void* target, bool complete = false);
@@ -70,7 +63,7 @@ private:
     static Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
     static Tween TransformTween(Transform* t, std::function<Vector3(Transform*)> get,
                                 std::function<void(Transform*, Vector3)> set, Vector3 end, float duration, bool snapping);
-    static Tween PathTween(Transform* t, std::vector<Vector3> waypoints, float duration, bool local);
+    static Tween PathTween(Transform* t, std::vector<Vector3> waypoints, float duration);
 };
 
 } // namespace eng

@@ -73,16 +73,6 @@ Vector2 RectTransform::offsetMax() const
     return anchoredPosition() + Vector2::Scale(mSizeDelta, Vector2{1.0f - mPivot.x, 1.0f - mPivot.y});
 }
 
-void RectTransform::SetAnchorMin(Vector2 v)
-{
-    Relayout([&] { mAnchorMin = v; });
-}
-
-void RectTransform::SetAnchorMax(Vector2 v)
-{
-    Relayout([&] { mAnchorMax = v; });
-}
-
 void RectTransform::SetAnchors(Vector2 min, Vector2 max)
 {
     Relayout([&] {

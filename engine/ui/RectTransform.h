@@ -25,8 +25,6 @@ public:
     Vector2 offsetMin() const;
     Vector2 offsetMax() const;
 
-    void SetAnchorMin(Vector2 v);
-    void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);
     void SetSizeDelta(Vector2 v);
@@ -40,12 +38,12 @@ public:
     Rect rect() const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 out[4]) const;
-    // The parent's rectangle (empty at the origin when the parent has none).
-    Rect parentRect() const;
     // A world point (or canvas point) inside the rectangle?
     bool ContainsWorldPoint(Vector2 world) const;
 
 private:
+    // The parent's rectangle (empty at the origin when the parent has none).
+    Rect parentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
     // Runs a change that moves or resizes this rectangle, keeping the anchored positions of it
     // and everything below it.

@@ -15,7 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/tasks/Completion.h"
 
 using Results = GameEventsAnalyticsManager::VideoAdsAvailableResultTypes;
 
@@ -100,11 +102,10 @@ AdsManager::AdsManager()
 
 void AdsManager::Awake()
 {
-    if (instance && instance != this && instance->IsAlive()) {
+    if (!eng::SingleInstance<AdsManager>::KeepFirst(instance, this)) {
         eng::Object::DestroyImmediate(gameObject());
         return;
     }
-    instance = this;
 }
 
 void AdsManager::OnEnable()
@@ -228,13 +229,8 @@ void AdsManager::showAd(PlacementId placement, ShowCallback callback, int coinsR
 eng::Task AdsManager::showTask(PlacementId placement, ShowCallback callback, int coinsReward)
 {
     OnAdStartedEvent.Invoke();
-    // Shared with the provider's completion, which may outlive this task if the manager goes away.
-    struct Outcome {
-        bool done = false;
-        AdShowResTypes result = AdShowResTypes::Canceled;
-        std::string message;
-    };
-    auto outcome = std::make_shared<Outcome>();
+    // The provider's completion may outlive this task if the manager goes away: Completion shares its state.
+    eng::Completion<AdShowResTypes> shown;
     const AdTypes type = TypeOf(placement);
 
     GameEventsAnalyticsManager::SendEvent__video_ads_started(
@@ -245,15 +241,9 @@ eng::Task AdsManager::showTask(PlacementId placement, ShowCallback callback, int
     else if (type == AdTypes::Interstitial)
         GameEventsAnalyticsManager::SendEvent__ad_interstitial_start();
 
-    currentAdsProvider->ShowAd(placement, type, [outcome](AdShowResTypes result, std::string message) {
-        outcome->result = result;
-        outcome->message = std::move(message);
-        outcome->done = true;
-    });
-    while (!outcome->done)
-        co_await eng::NextFrame();
-
-    const AdShowResTypes result = outcome->result;
+    currentAdsProvider->ShowAd(placement, type,
+                               [shown](AdShowResTypes result, const std::string& /*message*/) { shown.Complete(result); });
+    const AdShowResTypes result = co_await shown;
     if ((result == AdShowResTypes::Watched || result == AdShowResTypes::Clicked) && type != AdTypes::Banner) {
         const int count = AdsViewsCount() + 1;
         SetAdsViewsCount(count);

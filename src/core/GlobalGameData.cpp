@@ -15,6 +15,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/Task.h"
 
 #include <charconv>
@@ -321,15 +322,15 @@ eng::Task InitTask(std::function<void()> completeCallback)
     CheckDay1Retention(now);
 
     GlobalGameData::cfg.reset();
-    bool configDone = false;
+    // The loader may answer after this task is gone: the flag it sets is shared, not on this frame.
+    eng::Completion<> configDone;
     GameConfig::LoadCnfg(
-        [&configDone](std::shared_ptr<GameConfig> loaded) {
+        [configDone](std::shared_ptr<GameConfig> loaded) {
             GlobalGameData::cfg = std::move(loaded);
-            configDone = true;
+            configDone.Complete();
         },
         [](std::shared_ptr<GameConfig>) {});
-    while (!configDone)
-        co_await eng::NextFrame();
+    co_await configDone;
     if (!GlobalGameData::cfg) {
         eng::Log::Error("[GlobalGameData::Init] no configuration could be read; defaults used");
         GlobalGameData::cfg = std::make_shared<GameConfig>();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -41,7 +42,7 @@ InternetChecker::InternetChecker()
 
 void InternetChecker::Awake()
 {
-    instance = this;
+    eng::SingleInstance<InternetChecker>::Take(instance, this);
 }
 
 void InternetChecker::OnEnable()
@@ -64,8 +65,7 @@ void InternetChecker::OnDestroy()
 {
     answerFirstCheckWaiters(false);
     seq.Kill();
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<InternetChecker>::Release(instance, this);
 }
 
 bool InternetChecker::InternetAvailable()

@@ -6,7 +6,9 @@
 #include "core/GlobalGameData.h"
 #include "core/LevelDiff.h"
 #include "core/ModeTypes.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/render/Camera.h"
+#include "engine/tasks/Completion.h"
 #include "engine/ui/Canvas.h"
 #include "game/HOGameSceneManager.h"
 #include "game/HOGamePlayController.h"
@@ -30,7 +32,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 
-#include <memory>
 #include <string>
 
 MainController* MainController::instance = nullptr;
@@ -74,21 +75,20 @@ void sendLevelCompletedMilestone(int level)
 
 MainController::MainController()
 {
-    instance = this;
+    eng::SingleInstance<MainController>::Take(instance, this);
     lastUnfocusTime = eng::Clock::UtcNow().AddMinutes(-40);
 }
 
 MainController::MainController(const MainController& other)
     : eng::Component(other), gamePlayController(other.gamePlayController), gdprManager(other.gdprManager)
 {
-    instance = this;
+    eng::SingleInstance<MainController>::Take(instance, this);
     lastUnfocusTime = eng::Clock::UtcNow().AddMinutes(-40);
 }
 
 MainController::~MainController()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<MainController>::Release(instance, this);
 }
 
 void MainController::Awake()
@@ -151,10 +151,9 @@ void MainController::OnApplicationFocus(bool hasFocus)
 
 eng::Task MainController::HideGamePreStartScreen()
 {
-    auto hidden = std::make_shared<bool>(false);
-    UIManager::HideGamePrestartScreen([hidden] { *hidden = true; });
-    while (!*hidden)
-        co_await eng::NextFrame();
+    eng::Completion<> hidden;
+    UIManager::HideGamePrestartScreen(hidden.Callback());
+    co_await hidden;
 }
 
 eng::Task MainController::waitAndShowFakeProgress()
@@ -175,10 +174,9 @@ eng::Task MainController::waitAndShowFakeProgress()
 
 eng::Task MainController::showCurtainAndWait()
 {
-    auto shown = std::make_shared<bool>(false);
-    BackCurtainAnimation::Show([shown] { *shown = true; });
-    while (!*shown)
-        co_await eng::NextFrame();
+    eng::Completion<> shown;
+    BackCurtainAnimation::Show(shown.Callback());
+    co_await shown;
 }
 
 void MainController::showRestartBusyIndicator()
@@ -192,10 +190,9 @@ eng::Task MainController::restartTail(bool restartLevel)
     showRestartBusyIndicator();
     mNeedShowStartScreen = !restartLevel;
     if (restartLevel && AdsManager::AdIsReady(PlacementId::game_restart)) {
-        auto adDone = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::game_restart, [adDone](AdShowResTypes) { *adDone = true; }, -1);
-        while (!*adDone)
-            co_await eng::NextFrame();
+        eng::Completion<> adDone;
+        AdsManager::ShowAd(PlacementId::game_restart, adDone.Callback(), -1);
+        co_await adDone;
     }
     GlobalGameData::UpdateLevelDiffLayout();
 }
@@ -205,21 +202,19 @@ eng::Task MainController::mainTask()
     // 1. consent
     const bool installSession = GlobalGameData::IsInstallSession();
     BackCurtainAnimation::ShowNow();
-    auto consentDone = std::make_shared<bool>(false);
+    eng::Completion<> consentDone;
     if (GDPRManager* consent = gdprManager.Get()) {
-        consent->CheckGDPR([consentDone] { *consentDone = true; });
+        consent->CheckGDPR(consentDone.Callback());
     } else {
         eng::Log::Error("[MainController] no consent manager in the scene; consent counts as settled");
-        *consentDone = true;
+        consentDone.Complete();
     }
-    while (!*consentDone)
-        co_await eng::NextFrame();
+    co_await consentDone;
 
     // 2. player state and configuration
-    auto stateDone = std::make_shared<bool>(false);
-    GlobalGameData::Init([stateDone] { *stateDone = true; });
-    while (!*stateDone)
-        co_await eng::NextFrame();
+    eng::Completion<> stateDone;
+    GlobalGameData::Init(stateDone.Callback());
+    co_await stateDone;
 
     // 3.
     if (installSession) {
@@ -253,29 +248,27 @@ eng::Task MainController::mainTask()
 
     while (true) {
         // 8. loop top
-        auto playClicked = std::make_shared<bool>(false);
+        eng::Completion<> playClicked;
         if (mNeedShowStartScreen) {
             if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
                 preloader->Hide(nullptr);
             UIManager::StartPauseScreenShow(StartPauseScreen::ScreenType::Start, nullptr,
-                                            [playClicked](StartPauseScreen::BtnTypes) { *playClicked = true; });
+                                            playClicked.Callback());
         } else {
-            *playClicked = true;
+            playClicked.Complete();
         }
 
         // 9.
-        auto released = std::make_shared<bool>(false);
+        eng::Completion<> released;
         if (HOGamePlayController* gameplay = gamePlayController.Get())
-            gameplay->UnloadUnUsed([released] { *released = true; });
+            gameplay->UnloadUnUsed(released.Callback());
         else
-            *released = true;
-        while (!*released)
-            co_await eng::NextFrame();
+            released.Complete();
+        co_await released;
 
         // 10.-11.
         co_await HideGamePreStartScreen();
-        while (!*playClicked)
-            co_await eng::NextFrame();
+        co_await playClicked;
 
         // 12.
         showRestartBusyIndicator();
@@ -286,23 +279,21 @@ eng::Task MainController::mainTask()
 
         // 13.
         needSendStartLevelEvent = !needRestore;
-        auto levelReady = std::make_shared<bool>(false);
+        eng::Completion<> levelReady;
         if (HOGamePlayController* gameplay = gamePlayController.Get())
-            gameplay->Init(needRestore, [levelReady] { *levelReady = true; });
+            gameplay->Init(needRestore, levelReady.Callback());
         const bool restoreWanted = needRestore;
         needRestore = false;
-        while (!*levelReady)
-            co_await eng::NextFrame();
+        co_await levelReady;
         if (HOGamePlayController* gameplay = gamePlayController.Get();
             gameplay && gameplay->LoadFailed() && gameplay->LoadUnreachable()) {
             // The level's picture needs the network: the player is asked for it, and the same level
             // (with its saved progress) is set up again once a check finds it.
             if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
                 preloader->Hide(nullptr);
-            auto online = std::make_shared<bool>(false);
-            UIManager::ShowNoInternetRetryScreen([online] { *online = true; });
-            while (!*online)
-                co_await eng::NextFrame();
+            eng::Completion<> online;
+            UIManager::ShowNoInternetRetryScreen(online.Callback());
+            co_await online;
             needRestore = restoreWanted;
             mNeedShowStartScreen = false;
             continue;
@@ -311,10 +302,9 @@ eng::Task MainController::mainTask()
             // No level could be set up: say so, then back to the start screen, whose Play tries again.
             if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
                 preloader->Hide(nullptr);
-            auto errorClosed = std::make_shared<bool>(false);
-            UIManager::ShowLoadErrorScreen([errorClosed] { *errorClosed = true; });
-            while (!*errorClosed)
-                co_await eng::NextFrame();
+            eng::Completion<> errorClosed;
+            UIManager::ShowLoadErrorScreen(errorClosed.Callback());
+            co_await errorClosed;
             mNeedShowStartScreen = true;
             continue;
         }
@@ -322,25 +312,19 @@ eng::Task MainController::mainTask()
         // 14.
         if (PreloaderScreen* preloader = UIManager::GetPreloaderScreen())
             preloader->Hide(nullptr);
-        auto internetChecked = std::make_shared<bool>(false);
-        UIManager::ShowCheckInternetWarningScreen([internetChecked] { *internetChecked = true; });
-        while (!*internetChecked)
-            co_await eng::NextFrame();
+        eng::Completion<> internetChecked;
+        UIManager::ShowCheckInternetWarningScreen(internetChecked.Callback());
+        co_await internetChecked;
 
         // 15.
-        auto curtainHidden = std::make_shared<bool>(false);
-        BackCurtainAnimation::Hide([curtainHidden] { *curtainHidden = true; });
-        while (!*curtainHidden)
-            co_await eng::NextFrame();
+        eng::Completion<> curtainHidden;
+        BackCurtainAnimation::Hide(curtainHidden.Callback());
+        co_await curtainHidden;
 
         // 16.
-        auto finishResult = std::make_shared<FinishResults>(FinishResults::RestartByPause);
-        auto levelDone = std::make_shared<bool>(false);
+        eng::Completion<FinishResults> levelDone;
         if (HOGamePlayController* gameplay = gamePlayController.Get())
-            gameplay->StartGame([finishResult, levelDone](FinishResults res) {
-                *finishResult = res;
-                *levelDone = true;
-            });
+            gameplay->StartGame(levelDone.Callback());
 
         // 17.
         eng::PlayerPrefs::SetInt(kGameplayShowedKey, 1);
@@ -354,9 +338,7 @@ eng::Task MainController::mainTask()
         OnLevelStartedEvent.Invoke();
 
         // 18.
-        while (!*levelDone)
-            co_await eng::NextFrame();
-        const FinishResults result = *finishResult;
+        const FinishResults result = co_await levelDone;
         OnLevelFinishedEvent.Invoke(result);
 
         switch (result) {
@@ -368,22 +350,16 @@ eng::Task MainController::mainTask()
         case FinishResults::RestartByBomb:
         case FinishResults::RestartByTime: {
             Analytics::SendEvent__game_fail_level();
-            auto lifeResult = std::make_shared<LifeLoseOnFailManagerResultTypes>(
-                LifeLoseOnFailManagerResultTypes::RestartLevel);
-            auto lifeDone = std::make_shared<bool>(false);
+            eng::Completion<LifeLoseOnFailManagerResultTypes> lifeDone;
             const auto request = result == FinishResults::RestartByBomb ? LifeLoseOnFailManagerRequestTypes::Bomb
                                                                         : LifeLoseOnFailManagerRequestTypes::AddTime;
             if (mLifeLoseManager)
-                mLifeLoseManager->StartLifeLose(request, [lifeResult, lifeDone](LifeLoseOnFailManagerResultTypes r) {
-                    *lifeResult = r;
-                    *lifeDone = true;
-                });
+                mLifeLoseManager->StartLifeLose(request, lifeDone.Callback());
             else
-                *lifeDone = true;
-            while (!*lifeDone)
-                co_await eng::NextFrame();
+                lifeDone.Complete(LifeLoseOnFailManagerResultTypes::RestartLevel);
+            const LifeLoseOnFailManagerResultTypes lifeResult = co_await lifeDone;
             co_await showCurtainAndWait();
-            co_await restartTail(*lifeResult == LifeLoseOnFailManagerResultTypes::RestartLevel);
+            co_await restartTail(lifeResult == LifeLoseOnFailManagerResultTypes::RestartLevel);
             break;
         }
         case FinishResults::Success: {
@@ -398,15 +374,13 @@ eng::Task MainController::mainTask()
                 (wonLevel == GlobalGameData::RatePopupShowLevel() || mWinCntForRateGameShow >= 4)) {
                 mCanShowRateGame = false;
                 mWinCntForRateGameShow = 0;
-                auto rateClosed = std::make_shared<bool>(false);
-                showRatePrompt([rateClosed] { *rateClosed = true; });
-                while (!*rateClosed)
-                    co_await eng::NextFrame();
+                eng::Completion<> rateClosed;
+                showRatePrompt(rateClosed.Callback());
+                co_await rateClosed;
             }
-            auto finishDone = std::make_shared<bool>(false);
-            UIManager::FinishScreenShow([finishDone](FinishScreen::BtnTypes) { *finishDone = true; }, [] {});
-            while (!*finishDone)
-                co_await eng::NextFrame();
+            eng::Completion<> finishDone;
+            UIManager::FinishScreenShow(finishDone.Callback(), [] {});
+            co_await finishDone;
             GlobalGameData::LevelIncrease();
             mNeedShowStartScreen = true;
             break;

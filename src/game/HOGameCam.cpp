@@ -7,6 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
@@ -30,7 +31,7 @@ float orZero(float v)
 
 void HOGameCam::Start()
 {
-    Instance = this;
+    eng::SingleInstance<HOGameCam>::Take(Instance, this);
     _cam = GetComponent<eng::Camera>();
     if (!_cam)
         return;
@@ -260,6 +261,5 @@ void HOGameCam::OnDisable()
 void HOGameCam::OnDestroy()
 {
     Kill();
-    if (Instance == this)
-        Instance = nullptr;
+    eng::SingleInstance<HOGameCam>::Release(Instance, this);
 }

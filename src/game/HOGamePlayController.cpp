@@ -30,11 +30,13 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
@@ -111,7 +113,7 @@ std::string HOGamePlayController::ScenePath(const std::string& sceneName)
 
 void HOGamePlayController::Awake()
 {
-    instance = this;
+    eng::SingleInstance<HOGamePlayController>::Take(instance, this);
     if (eng::Button* pause = pauseBtn.Get())
         pause->onClick().Add(this, [this] { onPauseClick(true); });
     if (BoosterHintBtn* hint = hintBtn.Get())
@@ -129,8 +131,7 @@ void HOGamePlayController::OnDestroy()
         pause->onClick().Remove(this);
     if (BoosterHintBtn* hint = hintBtn.Get())
         hint->OnClick().Remove(this);
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<HOGamePlayController>::Release(instance, this);
 }
 
 HOGameSceneManager* HOGamePlayController::HogManager() const
@@ -221,16 +222,15 @@ eng::Task HOGamePlayController::loadingTask(std::function<void()> completeCallba
             const std::string sceneName = diff->GetSceneName();
             path = ScenePath(sceneName);
             eng::Log::Info("[TRYING LOADING CRIMESCENE]" + path);
-            auto delivered = std::make_shared<bool>(false);
+            eng::Completion<> delivered;
             auto unreachable = std::make_shared<bool>(false);
             SourceLoader::LoadAssetBundle(path, sceneName, true,
                                           SourceLoader::ResultCallback([delivered, sceneTemplate, unreachable](eng::GameObject* asset, bool offline) {
                                               *sceneTemplate = asset;
                                               *unreachable = offline;
-                                              *delivered = true;
+                                              delivered.Complete();
                                           }));
-            while (!*delivered)
-                co_await eng::NextFrame();
+            co_await delivered;
             if (!*sceneTemplate && *unreachable) {
                 // The picture is fine but out of reach until the network is back: no stand-in level
                 // for it, the session asks for the network and tries the same level again.
@@ -400,10 +400,9 @@ eng::Task HOGamePlayController::startTask()
 
 eng::Task HOGamePlayController::waitCamMove(std::function<void(std::function<void()>)> start)
 {
-    auto done = std::make_shared<bool>(false);
-    start([done] { *done = true; });
-    while (!*done)
-        co_await eng::NextFrame();
+    eng::Completion<> moved;
+    start(moved.Callback());
+    co_await moved;
 }
 
 eng::Task HOGamePlayController::timerTask()
@@ -641,11 +640,10 @@ eng::Task HOGamePlayController::hintTask()
 
     if (GlobalGameData::BoosterHintCount() <= 0) {
         GlobalGameData::Pause = true;
-        auto hidden = std::make_shared<bool>(false);
+        eng::Completion<> refillClosed;
         UIManager::LifeRefillScreenShow(LifeRefillScreenPanelTypes::Hints, [](LifeRefillScreenStates) {},
-                                        [hidden] { *hidden = true; }, false, false);
-        while (!*hidden)
-            co_await eng::NextFrame();
+                                        refillClosed.Callback(), false, false);
+        co_await refillClosed;
         GlobalGameData::Pause = false;
         HOGameSceneManager::SetCanInput(true);
         releaseLock();

@@ -12,6 +12,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/input/Input.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/objects/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -140,7 +141,7 @@ std::string HOGameSceneManager::SelectionPattern(const std::string& modeName, in
 
 void HOGameSceneManager::Awake()
 {
-    s_instance = this;
+    eng::SingleInstance<HOGameSceneManager>::Take(s_instance, this);
     s_hogCamera = hogCamera.Get();
 }
 
@@ -150,8 +151,7 @@ void HOGameSceneManager::OnDestroy()
     if (HOGameBackground* bg = backgroundItem.Get())
         bg->OnPointerDownEvent.Remove(this);
     HOGameCam::OnCamPosChangedEvent.Remove(this);
-    if (s_instance == this) {
-        s_instance = nullptr;
+    if (eng::SingleInstance<HOGameSceneManager>::Release(s_instance, this)) {
         s_hogCamera = nullptr;
         s_tutorialItem = nullptr;
     }

@@ -6,8 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/objects/GameObject.h"
-
-#include <memory>
+#include "engine/tasks/Completion.h"
 
 void ItemsContainer::SetImages(const std::vector<eng::Ref<HOGameHiddenItem>>& items, bool silhouetteMode)
 {
@@ -65,18 +64,19 @@ void ItemsContainer::ShowFinishAnim(std::function<void()> completeCallback)
 
 eng::Task ItemsContainer::finishAnim(std::function<void()> completeCallback)
 {
-    auto lastDone = std::make_shared<bool>(images.empty());
+    eng::Completion<> lastDone;
+    if (images.empty())
+        lastDone.Complete();
     for (size_t i = 0; i < images.size(); ++i) {
         const bool last = i + 1 == images.size();
         if (ItemPreviewImage* preview = images[i].Get())
-            preview->ShowFinishAnim(last ? std::function<void()>([lastDone] { *lastDone = true; }) : nullptr);
+            preview->ShowFinishAnim(last ? std::function<void()>(lastDone.Callback()) : nullptr);
         else if (last)
-            *lastDone = true;
+            lastDone.Complete();
         if (!last)
             co_await eng::WaitSeconds(0.1f);
     }
-    while (!*lastDone)
-        co_await eng::NextFrame();
+    co_await lastDone;
     if (completeCallback)
         completeCallback();
 }

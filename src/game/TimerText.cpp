@@ -6,6 +6,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -18,7 +19,7 @@ const bool s_registered = eng::StaticState::Register([] { TimerText::instance = 
 
 void TimerText::Awake()
 {
-    instance = this;
+    eng::SingleInstance<TimerText>::Take(instance, this);
     GlobalGameData::OnTimerUpdateEvent.Remove(this);
     GlobalGameData::OnTimerUpdateEvent.Add(this, [this](int secs) { updateTimer(secs); });
     mTimerSecs = GlobalGameData::Timer();
@@ -44,8 +45,7 @@ void TimerText::OnDestroy()
     mDecreaseAnimSeq.Kill();
     seq.Kill();
     dangerSeq.Kill();
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<TimerText>::Release(instance, this);
 }
 
 void TimerText::updateTimer(int secs)

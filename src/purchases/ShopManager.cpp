@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
+#include "engine/objects/SingleInstance.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/NextFrame.h"
 
 ShopManager* ShopManager::instance = nullptr;
@@ -27,18 +29,17 @@ const bool kResetRegistered = [] {
 
 ShopManager::ShopManager()
 {
-    instance = this;
+    eng::SingleInstance<ShopManager>::Take(instance, this);
 }
 
 ShopManager::ShopManager(const ShopManager& other) : eng::Component(other)
 {
-    instance = this;
+    eng::SingleInstance<ShopManager>::Take(instance, this);
 }
 
 ShopManager::~ShopManager()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<ShopManager>::Release(instance, this);
 }
 
 bool ShopManager::BuyLocalItem(const IPurchaseItemLocal& item)
@@ -71,27 +72,19 @@ void ShopManager::BuyStoreItem(std::shared_ptr<IPurchaseItemStore> item, BeforeR
 eng::Task ShopManager::buyStoreItemTask(std::shared_ptr<IPurchaseItemStore> item, BeforeReward beforeRewardAction,
                                         std::function<void(bool)> completion)
 {
-    auto answered = std::make_shared<bool>(false);
-    auto bought = std::make_shared<bool>(false);
-    StorePurchaser::Instance->buyItem(item->StoreID(), [answered, bought](bool ok) {
-        *bought = ok;
-        *answered = true;
-    });
-    while (!*answered)
-        co_await eng::NextFrame();
-    if (!*bought) {
+    eng::Completion<bool> answered;
+    StorePurchaser::Instance->buyItem(item->StoreID(), answered.Callback());
+    if (!co_await answered) {
         if (completion)
             completion(false);
         co_return;
     }
     if (beforeRewardAction) {
-        auto animated = std::make_shared<bool>(false);
-        beforeRewardAction([animated] { *animated = true; });
+        eng::Completion<> animated;
+        beforeRewardAction(animated.Callback());
         // The coins are paid for: an animation cut short (its screen closed) must not keep them back
         // (and a kill during it loses nothing: the next launch pays what the ledger owes).
-        const double giveUpAt = eng::Time::realtimeSinceStartupAsDouble() + kBeforeRewardMaxSeconds;
-        while (!*animated && eng::Time::realtimeSinceStartupAsDouble() < giveUpAt)
-            co_await eng::NextFrame();
+        co_await animated.WithinRealSeconds(kBeforeRewardMaxSeconds);
     }
     // The purchase is in the ledger since the store's answer; landing coins pay what it owes.
     StorePurchaser::CreditOwedCoins();

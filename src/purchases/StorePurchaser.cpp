@@ -17,6 +17,7 @@
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
@@ -103,8 +104,7 @@ int rewardCoinsOf(const std::string& productId)
 StorePurchaser::~StorePurchaser()
 {
     eng::StoreAgent::RemoveListener(this);
-    if (Instance == this)
-        Instance = nullptr;
+    eng::SingleInstance<StorePurchaser>::Release(Instance, this);
 }
 
 const std::vector<eng::StoreProductDefinition>& StorePurchaser::ProductDefinitions()
@@ -121,11 +121,10 @@ const std::vector<eng::StoreProductDefinition>& StorePurchaser::ProductDefinitio
 
 void StorePurchaser::Awake()
 {
-    if (Instance && Instance != this && Instance->IsAlive()) {
+    if (!eng::SingleInstance<StorePurchaser>::KeepFirst(Instance, this)) {
         eng::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
 }
 
 void StorePurchaser::OnEnable()

@@ -9,10 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/tasks/NextFrame.h"
-
-#include <memory>
+#include "engine/tasks/Completion.h"
 
 DailyHintManager* DailyHintManager::s_instance = nullptr;
 
@@ -30,18 +29,17 @@ std::optional<eng::DateTime> savedHintDate()
 
 DailyHintManager::DailyHintManager()
 {
-    s_instance = this;
+    eng::SingleInstance<DailyHintManager>::Take(s_instance, this);
 }
 
 DailyHintManager::DailyHintManager(const DailyHintManager& other) : eng::Component(other)
 {
-    s_instance = this;
+    eng::SingleInstance<DailyHintManager>::Take(s_instance, this);
 }
 
 DailyHintManager::~DailyHintManager()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<DailyHintManager>::Release(s_instance, this);
 }
 
 void DailyHintManager::Init()
@@ -71,11 +69,10 @@ void DailyHintManager::CheckDailyHint()
 eng::Task DailyHintManager::GiveHintProcess()
 {
     mNowGiveProcess = true;
-    auto closed = std::make_shared<bool>(false);
-    UIManager::ShowDailyHintScreen([closed] { *closed = true; });
+    eng::Completion<> closed;
+    UIManager::ShowDailyHintScreen(closed.Callback());
     // Polled with a plain wait: a capturing lambda inside a co_await is destroyed twice by GCC 12.
-    while (!*closed)
-        co_await eng::NextFrame();
+    co_await closed;
     GiveFreeHint();
     mNowGiveProcess = false;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -60,20 +61,19 @@ std::optional<GiftsScreen::SavedData> GiftsScreen::SavedData::CreateFromJSON(con
 
 GiftsScreen::GiftsScreen()
 {
-    instance = this;
+    eng::SingleInstance<GiftsScreen>::Take(instance, this);
 }
 
 GiftsScreen::GiftsScreen(const GiftsScreen& other)
     : eng::Component(other), backBtn(other.backBtn), closeBtn(other.closeBtn), giftBtns(other.giftBtns),
       fadeGroup(other.fadeGroup), descrText(other.descrText), flightTarget(other.flightTarget)
 {
-    instance = this;
+    eng::SingleInstance<GiftsScreen>::Take(instance, this);
 }
 
 GiftsScreen::~GiftsScreen()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<GiftsScreen>::Release(instance, this);
 }
 
 bool GiftsScreen::IsShowing()
@@ -83,7 +83,7 @@ bool GiftsScreen::IsShowing()
 
 void GiftsScreen::Awake()
 {
-    instance = this;
+    eng::SingleInstance<GiftsScreen>::Take(instance, this);
     if (mWired)
         return;
     mWired = true;

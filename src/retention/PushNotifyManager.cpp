@@ -13,11 +13,11 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/tasks/NextFrame.h"
+#include "engine/tasks/Completion.h"
 
 #include <algorithm>
-#include <memory>
 
 PushNotifyManager* PushNotifyManager::s_instance = nullptr;
 
@@ -47,24 +47,23 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 
 PushNotifyManager::PushNotifyManager()
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
 }
 
 PushNotifyManager::PushNotifyManager(const PushNotifyManager& other)
     : eng::Component(other), mPushNotifiesSet(other.mPushNotifiesSet)
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
 }
 
 PushNotifyManager::~PushNotifyManager()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<PushNotifyManager>::Release(s_instance, this);
 }
 
 void PushNotifyManager::Awake()
 {
-    s_instance = this;
+    eng::SingleInstance<PushNotifyManager>::Take(s_instance, this);
     mPushNotifiesSet = PushNotifiesSet::Load();
 }
 
@@ -88,12 +87,9 @@ void PushNotifyManager::InitializeManager(std::function<void()> complete)
 
 eng::Task PushNotifyManager::initTask(std::function<void()> complete)
 {
-    auto report = std::make_shared<std::optional<bool>>();
-    curNotifyCenter->Init([report](bool ok) { *report = ok; });
-    // Polled with a plain wait: a capturing lambda inside a co_await is destroyed twice by GCC 12.
-    while (!report->has_value())
-        co_await eng::NextFrame();
-    mNotifyCenterInited = **report;
+    eng::Completion<bool> report;
+    curNotifyCenter->Init(report.Callback());
+    mNotifyCenterInited = co_await report;
     if (mNotifyCenterInited)
         curNotifyCenter->CancelAllNotify();
     if (complete)

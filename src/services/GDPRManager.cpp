@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/sdk/consent/ConsentController.h"
 #include "engine/sdk/consent/ConsentKit.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -63,13 +64,12 @@ void GDPRManager::ShowPrivacySettingsPopup() { ConsentKit::ShowPrivacySettings()
 
 GDPRManager::~GDPRManager()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<GDPRManager>::Release(s_instance, this);
 }
 
 void GDPRManager::Awake()
 {
-    s_instance = this;
+    eng::SingleInstance<GDPRManager>::Take(s_instance, this);
     ConsentKit::OnPolicyAccepted().Add(this, [this] { onPolicyAccepted(); });
     ConsentKit::OnAdsDataValue().Add(this, [this](bool v) { onAdsDataValue(v); });
     ConsentKit::OnAnalyticsDataValue().Add(this, [this](bool v) { onAnalyticsDataValue(v); });
@@ -91,8 +91,7 @@ void GDPRManager::OnDestroy()
     ConsentKit::OnAnalyticsDataValue().Remove(this);
     ConsentKit::OnPolicyAcceptedAnalytics().Remove(this);
     ConsentKit::OnSettingsSavedAnalytics().Remove(this);
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<GDPRManager>::Release(s_instance, this);
 }
 
 void GDPRManager::ReplayKitChoice()

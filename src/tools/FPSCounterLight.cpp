@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
+#include "engine/objects/SingleInstance.h"
 
 #include <cmath>
 #include <string>
@@ -18,20 +19,19 @@ const bool kResetRegistered = [] {
 
 FPSCounterLight::FPSCounterLight()
 {
-    instance = this;
+    eng::SingleInstance<FPSCounterLight>::Take(instance, this);
 }
 
 FPSCounterLight::FPSCounterLight(const FPSCounterLight& other) : eng::Component(other)
 {
     frequency = other.frequency;
     needCountAverage = other.needCountAverage;
-    instance = this;
+    eng::SingleInstance<FPSCounterLight>::Take(instance, this);
 }
 
 FPSCounterLight::~FPSCounterLight()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<FPSCounterLight>::Release(instance, this);
 }
 
 int FPSCounterLight::SessionFPS()

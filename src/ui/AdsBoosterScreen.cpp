@@ -3,9 +3,8 @@
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
 
+#include "engine/tasks/Completion.h"
 #include "engine/ui/Button.h"
-
-#include <memory>
 
 void AdsBoosterScreen::setButtons(bool interactable)
 {
@@ -36,17 +35,11 @@ eng::Task AdsBoosterScreen::watchTask()
 {
     bool success = false;
     if (AdsManager::AdIsReady(PlacementId::hint)) {
-        auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
-        auto done = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::hint,
-                           [result, done](AdShowResTypes r) {
-                               *result = r;
-                               *done = true;
-                           },
-                           -1);
-        while (!*done)
-            co_await eng::NextFrame();
-        success = *result == AdShowResTypes::Watched || *result == AdShowResTypes::Clicked;
+        AdShowResTypes result = AdShowResTypes::NotReady;
+        eng::Completion<AdShowResTypes> adShown;
+        AdsManager::ShowAd(PlacementId::hint, adShown.Callback(), -1);
+        result = co_await adShown;
+        success = result == AdShowResTypes::Watched || result == AdShowResTypes::Clicked;
     }
     if (success) {
         GlobalGameData::IncreaseBoosterHint();

@@ -4,6 +4,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
@@ -44,18 +45,17 @@ eng::Tween anchoredXTo(eng::RectTransform* rt, float to, float duration)
 
 BackCurtainAnimation::BackCurtainAnimation()
 {
-    instance = this;
+    eng::SingleInstance<BackCurtainAnimation>::Take(instance, this);
 }
 
 BackCurtainAnimation::~BackCurtainAnimation()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<BackCurtainAnimation>::Release(instance, this);
 }
 
 void BackCurtainAnimation::Awake()
 {
-    instance = this;
+    eng::SingleInstance<BackCurtainAnimation>::Take(instance, this);
     // a curtain first woken by ShowNow/Show stays closed
     if (!mShowed)
         gameObject()->SetActive(false);

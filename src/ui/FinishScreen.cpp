@@ -8,6 +8,7 @@
 #include "ui/FinishScreenCloseBtn.h"
 #include "ui/FinishScreenDoubleRewardBtn.h"
 #include "ui/FinishScreenRewardCoinsCountText.h"
+#include "ui/FinishScreenRewardFlight.h"
 #include "ui/RewardCoinImg.h"
 #include "ui/UIManager.h"
 
@@ -15,10 +16,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
+#include "engine/tasks/Completion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 FinishScreen* FinishScreen::s_instance = nullptr;
@@ -31,18 +33,11 @@ const bool kResetRegistered = [] {
 
 using Analytics = GameEventsAnalyticsManager;
 
-eng::Vector3 coinsPanelIconPos()
-{
-    CoinsPanel* panel = UIManager::GetCoinsPanel();
-    if (panel && panel->IconGO())
-        return panel->IconGO()->transform()->position();
-    return {540.0f, 1800.0f, 0.0f};
-}
 } // namespace
 
 FinishScreen::FinishScreen()
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreen>::Take(s_instance, this);
 }
 
 FinishScreen::FinishScreen(const FinishScreen& other)
@@ -51,13 +46,12 @@ FinishScreen::FinishScreen(const FinishScreen& other)
       timerCountText(other.timerCountText), timerRewardCoinsText(other.timerRewardCoinsText),
       starCoinsImgTr(other.starCoinsImgTr), timerCoinsImgTr(other.timerCoinsImgTr), flyParent(other.flyParent)
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreen>::Take(s_instance, this);
 }
 
 FinishScreen::~FinishScreen()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<FinishScreen>::Release(s_instance, this);
 }
 
 bool FinishScreen::IsActive()
@@ -78,7 +72,7 @@ eng::Button* FinishScreen::doubleButton() const
 void FinishScreen::Awake()
 {
     BaseScreen::Awake();
-    s_instance = this;
+    eng::SingleInstance<FinishScreen>::Take(s_instance, this);
     if (eng::Button* b = doubleButton())
         b->onClick().Add(this, [this] { onDoubleRewardClick(); });
     if (eng::Button* b = closeButton())
@@ -121,16 +115,6 @@ void FinishScreen::Show(std::function<void()> onShowCallback, std::function<void
     mOpenTask = StartTask(openTask());
 }
 
-eng::Task FinishScreen::runInterstitial(PlacementId placement)
-{
-    if (!AdsManager::AdIsReady(placement))
-        co_return;
-    auto done = std::make_shared<bool>(false);
-    AdsManager::ShowAd(placement, [done](AdShowResTypes) { *done = true; }, -1);
-    while (!*done)
-        co_await eng::NextFrame();
-}
-
 eng::Task FinishScreen::openTask()
 {
     mReward = GlobalGameData::CalculateRewardData();
@@ -146,55 +130,51 @@ eng::Task FinishScreen::openTask()
         if (coin)
             coin->transform()->SetLocalScale({0, 0, 0});
 
-    auto shown = std::make_shared<bool>(false);
-    showScreen([shown] { *shown = true; }, mBackFadeValue);
-    while (!*shown)
-        co_await eng::NextFrame();
+    eng::Completion<> shown;
+    showScreen(shown.Callback(), mBackFadeValue);
+    co_await shown;
     if (mOnShowCallback)
         mOnShowCallback();
 
     mAdShowed = false;
     if (GlobalGameData::AdGameNextLevelBeforeIsActive() && eng::Random::Range(0, 2) == 0) {
         mAdShowed = true;
-        co_await runInterstitial(PlacementId::game_next_level_before);
+        co_await FinishScreenRewardFlight::RunInterstitial(PlacementId::game_next_level_before);
     }
 
     co_await eng::WaitSeconds(0.1f);
     if (starCoinsImgTr)
         starCoinsImgTr->ShowAnim(nullptr);
     co_await eng::WaitSeconds(0.1f);
-    auto timeCoinShown = std::make_shared<bool>(false);
+    eng::Completion<> timeCoinShown;
     if (timerCoinsImgTr)
-        timerCoinsImgTr->ShowAnim([timeCoinShown] { *timeCoinShown = true; });
+        timerCoinsImgTr->ShowAnim(timeCoinShown.Callback());
     else
-        *timeCoinShown = true;
-    while (!*timeCoinShown)
-        co_await eng::NextFrame();
+        timeCoinShown.Complete();
+    co_await timeCoinShown;
 
-    auto counted = std::make_shared<bool>(false);
+    eng::Completion<> counted;
     if (starsRewardCoinsText)
         starsRewardCoinsText->StartCountAnim(mReward.CoinsForStars, nullptr);
     if (timerRewardCoinsText)
-        timerRewardCoinsText->StartCountAnim(mReward.CoinsForTimer, [counted] { *counted = true; });
+        timerRewardCoinsText->StartCountAnim(mReward.CoinsForTimer, counted.Callback());
     else
-        *counted = true;
-    while (!*counted)
-        co_await eng::NextFrame();
+        counted.Complete();
+    co_await counted;
 
     const bool closeDelay = GlobalGameData::WinpopupCloseButtonDelay();
-    auto doubleShown = std::make_shared<bool>(false);
+    eng::Completion<> doubleShown;
     const int doubled = GlobalGameData::FinishRewardMultiplierKoeff() * (mReward.CoinsForStars + mReward.CoinsForTimer);
     if (doubleRewardBtn)
         doubleRewardBtn->ShowAnim(GlobalGameData::FinishRewardMultiplierKoeff(), doubled,
-                                  [doubleShown] { *doubleShown = true; });
+                                  doubleShown.Callback());
     else
-        *doubleShown = true;
+        doubleShown.Complete();
     if (eng::Button* c = closeButton())
         c->interactable = false;
     if (!closeDelay && closeBtn)
         closeBtn->ShowAnim(nullptr);
-    while (!*doubleShown)
-        co_await eng::NextFrame();
+    co_await doubleShown;
     if (eng::Button* d = doubleButton(); d && !mChoosing)
         d->interactable = true;
     if (!closeDelay) {
@@ -204,13 +184,12 @@ eng::Task FinishScreen::openTask()
         co_return;
     }
     co_await eng::WaitSeconds(2.0f);
-    auto closeShown = std::make_shared<bool>(false);
+    eng::Completion<> closeShown;
     if (closeBtn)
-        closeBtn->ShowAnim([closeShown] { *closeShown = true; });
+        closeBtn->ShowAnim(closeShown.Callback());
     else
-        *closeShown = true;
-    while (!*closeShown)
-        co_await eng::NextFrame();
+        closeShown.Complete();
+    co_await closeShown;
     mCloseShown = true;
     // Double may have been pressed during the delay; its video then decides when collect is live.
     if (eng::Button* c = closeButton(); c && !mChoosing)
@@ -235,41 +214,16 @@ void FinishScreen::onCloseClick()
 
 eng::Task FinishScreen::closeTask()
 {
-    const eng::Vector3 end = coinsPanelIconPos();
-    eng::Transform* parent = flyParent ? flyParent.Get() : transform();
-    auto landed = std::make_shared<bool>(false);
-    if (starCoinsImgTr)
-        starCoinsImgTr->StartFlyAnim(false, parent, end, nullptr);
-    if (starsRewardCoinsText)
-        starsRewardCoinsText->StartFadeAnim(nullptr);
-    co_await eng::WaitSeconds(0.2f);
-    if (timerCoinsImgTr)
-        timerCoinsImgTr->StartFlyAnim(false, parent, end, [landed] { *landed = true; });
-    else
-        *landed = true;
-    if (timerRewardCoinsText)
-        timerRewardCoinsText->StartFadeAnim(nullptr);
-    while (!*landed)
-        co_await eng::NextFrame();
+    const FinishScreenRewardFlight::Rows rows{starCoinsImgTr, starsRewardCoinsText, timerCoinsImgTr,
+                                              timerRewardCoinsText};
+    co_await FinishScreenRewardFlight::FlyCoinsToPanel(rows, flyParent ? flyParent.Get() : transform());
 
     GlobalGameData::GetReward(false);
     GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
-    auto hidden = std::make_shared<bool>(false);
-    hideScreen([hidden] { *hidden = true; });
-    // the screen is inactive now; the rest runs on the UI manager
-    const bool adShowed = mAdShowed;
-    FinishScreen* self = this;
-    auto tail = [](FinishScreen* screen, bool adAlreadyShown, std::shared_ptr<bool> hiddenFlag) -> eng::Task {
-        while (!*hiddenFlag)
-            co_await eng::NextFrame();
-        if (!adAlreadyShown)
-            co_await screen->runInterstitial(PlacementId::game_next_level);
-        screen->report(BtnTypes::NoThanks);
-    };
-    if (UIManager::instance)
-        UIManager::instance->StartTask(tail(self, adShowed, hidden));
+    FinishScreenRewardFlight::HideThenReport([this](std::function<void()> hidden) { hideScreen(std::move(hidden)); },
+                                             mAdShowed, [this] { report(BtnTypes::NoThanks); });
 }
 
 void FinishScreen::onDoubleRewardClick()
@@ -282,19 +236,13 @@ void FinishScreen::onDoubleRewardClick()
 
 eng::Task FinishScreen::doubleTask()
 {
-    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
+    AdShowResTypes result = AdShowResTypes::NotReady;
     if (AdsManager::AdIsReady(PlacementId::victory_x3)) {
-        auto done = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::victory_x3,
-                           [done, result](AdShowResTypes r) {
-                               *result = r;
-                               *done = true;
-                           },
-                           GlobalGameData::RewardCoinsForDoubleReward());
-        while (!*done)
-            co_await eng::NextFrame();
+        eng::Completion<AdShowResTypes> adShown;
+        AdsManager::ShowAd(PlacementId::victory_x3, adShown.Callback(), GlobalGameData::RewardCoinsForDoubleReward());
+        result = co_await adShown;
     }
-    if (*result == AdShowResTypes::Canceled || *result == AdShowResTypes::NotReady) {
+    if (result == AdShowResTypes::Canceled || result == AdShowResTypes::NotReady) {
         mChoosing = false;
         if (eng::Button* d = doubleButton())
             d->interactable = true;
@@ -307,14 +255,13 @@ eng::Task FinishScreen::doubleTask()
     if (mOpenTask)
         StopTask(mOpenTask);
     GlobalGameData::GetReward(true);
-    auto flown = std::make_shared<bool>(false);
+    eng::Completion<> flown;
     if (doubleRewardBtn)
-        doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), coinsPanelIconPos(),
-                                            [flown] { *flown = true; });
+        doubleRewardBtn->StartGetRewardAnim(flyParent ? flyParent.Get() : transform(), FinishScreenRewardFlight::CoinsPanelIconPos(),
+                                            flown.Callback());
     else
-        *flown = true;
-    while (!*flown)
-        co_await eng::NextFrame();
+        flown.Complete();
+    co_await flown;
     GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();

@@ -68,7 +68,6 @@ private:
     eng::Task openTask();
     eng::Task closeTask();
     eng::Task doubleTask();
-    eng::Task runInterstitial(PlacementId placement);
     void setButtonsInteractable(bool interactable);
     void report(BtnTypes btn);
     eng::Button* closeButton() const;

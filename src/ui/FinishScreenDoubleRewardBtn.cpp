@@ -3,12 +3,12 @@
 #include "ui/RewardCoinImg.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 FinishScreenDoubleRewardBtn::FinishScreenDoubleRewardBtn(const FinishScreenDoubleRewardBtn& other)
@@ -97,20 +97,19 @@ eng::Task FinishScreenDoubleRewardBtn::rewardTask(eng::Ref<eng::Transform> paren
     if (mBtn)
         mBtn->interactable = false;
     transform()->SetLocalScale({1, 1, 1});
-    auto shown = std::make_shared<bool>(false);
-    auto flown = std::make_shared<bool>(false);
-    if (iconImg)
-        iconImg->Start5StarsFlyAnim(parent.Get(), endWorldPos, 1.0f, [shown] { *shown = true; },
-                                    [flown] { *flown = true; });
-    else
-        *shown = *flown = true;
-    while (!*shown)
-        co_await eng::NextFrame();
+    eng::Completion<> shown;
+    eng::Completion<> flown;
+    if (iconImg) {
+        iconImg->Start5StarsFlyAnim(parent.Get(), endWorldPos, 1.0f, shown.Callback(), flown.Callback());
+    } else {
+        shown.Complete();
+        flown.Complete();
+    }
+    co_await shown;
     mSeq = eng::Sequence::Create();
     mSeq.SetLink(this);
     mSeq.Append(eng::Tweens::Scale(transform(), 0.0f, 0.5f).SetEase(eng::Ease::InSine));
-    while (!*flown)
-        co_await eng::NextFrame();
+    co_await flown;
     if (complete)
         complete();
 }

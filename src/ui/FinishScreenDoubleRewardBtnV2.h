@@ -23,7 +23,6 @@ public:
     eng::Tween mIdleSeq;
     eng::Color mDefColorRewardCountText = eng::Color::white();
     eng::Ref<eng::Button> mBtn;
-    int mDefReward = 0;
 
     void UpdateTextWithMultiplier(int multiplier);
 

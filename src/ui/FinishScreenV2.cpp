@@ -8,6 +8,7 @@
 #include "ui/FinishScreenDoubleRewardBtnV2.h"
 #include "ui/FinishScreenMultiplyPanel.h"
 #include "ui/FinishScreenRewardCoinsCountText.h"
+#include "ui/FinishScreenRewardFlight.h"
 #include "ui/RewardCoinImg.h"
 #include "ui/UIManager.h"
 
@@ -16,14 +17,14 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
-#include "engine/tasks/NextFrame.h"
+#include "engine/objects/SingleInstance.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/WaitSeconds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 FinishScreenV2* FinishScreenV2::s_instance = nullptr;
@@ -38,18 +39,11 @@ using Analytics = GameEventsAnalyticsManager;
 
 constexpr float kCountSecs = 1.0f;
 
-eng::Vector3 coinsPanelIconPos()
-{
-    CoinsPanel* panel = UIManager::GetCoinsPanel();
-    if (panel && panel->IconGO())
-        return panel->IconGO()->transform()->position();
-    return {540.0f, 1800.0f, 0.0f};
-}
 } // namespace
 
 FinishScreenV2::FinishScreenV2()
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
 }
 
 FinishScreenV2::FinishScreenV2(const FinishScreenV2& other)
@@ -60,13 +54,12 @@ FinishScreenV2::FinishScreenV2(const FinishScreenV2& other)
       timerCoinsImgTr(other.timerCoinsImgTr), flyParent(other.flyParent), m_DefSize(other.m_DefSize),
       m_MultiplierSize(other.m_MultiplierSize)
 {
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
 }
 
 FinishScreenV2::~FinishScreenV2()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    eng::SingleInstance<FinishScreenV2>::Release(s_instance, this);
 }
 
 bool FinishScreenV2::IsActive()
@@ -82,7 +75,7 @@ eng::Button* FinishScreenV2::multiplyButton() const
 void FinishScreenV2::Awake()
 {
     BaseScreen::Awake();
-    s_instance = this;
+    eng::SingleInstance<FinishScreenV2>::Take(s_instance, this);
     if (eng::Button* b = multiplyButton())
         b->onClick().Add(this, [this] { OnMultiplyClick(); });
     if (eng::Button* b = closeBtn.Get())
@@ -122,16 +115,6 @@ void FinishScreenV2::Show(std::function<void()> onShowCallback, std::function<vo
     StartTask(openTask());
 }
 
-eng::Task FinishScreenV2::runInterstitial(PlacementId placement)
-{
-    if (!AdsManager::AdIsReady(placement))
-        co_return;
-    auto done = std::make_shared<bool>(false);
-    AdsManager::ShowAd(placement, [done](AdShowResTypes) { *done = true; }, -1);
-    while (!*done)
-        co_await eng::NextFrame();
-}
-
 eng::Task FinishScreenV2::openTask()
 {
     mRewardData = GlobalGameData::CalculateRewardData();
@@ -168,17 +151,16 @@ eng::Task FinishScreenV2::openTask()
         doubleRewardBtn->gameObject()->SetActive(withBar);
     }
 
-    auto shown = std::make_shared<bool>(false);
-    showScreen([shown] { *shown = true; }, mBackFadeValue);
-    while (!*shown)
-        co_await eng::NextFrame();
+    eng::Completion<> shown;
+    showScreen(shown.Callback(), mBackFadeValue);
+    co_await shown;
     if (mOnShowCallback)
         mOnShowCallback();
 
     mAdShowed = false;
     if (GlobalGameData::AdGameNextLevelBeforeIsActive() && eng::Random::Range(0, 2) == 0) {
         mAdShowed = true;
-        co_await runInterstitial(PlacementId::game_next_level_before);
+        co_await FinishScreenRewardFlight::RunInterstitial(PlacementId::game_next_level_before);
     }
 
     co_await eng::WaitSeconds(0.1f);
@@ -201,20 +183,14 @@ void FinishScreenV2::OnMultiplyClick()
 
 eng::Task FinishScreenV2::multiplyTask()
 {
-    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
+    AdShowResTypes result = AdShowResTypes::NotReady;
     if (AdsManager::AdIsReady(PlacementId::MultiplyReward)) {
-        auto done = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::MultiplyReward,
-                           [done, result](AdShowResTypes r) {
-                               *result = r;
-                               *done = true;
-                           },
-                           -1);
-        while (!*done)
-            co_await eng::NextFrame();
+        eng::Completion<AdShowResTypes> adShown;
+        AdsManager::ShowAd(PlacementId::MultiplyReward, adShown.Callback(), -1);
+        result = co_await adShown;
     }
     FinishScreenMultiplyPanel* panel = mMultiplyPanel.Get();
-    if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked) {
+    if (result != AdShowResTypes::Watched && result != AdShowResTypes::Clicked) {
         // No video: both choices come back and the sweep starts again from the left end.
         setButtonsInteractable(true);
         if (panel)
@@ -235,18 +211,14 @@ eng::Task FinishScreenV2::multiplyTask()
     if (starsRewardCoinsText)
         starsRewardCoinsText->StartCountAnim(mRewardData.CoinsForStars, mRewardData.CoinsForStars * multiplier,
                                              nullptr);
-    auto counted = std::make_shared<bool>(false);
+    eng::Completion<> counted;
     if (timerRewardCoinsText)
         timerRewardCoinsText->StartCountAnim(mRewardData.CoinsForTimer, mRewardData.CoinsForTimer * multiplier,
-                                             [counted] { *counted = true; });
+                                             counted.Callback());
     else
-        *counted = true;
+        counted.Complete();
     // The count's own tween ends the wait; its length bounds it should the label be switched off.
-    float waited = 0.0f;
-    while (!*counted && waited < kCountSecs + 1.0f) {
-        co_await eng::NextFrame();
-        waited += eng::Time::deltaTime();
-    }
+    co_await counted.WithinSeconds(kCountSecs + 1.0f);
     if (eng::Button* b = closeBtn.Get())
         b->interactable = true;
 }
@@ -262,42 +234,17 @@ void FinishScreenV2::onCloseClick()
 
 eng::Task FinishScreenV2::closeTask()
 {
-    const eng::Vector3 end = coinsPanelIconPos();
-    eng::Transform* parent = flyParent ? flyParent.Get() : transform();
-    auto landed = std::make_shared<bool>(false);
-    if (starCoinsImgTr)
-        starCoinsImgTr->StartFlyAnim(false, parent, end, nullptr);
-    if (starsRewardCoinsText)
-        starsRewardCoinsText->StartFadeAnim(nullptr);
-    co_await eng::WaitSeconds(0.2f);
-    if (timerCoinsImgTr)
-        timerCoinsImgTr->StartFlyAnim(false, parent, end, [landed] { *landed = true; });
-    else
-        *landed = true;
-    if (timerRewardCoinsText)
-        timerRewardCoinsText->StartFadeAnim(nullptr);
-    while (!*landed)
-        co_await eng::NextFrame();
+    const FinishScreenRewardFlight::Rows rows{starCoinsImgTr, starsRewardCoinsText, timerCoinsImgTr,
+                                              timerRewardCoinsText};
+    co_await FinishScreenRewardFlight::FlyCoinsToPanel(rows, flyParent ? flyParent.Get() : transform());
 
     if (!mMultiplierClicked)
         GlobalGameData::GetReward(false);
     GlobalGameData::LevelRewardShown();
     if (mOnStartHideCallback)
         mOnStartHideCallback();
-    auto hidden = std::make_shared<bool>(false);
-    hideScreen([hidden] { *hidden = true; });
-    // The screen is inactive once hidden: the rest runs on the UI manager.
-    auto tail = [](FinishScreenV2* screen, bool adAlreadyShown, std::shared_ptr<bool> hiddenFlag) -> eng::Task {
-        while (!*hiddenFlag)
-            co_await eng::NextFrame();
-        if (!adAlreadyShown)
-            co_await screen->runInterstitial(PlacementId::game_next_level);
-        screen->report(BtnTypes::NoThanks);
-    };
-    if (UIManager::instance)
-        UIManager::instance->StartTask(tail(this, mAdShowed, hidden));
-    else
-        report(BtnTypes::NoThanks);
+    FinishScreenRewardFlight::HideThenReport([this](std::function<void()> hidden) { hideScreen(std::move(hidden)); },
+                                             mAdShowed, [this] { report(BtnTypes::NoThanks); });
 }
 
 void FinishScreenV2::report(BtnTypes btn)

@@ -73,7 +73,6 @@ private:
     eng::Task openTask();
     eng::Task multiplyTask();
     eng::Task closeTask();
-    eng::Task runInterstitial(PlacementId placement);
     void setButtonsInteractable(bool interactable);
     void report(BtnTypes btn);
     eng::Button* multiplyButton() const;

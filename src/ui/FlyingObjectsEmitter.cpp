@@ -4,6 +4,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 
 FlyingObjectsEmitter* FlyingObjectsEmitter::instance = nullptr;
 eng::Transform* FlyingObjectsEmitter::container = nullptr;
@@ -20,26 +21,25 @@ const bool kResetRegistered = [] {
 
 FlyingObjectsEmitter::FlyingObjectsEmitter()
 {
-    instance = this;
+    eng::SingleInstance<FlyingObjectsEmitter>::Take(instance, this);
 }
 
 FlyingObjectsEmitter::FlyingObjectsEmitter(const FlyingObjectsEmitter& other)
     : eng::Component(other), starTemplate(other.starTemplate), moneyGoldTemplate(other.moneyGoldTemplate)
 {
-    instance = this;
+    eng::SingleInstance<FlyingObjectsEmitter>::Take(instance, this);
 }
 
 FlyingObjectsEmitter::~FlyingObjectsEmitter()
 {
-    if (instance == this) {
-        instance = nullptr;
+    if (eng::SingleInstance<FlyingObjectsEmitter>::Release(instance, this)) {
         container = nullptr;
     }
 }
 
 void FlyingObjectsEmitter::Awake()
 {
-    instance = this;
+    eng::SingleInstance<FlyingObjectsEmitter>::Take(instance, this);
     container = transform();
 }
 

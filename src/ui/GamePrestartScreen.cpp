@@ -1,6 +1,7 @@
 #include "ui/GamePrestartScreen.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/objects/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,14 +18,13 @@ GamePrestartScreen::GamePrestartScreen(const GamePrestartScreen& other)
 
 GamePrestartScreen::~GamePrestartScreen()
 {
-    if (m_instance == this)
-        m_instance = nullptr;
+    eng::SingleInstance<GamePrestartScreen>::Release(m_instance, this);
 }
 
 void GamePrestartScreen::Awake()
 {
     eng::Object::DontDestroyOnLoad(transform()->root()->gameObject());
-    m_instance = this;
+    eng::SingleInstance<GamePrestartScreen>::Take(m_instance, this);
     Show();
 }
 
@@ -86,6 +86,5 @@ void GamePrestartScreen::Hide(std::function<void()> complete)
 void GamePrestartScreen::OnDestroy()
 {
     mSeq.Kill();
-    if (m_instance == this)
-        m_instance = nullptr;
+    eng::SingleInstance<GamePrestartScreen>::Release(m_instance, this);
 }

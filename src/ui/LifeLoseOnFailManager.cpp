@@ -3,7 +3,7 @@
 #include "core/GlobalGameData.h"
 #include "ui/UIManager.h"
 
-#include <memory>
+#include "engine/tasks/Completion.h"
 
 void LifeLoseOnFailManager::StartLifeLose(LifeLoseOnFailManagerRequestTypes /*reqType*/,
                                           std::function<void(LifeLoseOnFailManagerResultTypes)> complete)
@@ -16,11 +16,10 @@ eng::Task LifeLoseOnFailManager::lifeLoseTask(std::function<void(LifeLoseOnFailM
     auto result = LifeLoseOnFailManagerResultTypes::BackToStartScreen;
     mPendingBtn.reset();
 
-    auto shown = std::make_shared<bool>(false);
-    UIManager::LifeLoseScreenShow([shown] { *shown = true; },
+    eng::Completion<> shown;
+    UIManager::LifeLoseScreenShow(shown.Callback(),
                                   [this](LifeLoseScreenBtnTypes btn) { mPendingBtn = btn; });
-    while (!*shown)
-        co_await eng::NextFrame();
+    co_await shown;
 
     GlobalGameData::DecreaseLifeCount();
 
@@ -37,19 +36,17 @@ eng::Task LifeLoseOnFailManager::lifeLoseTask(std::function<void(LifeLoseOnFailM
             result = LifeLoseOnFailManagerResultTypes::RestartLevel;
             break;
         }
-        auto refillClosed = std::make_shared<bool>(false);
+        eng::Completion<> refillClosed;
         UIManager::LifeRefillScreenShow(LifeRefillScreenPanelTypes::Lifes, [](LifeRefillScreenStates) {},
-                                        [refillClosed] { *refillClosed = true; }, true, false);
-        while (!*refillClosed)
-            co_await eng::NextFrame();
+                                        refillClosed.Callback(), true, false);
+        co_await refillClosed;
         // taps that arrived while the refill screen covered this one do not count
         mPendingBtn.reset();
     }
 
-    auto hidden = std::make_shared<bool>(false);
-    UIManager::LifeLoseScreenHide([hidden] { *hidden = true; });
-    while (!*hidden)
-        co_await eng::NextFrame();
+    eng::Completion<> hidden;
+    UIManager::LifeLoseScreenHide(hidden.Callback());
+    co_await hidden;
     if (complete)
         complete(result);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/objects/GameObject.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -202,18 +203,12 @@ eng::Task LifeRefillScreen::adTask(std::shared_ptr<IPurchaseItemLocal> item)
     if (!AdsManager::AdIsReady(placement))
         co_return;
     enableButtons(false);
-    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
-    auto done = std::make_shared<bool>(false);
-    AdsManager::ShowAd(placement,
-                       [result, done](AdShowResTypes r) {
-                           *result = r;
-                           *done = true;
-                       },
-                       -1);
-    while (!*done)
-        co_await eng::NextFrame();
+    AdShowResTypes result = AdShowResTypes::NotReady;
+    eng::Completion<AdShowResTypes> adShown;
+    AdsManager::ShowAd(placement, adShown.Callback(), -1);
+    result = co_await adShown;
     enableButtons(true);
-    if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked)
+    if (result != AdShowResTypes::Watched && result != AdShowResTypes::Clicked)
         co_return;
     if (life) {
         GlobalGameData::IncreaseLifeCount(item->Amount());

@@ -1,6 +1,7 @@
 #include "ui/MainCanvas.h"
 
 #include "engine/core/StaticState.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -15,18 +16,17 @@ const bool kResetRegistered = [] {
 
 MainCanvas::MainCanvas()
 {
-    Instance = this;
+    eng::SingleInstance<MainCanvas>::Take(Instance, this);
 }
 
 MainCanvas::MainCanvas(const MainCanvas& other) : eng::Component(other)
 {
-    Instance = this;
+    eng::SingleInstance<MainCanvas>::Take(Instance, this);
 }
 
 MainCanvas::~MainCanvas()
 {
-    if (Instance == this)
-        Instance = nullptr;
+    eng::SingleInstance<MainCanvas>::Release(Instance, this);
 }
 
 void MainCanvas::Awake()

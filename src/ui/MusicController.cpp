@@ -5,6 +5,7 @@
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/StaticState.h"
+#include "engine/objects/SingleInstance.h"
 
 MusicController* MusicController::instance = nullptr;
 
@@ -14,7 +15,7 @@ const bool s_registered = eng::StaticState::Register([] { MusicController::insta
 
 void MusicController::Awake()
 {
-    instance = this;
+    eng::SingleInstance<MusicController>::Take(instance, this);
     GlobalGameData::OnSettingsChangedEvent.Add(this, [this] { applySettings(); });
     AdsManager::OnAdStartedEvent.Add(this, [this] {
         mAdRunning = true;
@@ -34,8 +35,7 @@ void MusicController::OnDestroy()
     GlobalGameData::OnSettingsChangedEvent.Remove(this);
     AdsManager::OnAdStartedEvent.Remove(this);
     AdsManager::OnAdFinishedEvent.Remove(this);
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<MusicController>::Release(instance, this);
 }
 
 void MusicController::applySettings()

@@ -3,8 +3,7 @@
 #include "ui/CirclePreloader.h"
 
 #include "engine/objects/GameObject.h"
-
-#include <memory>
+#include "engine/tasks/Completion.h"
 
 PreloaderScreen::PreloaderScreen(const PreloaderScreen& other)
     : BaseScreen(other), indicatorShowShowDelay(other.indicatorShowShowDelay), preloader(other.preloader)
@@ -50,10 +49,9 @@ eng::Task PreloaderScreen::hideTask(std::function<void()> complete)
 {
     CirclePreloader* indicator = preloader.Get();
     if (indicator && indicator->gameObject()->activeInHierarchy()) {
-        auto hidden = std::make_shared<bool>(false);
-        indicator->HideAnimate([hidden] { *hidden = true; });
-        while (!*hidden)
-            co_await eng::NextFrame();
+        eng::Completion<> hidden;
+        indicator->HideAnimate(hidden.Callback());
+        co_await hidden;
     }
     hideScreen(std::move(complete));
 }

@@ -3,6 +3,7 @@
 #include "ui/FlyingObjectsEmitter.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -96,21 +97,20 @@ eng::Task RewardCoinImg::flyTask(bool resetOnComplete, eng::Ref<eng::Transform> 
     }
 
     std::vector<eng::Ref<eng::GameObject>> copies;
-    auto landed = std::make_shared<bool>(false);
+    eng::Completion<> landed;
     for (int i = 0; i < 5; ++i) {
         eng::GameObject* copy = makeCopy(parent.Get());
         copy->transform()->SetLocalScale({1, 1, 1});
         copies.emplace_back(copy);
         std::function<void()> onEnd;
         if (i == 4)
-            onEnd = [landed] { *landed = true; };
+            onEnd = landed.Callback();
         FlyingObjectsEmitter::ThrowGO(copy, endWorldPos, endScale, 0.5f, eng::Ease::OutSine, std::move(onEnd));
         if (i < 4)
             co_await eng::WaitSeconds(0.1f);
     }
     setColor(eng::Color::clear());
-    while (!*landed)
-        co_await eng::NextFrame();
+    co_await landed;
     for (auto& copy : copies)
         if (copy)
             eng::Object::Destroy(copy.Get());

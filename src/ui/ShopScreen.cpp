@@ -8,12 +8,11 @@
 #include "ui/ShopScreenItemAbstract.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/tasks/NextFrame.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <memory>
 
 using Analytics = GameEventsAnalyticsManager;
 
@@ -84,10 +83,9 @@ void ShopScreen::Show(std::function<void()> onHideCallback)
 
 eng::Task ShopScreen::showTask()
 {
-    auto opened = std::make_shared<bool>(false);
-    showScreen([opened] { *opened = true; }, mBackFadeValue);
-    while (!*opened)
-        co_await eng::NextFrame();
+    eng::Completion<> opened;
+    showScreen(opened.Callback(), mBackFadeValue);
+    co_await opened;
     for (auto& item : items) {
         if (!item)
             continue;
@@ -149,7 +147,7 @@ eng::Task ShopScreen::buyTask(ShopScreenItemAbstract* item)
 
 eng::Task ShopScreen::purchaseStep(ShopScreenItemAbstract* item)
 {
-    auto done = std::make_shared<bool>(false);
+    eng::Completion<> bought;
     eng::Ref<ShopScreenItemAbstract> ref = item;
     ShopManager::BuyStoreItem(
         item->ItemData(),
@@ -159,9 +157,8 @@ eng::Task ShopScreen::purchaseStep(ShopScreenItemAbstract* item)
             else
                 continuation();
         },
-        [done](bool) { *done = true; });
-    while (!*done)
-        co_await eng::NextFrame();
+        bought.Callback());
+    co_await bought;
 }
 
 eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
@@ -169,25 +166,18 @@ eng::Task ShopScreen::adStep(ShopScreenItemAbstract* item)
     if (!AdsManager::AdIsReady(PlacementId::add_coins))
         co_return;
     const int coins = item->ItemData()->RewardCoins();
-    auto done = std::make_shared<bool>(false);
-    auto result = std::make_shared<AdShowResTypes>(AdShowResTypes::NotReady);
-    AdsManager::ShowAd(PlacementId::add_coins,
-                       [done, result](AdShowResTypes r) {
-                           *result = r;
-                           *done = true;
-                       },
-                       coins);
-    while (!*done)
-        co_await eng::NextFrame();
-    if (*result != AdShowResTypes::Watched && *result != AdShowResTypes::Clicked)
+    eng::Completion<AdShowResTypes> adShown;
+    AdShowResTypes result = AdShowResTypes::NotReady;
+    AdsManager::ShowAd(PlacementId::add_coins, adShown.Callback(), coins);
+    result = co_await adShown;
+    if (result != AdShowResTypes::Watched && result != AdShowResTypes::Clicked)
         co_return;
     // watched coins are owed from here on: if the shop closes during the flight they are credited then
     mOwedAdCoins = coins;
     if (item->gameObject()->activeInHierarchy()) {
-        auto landed = std::make_shared<bool>(false);
-        item->StartAfterBuyAnim([landed] { *landed = true; });
-        while (!*landed)
-            co_await eng::NextFrame();
+        eng::Completion<> landed;
+        item->StartAfterBuyAnim(landed.Callback());
+        co_await landed;
     }
     creditOwedAdCoins();
 }

@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/objects/GameObject.h"
-#include "engine/tasks/NextFrame.h"
+#include "engine/tasks/Completion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
@@ -91,11 +91,10 @@ eng::Task ShopScreenItemAbstract::flyCoinTask(std::function<void()> complete)
     CoinsPanel* panel = UIManager::GetCoinsPanel();
     RewardCoinImg* coin = coinIcon.Get();
     if (coin && panel && panel->IconGO()) {
-        auto landed = std::make_shared<bool>(false);
+        eng::Completion<> landed;
         coin->StartFlyAnim(true, panel->transform(), panel->IconGO()->transform()->position(),
-                           [landed] { *landed = true; });
-        while (!*landed)
-            co_await eng::NextFrame();
+                           landed.Callback());
+        co_await landed;
     }
     if (complete)
         complete();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/StaticState.h"
+#include "engine/objects/SingleInstance.h"
 
 SoundsController* SoundsController::instance = nullptr;
 
@@ -13,7 +14,7 @@ const bool s_registered = eng::StaticState::Register([] { SoundsController::inst
 
 void SoundsController::Awake()
 {
-    instance = this;
+    eng::SingleInstance<SoundsController>::Take(instance, this);
     GlobalGameData::OnSettingsChangedEvent.Add(this, [this] { applySettings(); });
     applySettings();
 }
@@ -21,8 +22,7 @@ void SoundsController::Awake()
 void SoundsController::OnDestroy()
 {
     GlobalGameData::OnSettingsChangedEvent.Remove(this);
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<SoundsController>::Release(instance, this);
 }
 
 void SoundsController::applySettings()

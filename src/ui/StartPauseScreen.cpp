@@ -15,12 +15,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 
-#include <memory>
 #include <string>
 
 StartPauseScreen* StartPauseScreen::instance = nullptr;
@@ -40,7 +41,7 @@ void setVisible(const eng::Ref<eng::Button>& btn, bool visible)
 
 StartPauseScreen::StartPauseScreen()
 {
-    instance = this;
+    eng::SingleInstance<StartPauseScreen>::Take(instance, this);
 }
 
 StartPauseScreen::StartPauseScreen(const StartPauseScreen& other)
@@ -50,13 +51,12 @@ StartPauseScreen::StartPauseScreen(const StartPauseScreen& other)
       cg(other.cg), titlePlate(other.titlePlate), titleText(other.titleText), caseNameText(other.caseNameText),
       caseStoryText(other.caseStoryText)
 {
-    instance = this;
+    eng::SingleInstance<StartPauseScreen>::Take(instance, this);
 }
 
 StartPauseScreen::~StartPauseScreen()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<StartPauseScreen>::Release(instance, this);
 }
 
 bool StartPauseScreen::IsShowing()
@@ -71,7 +71,7 @@ StartPauseScreen::ScreenType StartPauseScreen::CurrentType()
 
 void StartPauseScreen::Awake()
 {
-    instance = this;
+    eng::SingleInstance<StartPauseScreen>::Take(instance, this);
     if (mWired)
         return;
     mWired = true;
@@ -134,10 +134,9 @@ eng::Task StartPauseScreen::fadeTask(float to)
 
 eng::Task StartPauseScreen::openTask()
 {
-    auto curtainShown = std::make_shared<bool>(false);
-    BackCurtainAnimation::Show([curtainShown] { *curtainShown = true; });
-    while (!*curtainShown)
-        co_await eng::NextFrame();
+    eng::Completion<> curtainShown;
+    BackCurtainAnimation::Show(curtainShown.Callback());
+    co_await curtainShown;
 
     const int level = GlobalGameData::Level();
     switch (mCurType) {
@@ -189,10 +188,9 @@ eng::Task StartPauseScreen::openTask()
     }
     mAdShowed = true;
     if (AdsManager::AdIsReady(PlacementId::game_next_level_before)) {
-        auto adDone = std::make_shared<bool>(false);
-        AdsManager::ShowAd(PlacementId::game_next_level_before, [adDone](AdShowResTypes) { *adDone = true; }, -1);
-        while (!*adDone)
-            co_await eng::NextFrame();
+        eng::Completion<> adDone;
+        AdsManager::ShowAd(PlacementId::game_next_level_before, adDone.Callback(), -1);
+        co_await adDone;
     }
     setButtonsInteractable(true);
 }
@@ -228,10 +226,9 @@ eng::Task StartPauseScreen::closeTask(bool openCurtain, std::function<void()> co
         mOnHideStartCallback();
     co_await fadeTask(0.0f);
     if (openCurtain) {
-        auto curtainHidden = std::make_shared<bool>(false);
-        BackCurtainAnimation::Hide([curtainHidden] { *curtainHidden = true; });
-        while (!*curtainHidden)
-            co_await eng::NextFrame();
+        eng::Completion<> curtainHidden;
+        BackCurtainAnimation::Hide(curtainHidden.Callback());
+        co_await curtainHidden;
     }
     if (completion)
         completion();

@@ -4,6 +4,7 @@
 #include "game/BoosterHintBtn.h"
 #include "game/ItemsContainer.h"
 #include "ui/BackCurtainAnimation.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/HOGameSceneManager.h"
@@ -69,7 +70,7 @@ void coinsShow(bool buttons)
 
 UIManager::UIManager()
 {
-    instance = this;
+    eng::SingleInstance<UIManager>::Take(instance, this);
 }
 
 UIManager::UIManager(const UIManager& other)
@@ -77,13 +78,12 @@ UIManager::UIManager(const UIManager& other)
       mainUIBottomContainerHidePos(other.mainUIBottomContainerHidePos),
       additionalUITopContainerHidePos(other.additionalUITopContainerHidePos)
 {
-    instance = this;
+    eng::SingleInstance<UIManager>::Take(instance, this);
 }
 
 UIManager::~UIManager()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<UIManager>::Release(instance, this);
 }
 
 void UIManager::OnDestroy()

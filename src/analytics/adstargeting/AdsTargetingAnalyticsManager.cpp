@@ -7,6 +7,7 @@
 #include "engine/core/ConcurrentQueue.h"
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 
 AdsTargetingAnalyticsManager* AdsTargetingAnalyticsManager::instance = nullptr;
 
@@ -55,23 +56,20 @@ size_t AdsTargetingAnalyticsManager::QueuedCount() { return s_ActionsQueue.Count
 
 AdsTargetingAnalyticsManager::~AdsTargetingAnalyticsManager()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<AdsTargetingAnalyticsManager>::Release(instance, this);
 }
 
 void AdsTargetingAnalyticsManager::Awake()
 {
-    if (instance && instance != this && instance->IsAlive()) {
+    if (!eng::SingleInstance<AdsTargetingAnalyticsManager>::KeepFirst(instance, this)) {
         eng::Object::Destroy(this); // the first manager stays in charge
         return;
     }
-    instance = this;
 }
 
 void AdsTargetingAnalyticsManager::OnDestroy()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<AdsTargetingAnalyticsManager>::Release(instance, this);
 }
 
 void AdsTargetingAnalyticsManager::OnEnable()

@@ -7,6 +7,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
 
@@ -42,17 +43,15 @@ eng::Task startTask()
 
 AttributionController::~AttributionController()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<AttributionController>::Release(instance, this);
 }
 
 void AttributionController::Awake()
 {
-    if (instance && instance != this && instance->IsAlive()) {
+    if (!eng::SingleInstance<AttributionController>::KeepFirst(instance, this)) {
         eng::Object::Destroy(gameObject());
         return;
     }
-    instance = this;
     mIsInstallSession = GlobalGameData::IsInstallSession();
 }
 
@@ -68,8 +67,7 @@ void AttributionController::OnEnable()
 
 void AttributionController::OnDestroy()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<AttributionController>::Release(instance, this);
 }
 
 void AttributionController::StartSDK()

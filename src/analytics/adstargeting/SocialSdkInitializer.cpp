@@ -7,6 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/social/SocialAgent.h"
+#include "engine/tasks/Completion.h"
 
 #include <memory>
 
@@ -26,10 +27,9 @@ eng::Task initTask()
 {
     SocialSdkInitializer::initInProcess = true;
     co_await eng::NextFrame();
-    auto initComplete = std::make_shared<bool>(false);
-    eng::SocialAgent::Init([initComplete] { *initComplete = true; }, onGameVisibility);
-    while (!*initComplete)
-        co_await eng::NextFrame();
+    eng::Completion<> initComplete;
+    eng::SocialAgent::Init(initComplete.Callback(), onGameVisibility);
+    co_await initComplete;
     const bool success = eng::SocialAgent::IsInitialized();
     if (success) {
         const bool analytics = GDPRManager::AnalyticsAccepted();

@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/objects/SingleInstance.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <array>
@@ -130,15 +131,14 @@ GameEventsAnalyticsManager::GameEventsAnalyticsManager() = default;
 
 GameEventsAnalyticsManager::~GameEventsAnalyticsManager()
 {
-    if (instance == this)
-        instance = nullptr;
+    eng::SingleInstance<GameEventsAnalyticsManager>::Release(instance, this);
 }
 
 void GameEventsAnalyticsManager::Awake()
 {
     // The newest manager takes over, so a scene's manager that goes away later does not leave the
     // game without one.
-    instance = this;
+    eng::SingleInstance<GameEventsAnalyticsManager>::Take(instance, this);
     {
         std::lock_guard lock(s_common.mutex);
         s_common.mainThread = std::this_thread::get_id();
@@ -161,7 +161,7 @@ void GameEventsAnalyticsManager::SetupDI(std::vector<IGameEventsAnalytics*> anal
 {
     mAnalyticsElems = std::move(analyticsElems);
     if (!instance)
-        instance = this;
+        eng::SingleInstance<GameEventsAnalyticsManager>::Take(instance, this);
 }
 
 EventParams GameEventsAnalyticsManager::BuildCommonParams()

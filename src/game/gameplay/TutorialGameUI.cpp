@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/tasks/Completion.h"
 #include "engine/tasks/NextFrame.h"
 #include "engine/tasks/WaitSeconds.h"
 #include "engine/tween/Tweens.h"
@@ -234,10 +235,10 @@ eng::Task TutorialGameUI::showFocus(eng::Vector2 pos, float radius)
     focus->SetAspect(size.y / size.x);
     focus->gameObject()->SetActive(true);
     focus->SetRadius(kFocusStartRadius);
-    auto arrived = std::make_shared<bool>(false);
-    focus->TweenFocus({2.0f * pos.x / size.x, 2.0f * pos.y / size.y}, radius, [arrived] { *arrived = true; });
+    eng::Completion<> arrived;
+    focus->TweenFocus({2.0f * pos.x / size.x, 2.0f * pos.y / size.y}, radius, arrived.Callback());
     eng::Ref<TutorFocusControl> ref = focus;
-    while (!*arrived && ref && ref->gameObject()->activeInHierarchy())
+    while (!arrived.done() && ref && ref->gameObject()->activeInHierarchy())
         co_await eng::NextFrame();
 }
 
@@ -246,8 +247,8 @@ eng::Task TutorialGameUI::hideFocus()
     TutorFocusControl* focus = focusControl.Get();
     if (!focus || !focus->gameObject()->activeInHierarchy())
         co_return;
-    auto opened = std::make_shared<bool>(false);
-    focus->TweenRadius(kFocusOpenRadius, [opened] { *opened = true; });
+    eng::Completion<> opened;
+    focus->TweenRadius(kFocusOpenRadius, opened.Callback());
     // The darkening fades as the circle opens, so no dark corner is left to vanish at once.
     if (eng::Image* img = focus->Image.Get()) {
         eng::Ref<eng::Image> ref = img;
@@ -261,7 +262,7 @@ eng::Task TutorialGameUI::hideFocus()
                    .SetLink(this);
     }
     eng::Ref<TutorFocusControl> ref = focus;
-    while (!*opened && ref && ref->gameObject()->activeInHierarchy())
+    while (!opened.done() && ref && ref->gameObject()->activeInHierarchy())
         co_await eng::NextFrame();
 }
 

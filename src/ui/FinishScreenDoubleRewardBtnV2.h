@@ -23,6 +23,7 @@ public:
     eng::Tween mIdleSeq;
     eng::Color mDefColorRewardCountText = eng::Color::white();
     eng::Ref<eng::Button> mBtn;
+    int mDefReward = 0;  // part of the button's field set; this screen reads only the multiplier label
 
     void UpdateTextWithMultiplier(int multiplier);
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/DeviceTexture.h"
 #include "engine/render/PixelBuffer.h"
+#include "engine/render/TextureAlpha.h"
 
 namespace eng {
 
@@ -42,13 +43,13 @@ public:
     // Empty once released.
     const PixelBuffer& pixels() const { return mPixels; }
     bool released() const { return mReleased; }
-    // Drops the RGBA copy, keeping the size and, unless the texture is opaque, one alpha byte per pixel.
+    // Drops the RGBA copy, keeping the size and, unless the texture is opaque, its alpha (compactly).
     void ReleasePixels() const;
     // The alpha of pixel i (row-major), from the pixels or, once released, from what was kept.
     std::uint8_t alphaAt(std::size_t i) const
     {
         if (!mReleased) return mPixels.rgba[i * 4 + 3];
-        return mOpaque ? 255 : mAlpha[i];
+        return mOpaque ? 255 : mAlpha.At(i);
     }
     // Never reused within a process: a texture made where a freed one lived (a label's new text)
     // is told apart from it, so a frame drawn with it is never taken for the frame before.
@@ -71,7 +72,8 @@ public:
 private:
     std::string mName;
     mutable PixelBuffer mPixels;
-    mutable std::vector<std::uint8_t> mAlpha;
+    mutable TextureAlpha mAlpha;
+    mutable std::size_t mAlphaBytes = 0;
     mutable bool mReleased = false;
     std::uint64_t mSerial = 0;
     bool mOpaque = false;

@@ -41,11 +41,11 @@ TEST(ReleasedPixelsTest, APictureDrawsTheSameAndItsSilhouetteKeepsItsAlphaAfterT
     struct Case {
         const char* what;
         int redFrom;
-        std::int64_t keptBytesPerPixel;
+        std::int64_t maxKeptBytes;
         std::vector<int> silhouetteLeft;
     };
     const Case cases[] = {
-        {"half clear", 32, 1, {0, 0, 255}},
+        {"half clear", 32, 64 * 64 / 4, {0, 0, 255}},
         {"opaque", 0, 0, {0, 255, 0}},
     };
     for (const Case& c : cases) {
@@ -76,8 +76,9 @@ TEST(ReleasedPixelsTest, APictureDrawsTheSameAndItsSilhouetteKeepsItsAlphaAfterT
             RenderPipeline::RenderFrame();
             EXPECT_TRUE(again->released());
             EXPECT_TRUE(again->pixels().rgba.empty());
-            EXPECT_EQ(Texture::AliveBytes(), before - 64 * 64 * (4 - c.keptBytesPerPixel))
-                << "alpha bytes stay only where the alpha is not full everywhere";
+            EXPECT_GE(Texture::AliveBytes(), before - 64 * 64 * 4);
+            EXPECT_LE(Texture::AliveBytes(), before - 64 * 64 * 4 + c.maxKeptBytes)
+                << "a clear border and an opaque middle keep little; an opaque picture keeps nothing";
             EXPECT_EQ(device.ReadFrame().rgba, kept.rgba);
 
             auto silhouette = Material::CreateSilhouette();

@@ -121,6 +121,8 @@ async function idleFramesPerSecond(page, figures, where) {
   const last = await probe(page);
   const seconds = (Date.now() - started) / 1000;
   if (!check(first && last && last.screen === first.screen, `${where} stays put for ${IDLE_SECONDS} s`)) return;
+  // The screen itself was drawn, so a count that stays at zero would be a probe that counts nothing.
+  if (!check(first.drawn > 0, `the probe counts the frames drawn (${first.drawn} so far)`)) return;
   const drawn = (last.drawn - first.drawn) / seconds;
   const ticked = (last.frames - first.frames) / seconds;
   figures.push(`idle frames drawn per second on the ${where}: ${drawn.toFixed(1)} (${ticked.toFixed(0)} ticked)`);

@@ -397,6 +397,7 @@ async function main() {
     await page.goto(url, { waitUntil: 'load' });
     s = await waitFor(page, 'the start screen offline', (st) => st.screen === 'start' && st.play, 60);
     if (s) {
+      await sleep(800); // the start screen has come in and takes taps, as after the reload above
       await tap(page, s, s.play);
       s = await waitFor(page, 'a level without its bundle offline asks for the network',
         (st) => st.popup === 'CheckInternetWarningScreen' || st.popup === 'LoadErrorScreen', 60);

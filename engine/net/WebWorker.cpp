@@ -1,6 +1,8 @@
 #include "engine/net/WebWorker.h"
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +22,60 @@
 namespace eng {
 
 namespace {
+
+// libcurl, and the TLS, Kerberos, LDAP, SSH and HTTP/2 libraries it brings (two dozen of them, a
+// few MiB resident once TLS has started), are opened with the first web request: a run that sends
+// none (offline, or most tests) never maps them.
+struct CurlApi {
+    std::unique_ptr<SharedLibrary> library;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+
+    // Empty when everything is bound, else why not.
+    std::string Load()
+    {
+        std::string error;
+        library = SharedLibrary::Open({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, &error);
+        if (!library)
+            return error;
+        const bool bound = library->Bind(global_init, "curl_global_init") &&
+                           library->Bind(global_cleanup, "curl_global_cleanup") &&
+                           library->Bind(multi_init, "curl_multi_init") &&
+                           library->Bind(multi_cleanup, "curl_multi_cleanup") &&
+                           library->Bind(multi_wakeup, "curl_multi_wakeup") &&
+                           library->Bind(multi_add_handle, "curl_multi_add_handle") &&
+                           library->Bind(multi_remove_handle, "curl_multi_remove_handle") &&
+                           library->Bind(multi_perform, "curl_multi_perform") &&
+                           library->Bind(multi_poll, "curl_multi_poll") &&
+                           library->Bind(multi_info_read, "curl_multi_info_read") &&
+                           library->Bind(easy_init, "curl_easy_init") &&
+                           library->Bind(easy_cleanup, "curl_easy_cleanup") &&
+                           library->Bind(easy_setopt, "curl_easy_setopt") &&
+                           library->Bind(easy_getinfo, "curl_easy_getinfo") &&
+                           library->Bind(easy_strerror, "curl_easy_strerror") &&
+                           library->Bind(slist_append, "curl_slist_append") &&
+                           library->Bind(slist_free_all, "curl_slist_free_all");
+        return bound ? std::string() : "a function is missing from " + library->name();
+    }
+};
+
+// Set once, by the worker's constructor, before its thread starts.
+const CurlApi* gCurl = nullptr;
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
@@ -86,34 +143,34 @@ void closeFile(WebRequestState& state, bool keep)
 // Sets up the easy handle; returns an error text when the request cannot start.
 std::string prepare(CURL* easy, WebRequestState& state)
 {
-    curl_easy_setopt(easy, CURLOPT_URL, state.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    gCurl->easy_setopt(easy, CURLOPT_URL, state.url.c_str());
+    gCurl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
     // A name lookup still running when its request goes (an abort, the game quitting) is left
     // to finish on its own thread instead of being waited for: offline that wait is seconds.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    gCurl->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #endif
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, state.timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(state.timeoutMs, 10000L));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "seekcozy");
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &state);
+    gCurl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    gCurl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    gCurl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    gCurl->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    gCurl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, state.timeoutMs);
+    gCurl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(state.timeoutMs, 10000L));
+    gCurl->easy_setopt(easy, CURLOPT_USERAGENT, "seekcozy");
+    gCurl->easy_setopt(easy, CURLOPT_PRIVATE, &state);
     if (state.head) {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+        gCurl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        gCurl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
         return {};
     }
     if (state.toMemory) {
         if (state.post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.postBody.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.postBody.size()));
+            gCurl->easy_setopt(easy, CURLOPT_POST, 1L);
+            gCurl->easy_setopt(easy, CURLOPT_POSTFIELDS, state.postBody.data());
+            gCurl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.postBody.size()));
         }
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToMemory);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+        gCurl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToMemory);
+        gCurl->easy_setopt(easy, CURLOPT_WRITEDATA, &state);
         return {};
     }
     std::error_code ec;
@@ -131,16 +188,16 @@ std::string prepare(CURL* easy, WebRequestState& state)
         state.partPath.clear();
         return "cannot open " + state.destinationPath + ".part for writing";
     }
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(WebRequest::MaxDownloadBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    gCurl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(WebRequest::MaxDownloadBytes));
+    gCurl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeToFile);
+    gCurl->easy_setopt(easy, CURLOPT_WRITEDATA, &state);
     return {};
 }
 
 void finish(CURL* easy, WebRequestState& state, CURLcode code)
 {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    gCurl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     const bool networkError = code != CURLE_OK;
     const bool protocolError = !networkError && isHttpUrl(state.url) && status >= 400;
     closeFile(state, !networkError && !protocolError);
@@ -152,7 +209,7 @@ void finish(CURL* easy, WebRequestState& state, CURLcode code)
         return;  // closeFile reported a failed rename
     std::string message;
     if (networkError)
-        message = curl_easy_strerror(code);
+        message = gCurl->easy_strerror(code);
     else if (protocolError)
         message = "HTTP " + std::to_string(status);
     state.Complete(networkError, protocolError, status, std::move(message));
@@ -187,8 +244,19 @@ WebWorker& WebWorker::Instance()
 
 WebWorker::WebWorker()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    mMulti = curl_multi_init();
+    static CurlApi curl;
+    static const std::string missing = curl.Load();
+    if (!missing.empty()) {
+        // Every request then fails at once as a network error, and the game goes on offline.
+        Log::Error("[WebWorker] no libcurl, web requests fail: " + missing);
+        mUnavailable = "no libcurl: " + missing;
+        mFinished = true;
+        gWorkerAlive.store(true);
+        return;
+    }
+    gCurl = &curl;
+    gCurl->global_init(CURL_GLOBAL_DEFAULT);
+    mMulti = gCurl->multi_init();
     mThread = std::thread([this] {
         run();
         std::lock_guard lock(mMutex);
@@ -221,12 +289,18 @@ WebWorker::~WebWorker()
 {
     if (mThread.joinable())
         Stop(std::chrono::hours(1));
-    curl_multi_cleanup(static_cast<CURLM*>(mMulti));
-    curl_global_cleanup();
+    if (!gCurl)
+        return;
+    gCurl->multi_cleanup(static_cast<CURLM*>(mMulti));
+    gCurl->global_cleanup();
 }
 
 void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
 {
+    if (!mUnavailable.empty()) {
+        request->Complete(true, false, 0, mUnavailable);
+        return;
+    }
     {
         std::lock_guard lock(mMutex);
         mPending.push_back(std::move(request));
@@ -237,7 +311,7 @@ void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
 void WebWorker::Wake()
 {
     if (mMulti)
-        curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+        gCurl->multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
 void WebWorker::run()
@@ -257,31 +331,31 @@ void WebWorker::run()
                 state->Complete(true, false, 0, "aborted");
                 continue;
             }
-            CURL* easy = curl_easy_init();
+            CURL* easy = gCurl->easy_init();
             const std::string error = easy ? prepare(easy, *state) : "cannot create a request";
             if (!error.empty()) {
                 if (easy)
-                    curl_easy_cleanup(easy);
+                    gCurl->easy_cleanup(easy);
                 state->Complete(true, false, 0, error);
                 continue;
             }
             curl_slist* headers = nullptr;
             if (state->post && !state->contentType.empty()) {
-                headers = curl_slist_append(headers, ("Content-Type: " + state->contentType).c_str());
-                headers = curl_slist_append(headers, "Expect:");
-                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+                headers = gCurl->slist_append(headers, ("Content-Type: " + state->contentType).c_str());
+                headers = gCurl->slist_append(headers, "Expect:");
+                gCurl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
             }
-            curl_multi_add_handle(multi, easy);
+            gCurl->multi_add_handle(multi, easy);
             active.push_back({easy, std::move(state), headers});
         }
 
         for (auto it = active.begin(); it != active.end();) {
             if (stop || it->state->abortRequested.load()) {
-                curl_multi_remove_handle(multi, it->easy);
+                gCurl->multi_remove_handle(multi, it->easy);
                 closeFile(*it->state, false);
                 it->state->Complete(true, false, 0, "aborted");
-                curl_easy_cleanup(it->easy);
-                curl_slist_free_all(it->headers);
+                gCurl->easy_cleanup(it->easy);
+                gCurl->slist_free_all(it->headers);
                 it = active.erase(it);
             } else {
                 ++it;
@@ -291,25 +365,25 @@ void WebWorker::run()
             return;
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        gCurl->multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = gCurl->multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE)
                 continue;
             CURL* easy = msg->easy_handle;
             const CURLcode code = msg->data.result;
             auto it = std::find_if(active.begin(), active.end(), [&](const Active& a) { return a.easy == easy; });
-            curl_multi_remove_handle(multi, easy);
+            gCurl->multi_remove_handle(multi, easy);
             curl_slist* headers = nullptr;
             if (it != active.end()) {
                 finish(easy, *it->state, code);
                 headers = it->headers;
                 active.erase(it);
             }
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(headers);
+            gCurl->easy_cleanup(easy);
+            gCurl->slist_free_all(headers);
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        gCurl->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
 }
 

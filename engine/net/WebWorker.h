@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace eng {
@@ -44,6 +45,7 @@ private:
     bool mFinished = false;
     std::condition_variable mFinishedChanged;
     void* mMulti = nullptr;  // CURLM*, kept out of the header
+    std::string mUnavailable;  // why no request can be sent (libcurl missing), else empty
     std::thread mThread;
 };
 

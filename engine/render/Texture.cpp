@@ -36,16 +36,20 @@ Texture::Texture(std::string name, PixelBuffer pixels)
 
 Texture::~Texture()
 {
-    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() + mAlpha.size());
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() + mAlphaBytes);
     --gAliveCount;
 }
 
 void Texture::ReleasePixels() const
 {
     if (mReleased || mPixels.rgba.empty()) return;
-    mAlpha.resize(mPixels.rgba.size() / 4);
-    for (std::size_t i = 0; i < mAlpha.size(); ++i) mAlpha[i] = mPixels.rgba[i * 4 + 3];
-    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size() - mAlpha.size());
+    // A room picture is opaque and the largest texture of all: a quarter of its size in alpha
+    // bytes that would all read 255.
+    if (!mOpaque) {
+        mAlpha = TextureAlpha(mPixels);
+        mAlphaBytes = mAlpha.Bytes();
+    }
+    gAliveBytes -= static_cast<std::int64_t>(mPixels.rgba.size()) - static_cast<std::int64_t>(mAlphaBytes);
     PixelBuffer::Bytes().swap(mPixels.rgba);
     mReleased = true;
 }

@@ -9,12 +9,14 @@
 
 #include "engine/render/DeviceTexture.h"
 #include "engine/render/PixelBuffer.h"
+#include "engine/render/TextureAlpha.h"
 
 namespace eng {
 
 // An image in memory. The render device uploads its pixels on first use and keeps its copy in the
 // texture's device slot; a device that holds the picture for good may then release the CPU copy
-// (only the alpha stays, for the flat silhouette variant).
+// (only the alpha stays, for the flat silhouette variant, and not even that for an opaque picture:
+// its alpha is known to be full everywhere).
 // Textures are shared by reference count (sprites hold them); the last holder frees the pixels.
 class Texture {
 public:
@@ -41,10 +43,14 @@ public:
     // Empty once released.
     const PixelBuffer& pixels() const { return mPixels; }
     bool released() const { return mReleased; }
-    // Drops the RGBA copy, keeping the size and one alpha byte per pixel.
+    // Drops the RGBA copy, keeping the size and, unless the texture is opaque, its alpha (compactly).
     void ReleasePixels() const;
     // The alpha of pixel i (row-major), from the pixels or, once released, from what was kept.
-    std::uint8_t alphaAt(std::size_t i) const { return mReleased ? mAlpha[i] : mPixels.rgba[i * 4 + 3]; }
+    std::uint8_t alphaAt(std::size_t i) const
+    {
+        if (!mReleased) return mPixels.rgba[i * 4 + 3];
+        return mOpaque ? 255 : mAlpha.At(i);
+    }
     // Never reused within a process: a texture made where a freed one lived (a label's new text)
     // is told apart from it, so a frame drawn with it is never taken for the frame before.
     std::uint64_t serial() const { return mSerial; }
@@ -66,7 +72,8 @@ public:
 private:
     std::string mName;
     mutable PixelBuffer mPixels;
-    mutable std::vector<std::uint8_t> mAlpha;
+    mutable TextureAlpha mAlpha;
+    mutable std::size_t mAlphaBytes = 0;
     mutable bool mReleased = false;
     std::uint64_t mSerial = 0;
     bool mOpaque = false;

@@ -7,8 +7,10 @@
 //     move, the page must be accessible (canvas role and name, a polite status line, lang, zoom allowed)
 //   2 a tap on the object the tutorial points at finds it (the items panel loses it)
 //   3 a two-finger pinch zooms in; meanwhile the offline copy takes the bundles of the next levels
-//   4 a reload keeps the level and the coins and shows the start screen
-//   5 a tap on Play opens level 1; Esc pauses, Back resumes, Back twice in quick succession too
+//   4 a reload keeps the level and the coins and shows the start screen; still, it draws on demand
+//     (frames drawn per second over a few seconds, printed; more than a few a second fails)
+//   5 a tap on Play opens level 1; Esc pauses (the still pause screen draws on demand too), Back
+//     resumes, Back twice in quick succession too
 //   6 with the server gone: the game starts from the service worker; Back on the start screen
 //     leaves the page; back in it, the bot wins the level it was on and the next one offline; a
 //     level whose bundle is not in the offline copy asks for the network instead of calling the
@@ -106,6 +108,27 @@ async function settled(page, state, seconds = 10) {
     last = now;
   }
   return last;
+}
+
+// A still screen draws a frame only when something on it changes: the frames drawn over a few seconds
+// of it, per second. Frames still run (the game ticks on); `drawn` counts only those put on screen.
+const IDLE_SECONDS = 3;
+const IDLE_MAX_PER_SECOND = 10;
+async function idleFramesPerSecond(page, figures, where) {
+  const first = await probe(page);
+  const started = Date.now();
+  await sleep(IDLE_SECONDS * 1000);
+  const last = await probe(page);
+  const seconds = (Date.now() - started) / 1000;
+  if (!check(first && last && last.screen === first.screen, `${where} stays put for ${IDLE_SECONDS} s`)) return;
+  // The screen itself was drawn, so a count that stays at zero would be a probe that counts nothing.
+  if (!check(first.drawn > 0, `the probe counts the frames drawn (${first.drawn} so far)`)) return;
+  const drawn = (last.drawn - first.drawn) / seconds;
+  const ticked = (last.frames - first.frames) / seconds;
+  figures.push(`idle frames drawn per second on the ${where}: ${drawn.toFixed(1)} (${ticked.toFixed(0)} ticked)`);
+  console.log(`     ${figures[figures.length - 1]}`);
+  check(drawn <= IDLE_MAX_PER_SECOND,
+    `the still ${where} draws on demand: ${drawn.toFixed(1)} frames/s (at most ${IDLE_MAX_PER_SECOND})`);
 }
 
 async function shot(page, name) {
@@ -295,6 +318,7 @@ async function main() {
       `reload kept level ${kept.level} and ${kept.coins} coins (now level ${s.level}, ${s.coins} coins)`);
     await sleep(800);
     await shot(page, 'start-screen-after-reload');
+    await idleFramesPerSecond(page, figures, 'start screen');
 
     // 5: Play opens level 1 again.
     await tap(page, s, s.play);
@@ -311,6 +335,7 @@ async function main() {
     if (s) {
       await sleep(800);
       await shot(page, 'pause-by-esc');
+      await idleFramesPerSecond(page, figures, 'pause screen');
       await page.evaluate(() => history.back());
       s = await waitFor(page, 'the back gesture closes the pause screen', (st) => st.screen === 'level', 10);
       if (s) check(true, 'Esc paused, back resumed');
@@ -372,6 +397,7 @@ async function main() {
     await page.goto(url, { waitUntil: 'load' });
     s = await waitFor(page, 'the start screen offline', (st) => st.screen === 'start' && st.play, 60);
     if (s) {
+      await sleep(800); // the start screen has come in and takes taps, as after the reload above
       await tap(page, s, s.play);
       s = await waitFor(page, 'a level without its bundle offline asks for the network',
         (st) => st.popup === 'CheckInternetWarningScreen' || st.popup === 'LoadErrorScreen', 60);

@@ -1,6 +1,7 @@
 #include "engine/sdk/notifications/DesktopNotificationPresenter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 #include <libnotify/notify.h>
@@ -12,7 +13,47 @@
 
 namespace eng {
 
+namespace {
+
+// libnotify and the GLib it brings (GObject, GIO, D-Bus) are opened with the first notification
+// due while the game runs, which most runs never have: the game does not map them at start.
+struct NotifyApi {
+    std::unique_ptr<SharedLibrary> library;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_set_urgency) setUrgency = nullptr;
+    decltype(&notify_notification_add_action) addAction = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_close) close = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+    decltype(&g_main_context_iteration) mainContextIteration = nullptr;
+
+    // Empty when everything is bound, else why not.
+    std::string Load()
+    {
+        std::string error;
+        library = SharedLibrary::Open({"libnotify.so.4", "libnotify.so"}, &error);
+        if (!library)
+            return error;
+        // GLib's symbols come through libnotify's handle: dlsym searches what it depends on too.
+        const bool bound = library->Bind(init, "notify_init") && library->Bind(uninit, "notify_uninit") &&
+                           library->Bind(notificationNew, "notify_notification_new") &&
+                           library->Bind(setUrgency, "notify_notification_set_urgency") &&
+                           library->Bind(addAction, "notify_notification_add_action") &&
+                           library->Bind(show, "notify_notification_show") &&
+                           library->Bind(close, "notify_notification_close") &&
+                           library->Bind(objectUnref, "g_object_unref") && library->Bind(errorFree, "g_error_free") &&
+                           library->Bind(mainContextIteration, "g_main_context_iteration");
+        return bound ? std::string() : "a function is missing from " + library->name();
+    }
+};
+
+} // namespace
+
 struct DesktopNotificationPresenter::Impl {
+    NotifyApi api;
     std::string appName;
     std::string iconPath;
     bool initTried = false;
@@ -30,7 +71,11 @@ struct DesktopNotificationPresenter::Impl {
             Log::Info("[DesktopNotificationPresenter] no session bus: due notifications are logged");
             return false;
         }
-        ready = notify_init(appName.c_str());
+        if (const std::string why = api.Load(); !why.empty()) {
+            Log::Info("[DesktopNotificationPresenter] no notification library (" + why + "): due notifications are logged");
+            return false;
+        }
+        ready = api.init(appName.c_str());
         if (!ready)
             Log::Info("[DesktopNotificationPresenter] the notification service could not be reached");
         return ready;
@@ -41,7 +86,7 @@ struct DesktopNotificationPresenter::Impl {
         const auto it = shown.find(id);
         if (it == shown.end())
             return;
-        g_object_unref(it->second);
+        api.objectUnref(it->second);
         shown.erase(it);
     }
 };
@@ -73,10 +118,10 @@ DesktopNotificationPresenter::DesktopNotificationPresenter(std::string appName, 
 DesktopNotificationPresenter::~DesktopNotificationPresenter()
 {
     for (auto& [id, n] : mImpl->shown)
-        g_object_unref(n);
+        mImpl->api.objectUnref(n);
     mImpl->shown.clear();
     if (mImpl->ready)
-        notify_uninit();
+        mImpl->api.uninit();
 }
 
 bool DesktopNotificationPresenter::SessionBusAvailable()
@@ -93,21 +138,21 @@ bool DesktopNotificationPresenter::Show(const LocalNotification& notification)
 {
     if (!mImpl->Init())
         return false;
+    const NotifyApi& api = mImpl->api;
     const char* icon = mImpl->iconPath.empty() ? nullptr : mImpl->iconPath.c_str();
-    NotifyNotification* n = notify_notification_new(notification.title.c_str(), notification.text.c_str(), icon);
-    notify_notification_set_urgency(n, NOTIFY_URGENCY_NORMAL);
-    notify_notification_add_action(n, "default", "Open", OnDefaultAction, new ClickContext{mImpl.get(), notification.id},
-                                   FreeContext);
+    NotifyNotification* n = api.notificationNew(notification.title.c_str(), notification.text.c_str(), icon);
+    api.setUrgency(n, NOTIFY_URGENCY_NORMAL);
+    api.addAction(n, "default", "Open", OnDefaultAction, new ClickContext{mImpl.get(), notification.id}, FreeContext);
     GError* error = nullptr;
-    if (!notify_notification_show(n, &error)) {
+    if (!api.show(n, &error)) {
         if (!mImpl->failureLogged) {
             Log::Info(std::string("[DesktopNotificationPresenter] the notification service did not answer: ") +
                       (error ? error->message : "unknown error"));
             mImpl->failureLogged = true;
         }
         if (error)
-            g_error_free(error);
-        g_object_unref(n);
+            api.errorFree(error);
+        api.objectUnref(n);
         return false;
     }
     mImpl->Forget(notification.id);
@@ -119,8 +164,8 @@ bool DesktopNotificationPresenter::Show(const LocalNotification& notification)
 void DesktopNotificationPresenter::WithdrawAll()
 {
     for (auto& [id, n] : mImpl->shown) {
-        notify_notification_close(n, nullptr);
-        g_object_unref(n);
+        mImpl->api.close(n, nullptr);
+        mImpl->api.objectUnref(n);
     }
     mImpl->shown.clear();
 }
@@ -130,7 +175,7 @@ void DesktopNotificationPresenter::Poll()
     if (!mImpl->ready)
         return;
     // libnotify answers on the default main context; the game has no GLib loop of its own.
-    for (int i = 0; i < 16 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    for (int i = 0; i < 16 && mImpl->api.mainContextIteration(nullptr, FALSE); ++i) {
     }
     std::vector<int> clicked;
     clicked.swap(mImpl->clicked);

@@ -113,6 +113,21 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A player at `level` with `coins` coins (saved by the caller, with whatever else it sets).
+    void SavedAtLevelWithCoins(int level, int coins)
+    {
+        SavedAtLevel(level);
+        eng::PlayerPrefs::SetInt("savedata_coins_counter", coins);
+    }
+
+    // In a child: the game started and up to its menu, or the child's end with 3.
+    void LaunchToTheMenu()
+    {
+        Launch();
+        if (!RunUntil([] { return MenuLive(); }))
+            _exit(3);
+    }
+
     // The next start of the game, on what the child left on disk.
     void Relaunch()
     {
@@ -182,15 +197,12 @@ TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
         SCOPED_TRACE(name);
         TearDown();
         SetUp();
-        SavedAtLevel(7);
-        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        SavedAtLevelWithCoins(7, 500);
         eng::PlayerPrefs::Save();
         std::istringstream in;
         ASSERT_TRUE(PlayInAChild(
             [&] {
-                Launch();
-                if (!RunUntil([] { return MenuLive(); }))
-                    _exit(3);
+                LaunchToTheMenu();
                 Tap(StartPauseScreen::instance->startContinueBtn.Get());
                 Autoplay* bot = Autoplay::Attach(1000, 9);
                 bot->idleChance = 0.0;
@@ -255,14 +267,13 @@ TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
 TEST_F(ProcessTest, AMultiplierPaidForByAVideoSurvivesAKillBeforeCollect)
 {
     GlobalGameData::SetCohortOverride(ParamGroupTypes::FinishScreenWithMultiply_group, 0);
-    SavedAtLevel(9);
-    eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+    SavedAtLevelWithCoins(9, 500);
     eng::PlayerPrefs::Save();
     std::istringstream in;
     ASSERT_TRUE(PlayInAChild(
         [&] {
-            Launch();
-            if (!RunUntil([] { return MenuLive(); }) || !GlobalGameData::FinishScreenWithMultiply())
+            LaunchToTheMenu();
+            if (!GlobalGameData::FinishScreenWithMultiply())
                 _exit(3);
             eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
             GlobalGameData::SetStarsScore(75);
@@ -311,8 +322,7 @@ TEST_F(ProcessTest, CoinsLivesAndHintsEarnedOrSpentSurviveAnEndRightAfter)
         SCOPED_TRACE(name);
         TearDown();
         SetUp();
-        SavedAtLevel(2);
-        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        SavedAtLevelWithCoins(2, 500);
         eng::PlayerPrefs::SetInt("savedata_life_counter", 3);
         eng::PlayerPrefs::SetInt("quillmoss_seekcozy_booster_hint", 2);
         eng::PlayerPrefs::Save();
@@ -320,9 +330,7 @@ TEST_F(ProcessTest, CoinsLivesAndHintsEarnedOrSpentSurviveAnEndRightAfter)
         std::istringstream in;
         ASSERT_TRUE(PlayInAChild(
             [&] {
-                Launch();
-                if (!RunUntil([] { return MenuLive(); }))
-                    _exit(3);
+                LaunchToTheMenu();
                 GlobalGameData::SetStarsScore(10);
                 GlobalGameData::SetTimer(40);
                 bool reported = false;

@@ -20,12 +20,21 @@ public:
     double coveredAbove = kPictureHeight;  // rows above this are under the top bar
     double coveredBelow = 0;               // rows below this are under the bottom bar
 
-    static constexpr HudBands ForScreen(double heightOverWidth) {
+    // `insetTop` and `insetBottom` are a notched phone's safe-area insets in canvas units: the bars move in by
+    // that much (the HUD keeps out of the notch and the home bar) while the picture stays where it was.
+    static constexpr HudBands ForScreen(double heightOverWidth, double insetTop = 0, double insetBottom = 0) {
         const double unitsPerCanvasUnit = kPictureHeight / (kCanvasWidth * heightOverWidth);
         const double raise = (kBottomBar - kTopBar) * 0.5;
         HudBands bands;
-        bands.coveredAbove = kPictureHeight - kTopBar * unitsPerCanvasUnit - raise;
-        bands.coveredBelow = kBottomBar * unitsPerCanvasUnit - raise;
+        bands.coveredAbove = kPictureHeight - (kTopBar + insetTop) * unitsPerCanvasUnit - raise;
+        bands.coveredBelow = (kBottomBar + insetBottom) * unitsPerCanvasUnit - raise;
+        return bands;
+    }
+    // The rows clear on both screens.
+    constexpr HudBands And(const HudBands& other) const {
+        HudBands bands;
+        bands.coveredAbove = coveredAbove < other.coveredAbove ? coveredAbove : other.coveredAbove;
+        bands.coveredBelow = coveredBelow > other.coveredBelow ? coveredBelow : other.coveredBelow;
         return bands;
     }
     // The rows a bar covers on some supported screen shape.

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/net/FileRequest.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestState.h"
 
@@ -150,7 +151,7 @@ std::string prepare(CURL* easy, WebRequestState& state)
     // to finish on its own thread instead of being waited for: offline that wait is seconds.
     gCurl->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 #endif
-    gCurl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    gCurl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     gCurl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     gCurl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     gCurl->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
@@ -329,6 +330,11 @@ void WebWorker::run()
         for (auto& state : incoming) {
             if (stop || state->abortRequested.load()) {
                 state->Complete(true, false, 0, "aborted");
+                continue;
+            }
+            // A local file is read here at once, bounded, and never by waiting on a pipe in its place.
+            if (FileRequest::Handles(state->url)) {
+                FileRequest::Run(*state);
                 continue;
             }
             CURL* easy = gCurl->easy_init();

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 
 using baker::ContentValidator;
 using baker::HudBands;
@@ -28,16 +29,24 @@ namespace {
 
 // The baker's picture of the HUD against the HUD the game builds: on each screen shape, the rows of the level
 // picture that lie under the top and bottom containers, seen through a gameplay camera that shows the whole
-// picture height, with the picture raised as the scene shifter raises it.
+// picture height, with the picture raised as the scene shifter raises it. A notched phone's safe-area insets
+// (screen pixels) move the bars in; the opening view keeps clear of them all the same.
 TEST(HudBands, MatchTheLevelHudOnEverySupportedScreen) {
     const struct {
         const char* name;
         int width, height;
-    } screens[] = {{"4:3", 1440, 1920}, {"16:9", 1080, 1920}, {"19.5:9", 1080, 2340}};
+        int notch = 0, homeBar = 0;
+    } screens[] = {{"4:3", 1440, 1920},
+                   {"16:9", 1080, 1920},
+                   {"19.5:9", 1080, 2340},
+                   {"19.5:9 with a notch and a home bar", 1170, 2532, 141, 102},
+                   {"the browser check's notched phone", 1082, 2402, 126, 89}};
+    const baker::OpeningView opening = baker::OpeningView::ForScene(2048);
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
         eng::StaticState::ResetAll();
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
+        eng::SafeArea::SetInsets(0, screen.notch, 0, screen.homeBar);
         eng::HeadlessPlatform::Options options;
         options.width = screen.width;
         options.height = screen.height;
@@ -60,14 +69,21 @@ TEST(HudBands, MatchTheLevelHudOnEverySupportedScreen) {
         eng::Vector3 top[4], bottom[4];
         hud.topContainer->GetWorldCorners(top);
         hud.bottomContainer->GetWorldCorners(bottom);
-        const HudBands bands = HudBands::ForScreen(static_cast<double>(screen.height) / screen.width);
+        const double canvasUnitsPerPixel = HudBands::kCanvasWidth / screen.width;
+        const HudBands bands = HudBands::ForScreen(static_cast<double>(screen.height) / screen.width,
+                                                   screen.notch * canvasUnitsPerPixel, screen.homeBar * canvasUnitsPerPixel);
         EXPECT_NEAR(pictureRow(top[0].y), bands.coveredAbove, 0.5);
         EXPECT_NEAR(pictureRow(bottom[1].y), bands.coveredBelow, 0.5);
-        // what the baker keeps clear covers this screen too
-        EXPECT_LE(HudBands::Supported().coveredAbove, bands.coveredAbove + 1e-6);
-        EXPECT_GE(HudBands::Supported().coveredBelow, bands.coveredBelow - 1e-6);
+        // what the baker keeps clear of every bar covers this screen too, and the rows a level opens on are clear
+        if (screen.notch == 0) {
+            EXPECT_LE(HudBands::Supported().coveredAbove, bands.coveredAbove + 1e-6);
+            EXPECT_GE(HudBands::Supported().coveredBelow, bands.coveredBelow - 1e-6);
+        }
+        EXPECT_LE(opening.rows.coveredAbove, bands.coveredAbove + 1e-6);
+        EXPECT_GE(opening.rows.coveredBelow, bands.coveredBelow - 1e-6);
         session.reset();
     }
+    eng::SafeArea::SetInsets(0, 0, 0, 0);
     eng::StaticState::ResetAll();
 }
 
@@ -145,6 +161,9 @@ TEST(OpeningView, ValidatorRefusesTutorialItemsOutsideTheOpeningView) {
         {"moved out by its parent", scene(sceneWidth / 2 - 40, 700), {"ticket"}, {"spans columns 1684..1764"}},
         {"under the top bar", scene(sceneWidth / 2, 0, view.rows.coveredAbove - 50, view.rows.coveredAbove + 10), {"ticket"},
          {"tutorial item \"ticket\""}},
+        {"under a notched phone's top bar only", scene(sceneWidth / 2, 0, 1200, HudBands::Supported().coveredAbove - 1),
+         {"ticket"}, {"tutorial item \"ticket\""}},
+        {"just below a notched phone's top bar", scene(sceneWidth / 2, 0, 1200, view.rows.coveredAbove - 0.5), {"ticket"}, {}},
         {"a word the scene does not hide", scene(sceneWidth / 2), {"knife"}, {"tutorial item \"knife\" is not a hidden item"}},
         {"no tutorial item: nothing to check", scene(150), {}, {}},
         {"no scene width", SceneWithItem(600, 700), {"ticket"}, {"has no SceneWidth"}},

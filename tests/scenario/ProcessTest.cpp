@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -65,44 +66,101 @@ int SearchListSize()
     return n;
 }
 
-class ProcessTest : public GameWorld {};
+class ProcessTest : public GameWorld {
+protected:
+    // How a child ends once its record is on disk: killed after `frames` more frames (0: in that same
+    // frame), or quitting in that frame the way a closed window does.
+    struct End {
+        int frames = 0;
+        bool quit = false;
+    };
+
+    // Plays `play` in a forked copy of this world on its data folder, writes what it returns (what the
+    // child saw, to check the relaunch against) to disk and ends the child as `end` says. An `_exit(n)`
+    // inside `play` names a step the child could not get to. Once the child has ended the way it should,
+    // `record` holds what it wrote.
+    ::testing::AssertionResult PlayInAChild(const std::function<std::string()>& play, End end, std::istringstream& record)
+    {
+        const std::string path = eng::Paths::Join(dataDir, "record.txt");
+        std::filesystem::remove(path);
+        const pid_t child = fork();
+        if (child < 0)
+            return ::testing::AssertionFailure() << "cannot fork";
+        if (child == 0) {
+            const std::string seen = play();
+            {
+                std::ofstream out(path);
+                out << seen;
+            }
+            if (end.quit) {
+                eng::World::BroadcastApplicationQuit();
+                _exit(0);
+            }
+            if (end.frames > 0)
+                Frames(end.frames);
+            raise(SIGKILL);
+            _exit(99);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child)
+            return ::testing::AssertionFailure() << "the child was lost";
+        if (end.quit && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            return ::testing::AssertionFailure() << "the child did not quit cleanly: status " << status;
+        if (!end.quit && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            return ::testing::AssertionFailure() << "the child ended by itself with " << WEXITSTATUS(status);
+        std::ifstream in(path);
+        record.str(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        return ::testing::AssertionSuccess();
+    }
+
+    // A player at `level` with `coins` coins (saved by the caller, with whatever else it sets).
+    void SavedAtLevelWithCoins(int level, int coins)
+    {
+        SavedAtLevel(level);
+        eng::PlayerPrefs::SetInt("savedata_coins_counter", coins);
+    }
+
+    // In a child: the game started and up to its menu, or the child's end with 3.
+    void LaunchToTheMenu()
+    {
+        Launch();
+        if (!RunUntil([] { return MenuLive(); }))
+            _exit(3);
+    }
+
+    // The next start of the game, on what the child left on disk.
+    void Relaunch()
+    {
+        eng::PlayerPrefs::Reload();
+        Launch();
+    }
+};
 
 // The child plays level 1 until two of its five objects are found, goes to the background (which
 // saves) and is killed there, in the middle of the level. The relaunch must resume that level with
 // the same three objects left to find.
 TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFound)
 {
-    const std::string record = eng::Paths::Join(dataDir, "found.txt");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Launch();
-        Autoplay* bot = Autoplay::Attach(1000, 9);
-        bot->idleChance = 0.0;
-        if (!RunUntil([&] { return levelsStarted == 1 && ItemsToFind().size() == 5; }, 60.0f))
-            _exit(3);
-        // two found and their flights into the panel over (a find counts from then on)
-        if (!RunUntil([] { return ItemsToFind().size() == 3 && SearchListSize() == 3; }, 120.0f))
-            _exit(5);
-        const int level = GlobalGameData::Level();
-        const std::set<std::string> found = ItemsToFind();
-        session->engine().SetApplicationFocus(false);
-        {
-            std::ofstream out(record);
-            out << level << "\n";
-            for (const auto& name : found)
+    std::istringstream in;
+    ASSERT_TRUE(PlayInAChild(
+        [&] {
+            Launch();
+            Autoplay* bot = Autoplay::Attach(1000, 9);
+            bot->idleChance = 0.0;
+            if (!RunUntil([&] { return levelsStarted == 1 && ItemsToFind().size() == 5; }, 60.0f))
+                _exit(3);
+            // two found and their flights into the panel over (a find counts from then on)
+            if (!RunUntil([] { return ItemsToFind().size() == 3 && SearchListSize() == 3; }, 120.0f))
+                _exit(5);
+            std::ostringstream out;
+            out << GlobalGameData::Level() << "\n";
+            for (const auto& name : ItemsToFind())
                 out << name << "\n";
-        }
-        Frames(30);
-        raise(SIGKILL);
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+            session->engine().SetApplicationFocus(false);
+            return out.str();
+        },
+        {.frames = 30}, in));
 
-    std::ifstream in(record);
     int savedLevel = 0;
     in >> savedLevel;
     std::set<std::string> savedLeft;
@@ -110,8 +168,7 @@ TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFo
         savedLeft.insert(name);
     ASSERT_EQ(savedLeft.size(), 3u);
 
-    eng::PlayerPrefs::Reload();
-    Launch();
+    Relaunch();
     ASSERT_TRUE(RunUntil([] { return MenuLive(); })) << "a resumed level is preceded by the start screen";
     Tap(StartPauseScreen::instance->startContinueBtn.Get());
     ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1; }));
@@ -130,59 +187,49 @@ TEST_F(ProcessTest, AKilledGameRelaunchedResumesTheSameLevelWithTheSameObjectsFo
 // levels, whose tutorial would be the wrong one).
 TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
 {
-    enum class End { AtTheEndOfAFindsFrame, FocusLost300msAfterTheLastFind, KilledOnTheFinishScreen };
-    const std::pair<const char*, End> cases[] = {
-        {"killed at the end of the frame of the second find", End::AtTheEndOfAFindsFrame},
-        {"the tab closed 300 ms after the last find", End::FocusLost300msAfterTheLastFind},
-        {"killed once the finish screen is open", End::KilledOnTheFinishScreen},
+    enum class Moment { AtTheEndOfAFindsFrame, FocusLost300msAfterTheLastFind, KilledOnTheFinishScreen };
+    const std::pair<const char*, Moment> cases[] = {
+        {"killed at the end of the frame of the second find", Moment::AtTheEndOfAFindsFrame},
+        {"the tab closed 300 ms after the last find", Moment::FocusLost300msAfterTheLastFind},
+        {"killed once the finish screen is open", Moment::KilledOnTheFinishScreen},
     };
-    for (const auto& [name, end] : cases) {
+    for (const auto& [name, moment] : cases) {
         SCOPED_TRACE(name);
         TearDown();
         SetUp();
-        SavedAtLevel(7);
-        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        SavedAtLevelWithCoins(7, 500);
         eng::PlayerPrefs::Save();
-        const std::string record = eng::Paths::Join(dataDir, "record.txt");
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Launch();
-            if (!RunUntil([] { return MenuLive(); }))
-                _exit(3);
-            Tap(StartPauseScreen::instance->startContinueBtn.Get());
-            Autoplay* bot = Autoplay::Attach(1000, 9);
-            bot->idleChance = 0.0;
-            if (!RunUntil([&] { return levelsStarted == 1 && ItemsToFind().size() == 5; }, 60.0f))
-                _exit(4);
-            const int coinsAtStart = GlobalGameData::CoinsCount();
-            const std::size_t left = end == End::AtTheEndOfAFindsFrame ? 3 : 0;
-            // Checked between frames: the first check that sees the find is the end of its frame.
-            if (!RunUntil([&] { return ItemsToFind().size() == left; }, 240.0f))
-                _exit(5);
-            const std::set<std::string> found = ItemsToFind();
-            const int reward = GlobalGameData::RewardCoinsForLevel();
-            if (end == End::FocusLost300msAfterTheLastFind) {
-                Frames(18);
-                session->engine().SetApplicationFocus(false);
-            } else if (end == End::KilledOnTheFinishScreen) {
-                if (!RunUntil([] { return FinishScreen::IsActive(); }, 30.0f))
-                    _exit(6);
-            }
-            {
-                std::ofstream out(record);
+        std::istringstream in;
+        ASSERT_TRUE(PlayInAChild(
+            [&] {
+                LaunchToTheMenu();
+                Tap(StartPauseScreen::instance->startContinueBtn.Get());
+                Autoplay* bot = Autoplay::Attach(1000, 9);
+                bot->idleChance = 0.0;
+                if (!RunUntil([&] { return levelsStarted == 1 && ItemsToFind().size() == 5; }, 60.0f))
+                    _exit(4);
+                const int coinsAtStart = GlobalGameData::CoinsCount();
+                const std::size_t left = moment == Moment::AtTheEndOfAFindsFrame ? 3 : 0;
+                // Checked between frames: the first check that sees the find is the end of its frame.
+                if (!RunUntil([&] { return ItemsToFind().size() == left; }, 240.0f))
+                    _exit(5);
+                const std::set<std::string> found = ItemsToFind();
+                const int reward = GlobalGameData::RewardCoinsForLevel();
+                if (moment == Moment::FocusLost300msAfterTheLastFind) {
+                    Frames(18);
+                    session->engine().SetApplicationFocus(false);
+                } else if (moment == Moment::KilledOnTheFinishScreen) {
+                    if (!RunUntil([] { return FinishScreen::IsActive(); }, 30.0f))
+                        _exit(6);
+                }
+                std::ostringstream out;
                 out << coinsAtStart << " " << reward << "\n";
                 for (const auto& item : found)
                     out << item << "\n";
-            }
-            raise(SIGKILL);
-            _exit(7);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+                return out.str();
+            },
+            {}, in));
 
-        std::ifstream in(record);
         int coinsAtStart = -1, reward = -1;
         in >> coinsAtStart >> reward;
         std::set<std::string> left;
@@ -192,10 +239,10 @@ TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
 
         eng::PlayerPrefs::Reload();
         const bool inProgress = eng::PlayerPrefs::GetInt("qiullmoss_seekcozy_game_state", -1) == 0;
-        Launch();
+        Relaunch();
         eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // the level-start interstitial is watched through
         ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
-        if (end == End::AtTheEndOfAFindsFrame) {
+        if (moment == Moment::AtTheEndOfAFindsFrame) {
             EXPECT_EQ(GlobalGameData::Level(), 7);
             EXPECT_TRUE(inProgress) << "the level is resumed";
             Tap(StartPauseScreen::instance->startContinueBtn.Get());
@@ -220,56 +267,44 @@ TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
 TEST_F(ProcessTest, AMultiplierPaidForByAVideoSurvivesAKillBeforeCollect)
 {
     GlobalGameData::SetCohortOverride(ParamGroupTypes::FinishScreenWithMultiply_group, 0);
-    SavedAtLevel(9);
-    eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+    SavedAtLevelWithCoins(9, 500);
     eng::PlayerPrefs::Save();
-    const std::string record = eng::Paths::Join(dataDir, "record.txt");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Launch();
-        if (!RunUntil([] { return MenuLive(); }) || !GlobalGameData::FinishScreenWithMultiply())
-            _exit(3);
-        eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
-        GlobalGameData::SetStarsScore(75);
-        GlobalGameData::SetTimer(100);
-        GlobalGameData::SaveDataFinishScreen(); // as a win does
-        FinishScreenV2* screen = FinishScreenV2::s_instance;
-        UIManager::FinishScreenShow([](FinishScreen::BtnTypes) {}, nullptr);
-        if (!RunUntil([&] { return Opened(screen, screen->closeBtn.Get()) && AdsManager::AdIsReady(PlacementId::MultiplyReward); }))
-            _exit(4);
-        FinishScreenMultiplyPanel* bar = screen->mMultiplyPanel.Get();
-        bar->Stop();
-        bar->OnCursorScreenPos([&] {
-            eng::Vector3 c[4];
-            bar->mZones[2]->RT()->GetWorldCorners(c);
-            const eng::Vector3 s = eng::Camera::main()->WorldToScreenPoint({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
-            return eng::Vector2{s.x, s.y};
-        }());
-        const int multiplier = bar->SelectedMultiplier();
-        if (multiplier < 2 || !Tap(screen->doubleRewardBtn->GetComponent<eng::Button>()))
-            _exit(5);
-        if (!RunUntil([&] { return screen->mMultiplierClicked; }, 20.0f))
-            _exit(6);
-        {
+    std::istringstream in;
+    ASSERT_TRUE(PlayInAChild(
+        [&] {
+            LaunchToTheMenu();
+            if (!GlobalGameData::FinishScreenWithMultiply())
+                _exit(3);
+            eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0}); // watches every video to its end
+            GlobalGameData::SetStarsScore(75);
+            GlobalGameData::SetTimer(100);
+            GlobalGameData::SaveDataFinishScreen(); // as a win does
+            FinishScreenV2* screen = FinishScreenV2::s_instance;
+            UIManager::FinishScreenShow([](FinishScreen::BtnTypes) {}, nullptr);
+            if (!RunUntil([&] { return Opened(screen, screen->closeBtn.Get()) && AdsManager::AdIsReady(PlacementId::MultiplyReward); }))
+                _exit(4);
+            FinishScreenMultiplyPanel* bar = screen->mMultiplyPanel.Get();
+            bar->Stop();
+            bar->OnCursorScreenPos([&] {
+                eng::Vector3 c[4];
+                bar->mZones[2]->RT()->GetWorldCorners(c);
+                const eng::Vector3 s = eng::Camera::main()->WorldToScreenPoint({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0});
+                return eng::Vector2{s.x, s.y};
+            }());
+            const int multiplier = bar->SelectedMultiplier();
+            if (multiplier < 2 || !Tap(screen->doubleRewardBtn->GetComponent<eng::Button>()))
+                _exit(5);
+            if (!RunUntil([&] { return screen->mMultiplierClicked; }, 20.0f))
+                _exit(6);
             const RewardData r = GlobalGameData::curRewardData;
-            std::ofstream out(record);
-            out << (r.CoinsForStars + r.CoinsForTimer) * multiplier << "\n";
-        }
-        Frames(1);
-        raise(SIGKILL);
-        _exit(7);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-    std::ifstream in(record);
+            return std::to_string((r.CoinsForStars + r.CoinsForTimer) * multiplier);
+        },
+        {.frames = 1}, in));
     int multiplied = -1;
     in >> multiplied;
     ASSERT_GT(multiplied, 0);
 
-    eng::PlayerPrefs::Reload();
-    Launch();
+    Relaunch();
     ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
     EXPECT_EQ(GlobalGameData::Level(), 10);
     EXPECT_EQ(GlobalGameData::CoinsCount(), 500 + multiplied);
@@ -281,79 +316,57 @@ TEST_F(ProcessTest, AMultiplierPaidForByAVideoSurvivesAKillBeforeCollect)
 // end of autoplay). The relaunch must find every change.
 TEST_F(ProcessTest, CoinsLivesAndHintsEarnedOrSpentSurviveAnEndRightAfter)
 {
-    enum class End { KilledAFrameLater, QuitAtOnce };
-    const std::pair<const char*, End> cases[] = {{"killed a frame later", End::KilledAFrameLater},
-                                                 {"quit in the same frame", End::QuitAtOnce}};
+    const std::pair<const char*, End> cases[] = {{"killed a frame later", {.frames = 1}},
+                                                 {"quit in the same frame", {.quit = true}}};
     for (const auto& [name, end] : cases) {
         SCOPED_TRACE(name);
         TearDown();
         SetUp();
-        SavedAtLevel(2);
-        eng::PlayerPrefs::SetInt("savedata_coins_counter", 500);
+        SavedAtLevelWithCoins(2, 500);
         eng::PlayerPrefs::SetInt("savedata_life_counter", 3);
         eng::PlayerPrefs::SetInt("quillmoss_seekcozy_booster_hint", 2);
         eng::PlayerPrefs::Save();
-        const std::string record = eng::Paths::Join(dataDir, "counters.txt");
 
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Launch();
-            if (!RunUntil([] { return MenuLive(); }))
-                _exit(3);
-            GlobalGameData::SetStarsScore(10);
-            GlobalGameData::SetTimer(40);
-            bool reported = false;
-            UIManager::FinishScreenShow([&](FinishScreen::BtnTypes) { reported = true; }, [] {});
-            FinishScreen* finish = UIManager::instance->finishScreenUI.Get();
-            if (!RunUntil([&] { return finish->ChoicesLive(); }) || !Tap(finish->closeBtn->GetComponent<eng::Button>()) ||
-                !RunUntil([&] { return reported && MenuLive(); }))
-                _exit(4);
+        std::istringstream in;
+        ASSERT_TRUE(PlayInAChild(
+            [&] {
+                LaunchToTheMenu();
+                GlobalGameData::SetStarsScore(10);
+                GlobalGameData::SetTimer(40);
+                bool reported = false;
+                UIManager::FinishScreenShow([&](FinishScreen::BtnTypes) { reported = true; }, [] {});
+                FinishScreen* finish = UIManager::instance->finishScreenUI.Get();
+                if (!RunUntil([&] { return finish->ChoicesLive(); }) || !Tap(finish->closeBtn->GetComponent<eng::Button>()) ||
+                    !RunUntil([&] { return reported && MenuLive(); }))
+                    _exit(4);
 
-            LifeRefillScreen* shop = UIManager::instance->lifeRefillScreenUI.Get();
-            Tap(UIManager::GetLifePanel()->plusBtn.Get());
-            if (!RunUntil([&] { return Opened(shop, shop->closeBtn.Get()); }))
-                _exit(5);
-            auto element = [&](int id) -> LifeHintsShopElement* {
-                for (auto& e : shop->elements)
-                    if (e && e->ItemData() && e->ItemData()->ID() == id)
-                        return e.Get();
-                return nullptr;
-            };
-            if (!Tap(element(4)->buyBtn.Get()) || !Tap(shop->hintsPanelToggleBtn.Get()))
-                _exit(6);
-            // the last purchase: a hint, tapped in the frame the game ends
-            if (!element(1)->buyBtn->TryClick())
-                _exit(7);
-            {
-                std::ofstream out(record);
-                out << GlobalGameData::CoinsCount() << " " << GlobalGameData::LifeCount() << " "
-                    << GlobalGameData::BoosterHintCount() << "\n";
-            }
-            if (end == End::QuitAtOnce) {
-                eng::World::BroadcastApplicationQuit();
-                _exit(0);
-            }
-            Frames(1);
-            raise(SIGKILL);
-            _exit(8);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (end == End::QuitAtOnce)
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        else
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+                LifeRefillScreen* shop = UIManager::instance->lifeRefillScreenUI.Get();
+                Tap(UIManager::GetLifePanel()->plusBtn.Get());
+                if (!RunUntil([&] { return Opened(shop, shop->closeBtn.Get()); }))
+                    _exit(5);
+                auto element = [&](int id) -> LifeHintsShopElement* {
+                    for (auto& e : shop->elements)
+                        if (e && e->ItemData() && e->ItemData()->ID() == id)
+                            return e.Get();
+                    return nullptr;
+                };
+                if (!Tap(element(4)->buyBtn.Get()) || !Tap(shop->hintsPanelToggleBtn.Get()))
+                    _exit(6);
+                // the last purchase: a hint, tapped in the frame the game ends
+                if (!element(1)->buyBtn->TryClick())
+                    _exit(7);
+                return std::to_string(GlobalGameData::CoinsCount()) + " " + std::to_string(GlobalGameData::LifeCount()) +
+                       " " + std::to_string(GlobalGameData::BoosterHintCount());
+            },
+            end, in));
 
-        std::ifstream in(record);
         int coins = -1, lives = -1, hints = -1;
         in >> coins >> lives >> hints;
         ASSERT_EQ(coins, 500 + 25 - 80 - 60) << "the child's run went as planned";
         ASSERT_EQ(lives, 4);
         ASSERT_EQ(hints, 3);
 
-        eng::PlayerPrefs::Reload();
-        Launch();
+        Relaunch();
         ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
         EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
         EXPECT_EQ(GlobalGameData::LifeCount(), lives);

@@ -1,20 +1,25 @@
 // The browser build's web worker: there are no threads, so every request is handed to the browser
 // through emscripten_fetch and completes from the browser's own event loop, between frames. The
 // main thread polls the shared state exactly as it does on the desktop. file:// addresses are read
-// from the in-memory file system at once.
+// from the in-memory file system at once (FileRequest, as on the desktop).
 #include "engine/net/WebWorker.h"
 
 #include <emscripten/fetch.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
+#include "engine/net/FileRequest.h"
+#include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestState.h"
 
 namespace eng {
@@ -38,18 +43,37 @@ void Forget(InFlight* flight)
 }
 
 // Writes the body to "<destination>.part" and renames it over the destination only when complete.
+// The bound and the plain-file-only open are the desktop download's.
 bool WriteBody(WebRequestState& state, const char* data, std::uint64_t size, std::string& error)
 {
+    if (size > static_cast<std::uint64_t>(WebRequest::MaxDownloadBytes)) {
+        error = "the body is larger than " + std::to_string(WebRequest::MaxDownloadBytes) + " bytes";
+        return false;
+    }
     const std::string part = state.destinationPath + ".part";
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(state.destinationPath).parent_path(), ec);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(data, static_cast<std::streamsize>(size))) {
-            error = "cannot write " + part;
-            std::filesystem::remove(part, ec);
-            return false;
-        }
+    ::unlink(part.c_str());
+    const int fd = BoundedFile::OpenRegular(part, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        error = "cannot open " + part + " for writing";
+        return false;
+    }
+    bool written = true;
+    for (std::uint64_t done = 0; written && done < size;) {
+        const ssize_t n = ::write(fd, data + done, static_cast<std::size_t>(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<std::uint64_t>(n);
+    }
+    if (::close(fd) != 0)
+        written = false;
+    if (!written) {
+        error = "cannot write " + part;
+        std::filesystem::remove(part, ec);
+        return false;
     }
     std::filesystem::rename(part, state.destinationPath, ec);
     if (ec) {
@@ -102,27 +126,6 @@ void OnError(emscripten_fetch_t* fetch)
         emscripten_fetch_close(fetch);
 }
 
-void RunFileRequest(WebRequestState& state)
-{
-    const std::string path = state.url.substr(7);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        state.Complete(true, false, 0, "cannot read " + path);
-        return;
-    }
-    if (state.head) {
-        state.Complete(false, false, 0, {});
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    if (WriteBody(state, body.data(), body.size(), error))
-        state.Complete(false, false, 0, {});
-    else
-        state.Complete(true, false, 0, error);
-}
-
 }  // namespace
 
 bool WebWorker::Alive()
@@ -157,8 +160,8 @@ void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
         request->Complete(true, false, 0, "aborted");
         return;
     }
-    if (request->url.rfind("file://", 0) == 0) {
-        RunFileRequest(*request);
+    if (FileRequest::Handles(request->url)) {
+        FileRequest::Run(*request);
         return;
     }
     emscripten_fetch_attr_t attr;

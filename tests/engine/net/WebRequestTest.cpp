@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +156,17 @@ TEST(WebGetToFile, ReadsFileAddresses)
     auto head = WebRequest::Head("file://" + (dir.Path() / "source.bin").string());
     ASSERT_TRUE(waitDone(*head));
     EXPECT_TRUE(head->Succeeded()) << head->Error();
+
+    // A pipe with no writer is refused at once rather than holding the worker (and every request after it).
+    const fs::path pipe = dir.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto fromPipe = WebRequest::GetText("file://" + pipe.string());
+    const bool ended = waitDone(*fromPipe, std::chrono::seconds(5));
+    if (!ended)
+        ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets a stuck worker go
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(fromPipe->IsNetworkError());
+    EXPECT_EQ(fromPipe->ResponseText(), "");
 }
 
 TEST(WebRequest, RefusesAddressesOtherThanHttpAndFile)

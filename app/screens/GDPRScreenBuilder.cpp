@@ -5,6 +5,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/PlatformSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,6 +23,6 @@ GDPRScreen* BuildGDPRScreen(Transform* parent)
     UseFrame(screen, f, true);
     screen->termsBtn = terms;
     screen->yesBtn = yes;
-    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
+    screen->privacyPolicyUrl = PlatformSettings::GetString("consent.privacy_policy_url", "");
     return screen;
 }

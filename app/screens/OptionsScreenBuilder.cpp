@@ -6,6 +6,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/PlatformSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -82,7 +83,7 @@ OptionsScreen* BuildOptionsScreen(Transform* parent)
     screen->restorePurchasesBtn = restore;
     screen->okBtn = ok;
     screen->policyPrivacyBtn = privacy;
-    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
+    screen->privacyPolicyUrl = PlatformSettings::GetString("consent.privacy_policy_url", "");
     screen->gdprBtn = gdpr;
     screen->timerTogglePanel = timer->transform()->parent()->gameObject();
     return screen;

@@ -31,7 +31,7 @@ void MediationAd_Banner::OnDestroy()
 
 float MediationAd_Banner::ShownHeight() const
 {
-    return AdNetworkAgent::BannerVisible() ? static_cast<float>(eng::PlatformSettings::Ads().bannerHeight) : 0.0f;
+    return AdNetworkAgent::ShownBannerHeight();
 }
 
 bool MediationAd_Banner::AdIsReady(PlacementId)

@@ -523,12 +523,3 @@ std::string StorePurchaser::GetProductMetadataForBundlePriceString(const std::st
                                                    product->metadata.localizedPriceString,
                                                    product->metadata.isoCurrencyCode);
 }
-
-bool StorePurchaser::CancelStoreSheet()
-{
-    const auto phase = eng::StoreAgent::Sheet().phase;
-    if (phase == eng::StoreAgent::SheetPhase::Closed)
-        return false;
-    eng::StoreAgent::UserCancel();  // a sheet that is processing the payment ignores it
-    return true;
-}

@@ -17,8 +17,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/attribution/LocalAttributionControls.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 #include "engine/sdk/social/SocialAgent.h"
+#include "engine/sdk/local/social/LocalSocialControls.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -236,9 +238,9 @@ TEST_F(AdsTargetingTest, SocialInitialisationRunsOnceForEveryCallerAndItsOverlay
     EXPECT_EQ(calls, 3) << "an initialised SDK answers at once";
     EXPECT_EQ(Events(Social(), false), (std::vector<std::string>{"activate_app"})) << "the app is activated once";
 
-    eng::SocialAgent::SimulateGameHidden(true);
+    eng::LocalSocialControls::SimulateGameHidden(true);
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-    eng::SocialAgent::SimulateGameHidden(false);
+    eng::LocalSocialControls::SimulateGameHidden(false);
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
@@ -291,7 +293,7 @@ TEST_F(AdsTargetingTest, PurchasesUseADotAndTheSdkStaysOffWithoutAProperKeyOrCon
     EXPECT_TRUE(ReadLines(Attribution()).empty());
 
     for (const char* key : {"", "short", "AbCdEfGhIjKlMnOpQrSt-1", "AbCdEfGhIjKlMnOpQrStU12"})
-        EXPECT_FALSE(eng::AttributionAgent::IsValidDevKey(key)) << key;
+        EXPECT_FALSE(eng::LocalAttributionControls::IsValidDevKey(key)) << key;
 }
 
 } // namespace

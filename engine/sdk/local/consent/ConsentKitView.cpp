@@ -1,7 +1,8 @@
-#include "engine/sdk/consent/ConsentKitView.h"
+#include "engine/sdk/local/consent/ConsentKitView.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/local/consent/LocalConsentKitControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -125,17 +126,17 @@ ConsentKitView* ConsentKitView::Build(GameObject* host)
     view->backLabel = backLabel;
     addButton(options, "PrivacyPolicyBtn", "Privacy policy", {0, -550}, {480, 90}, kPanel, kAccent)
         ->onClick()
-        .Add(view, [] { ConsentKit::UserOpenPrivacyPolicy(); });
+        .Add(view, [] { LocalConsentKitControls::UserOpenPrivacyPolicy(); });
     view->options = options->transform()->parent()->gameObject();
 
-    view->acceptAllBtn->onClick().Add(view, [] { ConsentKit::UserAcceptAll(); });
-    view->rejectAllBtn->onClick().Add(view, [] { ConsentKit::UserRejectAll(); });
-    view->manageBtn->onClick().Add(view, [] { ConsentKit::UserManage(); });
-    view->policyBtn->onClick().Add(view, [] { ConsentKit::UserOpenPrivacyPolicy(); });
-    view->adsToggle->onClick().Add(view, [] { ConsentKit::UserSetAds(!ConsentKit::Pending().ads); });
-    view->analyticsToggle->onClick().Add(view, [] { ConsentKit::UserSetAnalytics(!ConsentKit::Pending().analytics); });
-    view->saveBtn->onClick().Add(view, [] { ConsentKit::UserSave(); });
-    view->backBtn->onClick().Add(view, [] { ConsentKit::UserBack(); });
+    view->acceptAllBtn->onClick().Add(view, [] { LocalConsentKitControls::UserAcceptAll(); });
+    view->rejectAllBtn->onClick().Add(view, [] { LocalConsentKitControls::UserRejectAll(); });
+    view->manageBtn->onClick().Add(view, [] { LocalConsentKitControls::UserManage(); });
+    view->policyBtn->onClick().Add(view, [] { LocalConsentKitControls::UserOpenPrivacyPolicy(); });
+    view->adsToggle->onClick().Add(view, [] { LocalConsentKitControls::UserSetAds(!LocalConsentKitControls::Pending().ads); });
+    view->analyticsToggle->onClick().Add(view, [] { LocalConsentKitControls::UserSetAnalytics(!LocalConsentKitControls::Pending().analytics); });
+    view->saveBtn->onClick().Add(view, [] { LocalConsentKitControls::UserSave(); });
+    view->backBtn->onClick().Add(view, [] { LocalConsentKitControls::UserBack(); });
 
     view->Sync();
     return view;
@@ -143,10 +144,10 @@ ConsentKitView* ConsentKitView::Build(GameObject* host)
 
 void ConsentKitView::Sync()
 {
-    const ConsentKit::View current = ConsentKit::CurrentView();
-    const ConsentKit::Choices& pending = ConsentKit::Pending();
-    const bool showDialog = current == ConsentKit::View::Dialog;
-    const bool showOptions = current == ConsentKit::View::Manage || current == ConsentKit::View::Settings;
+    const LocalConsentKitControls::View current = LocalConsentKitControls::CurrentView();
+    const ConsentKit::Choices& pending = LocalConsentKitControls::Pending();
+    const bool showDialog = current == LocalConsentKitControls::View::Dialog;
+    const bool showOptions = current == LocalConsentKitControls::View::Manage || current == LocalConsentKitControls::View::Settings;
     if (GameObject* d = dialog.Get(); d && d->activeSelf() != showDialog)
         d->SetActive(showDialog);
     if (GameObject* o = options.Get(); o && o->activeSelf() != showOptions)
@@ -164,7 +165,7 @@ void ConsentKitView::Sync()
         }
     }
     if (showOptions) {
-        const bool settings = current == ConsentKit::View::Settings;
+        const bool settings = current == LocalConsentKitControls::View::Settings;
         if (TextLabel* t = optionsTitle.Get())
             t->SetText(settings ? "Privacy settings" : "Manage options");
         if (TextLabel* b = backLabel.Get())

@@ -1,4 +1,4 @@
-#include "engine/sdk/store/StoreReceiptIssuer.h"
+#include "engine/sdk/local/store/StoreReceiptIssuer.h"
 
 #include <sodium.h>
 

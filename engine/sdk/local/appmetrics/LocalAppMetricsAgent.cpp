@@ -1,10 +1,10 @@
-#include "engine/sdk/appmetrics/AppMetricsAgent.h"
+#include "engine/sdk/local/appmetrics/LocalAppMetricsAgent.h"
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/sdk/journal/AnalyticsJournalHost.h"
+#include "engine/sdk/local/journal/AnalyticsJournalHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +16,8 @@
 #include <type_traits>
 
 namespace eng {
+
+std::unique_ptr<AppMetricsAgent> AppMetricsAgent::Create() { return std::make_unique<LocalAppMetricsAgent>(); }
 
 namespace {
 
@@ -82,7 +84,7 @@ std::string Dump(const nlohmann::ordered_json& j)
 
 } // namespace
 
-void AppMetricsAgent::Activate(const AppMetricsConfig& config)
+void LocalAppMetricsAgent::Activate(const AppMetricsConfig& config)
 {
     std::lock_guard lock(mMutex);
     mConfig = config;
@@ -109,7 +111,7 @@ void AppMetricsAgent::Activate(const AppMetricsConfig& config)
         Log::Info("[AppMetrics] activated; journal " + mJournal.Path());
 }
 
-void AppMetricsAgent::SaveStateLocked() const
+void LocalAppMetricsAgent::SaveStateLocked() const
 {
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     state["app_version"] = mConfig.appVersion;
@@ -118,13 +120,13 @@ void AppMetricsAgent::SaveStateLocked() const
         Log::Error("[AppMetrics] cannot replace " + mStatePath);
 }
 
-void AppMetricsAgent::SetEnvironment(AppMetricsParams environment)
+void LocalAppMetricsAgent::SetEnvironment(AppMetricsParams environment)
 {
     std::lock_guard lock(mMutex);
     mEnvironment = std::move(environment);
 }
 
-void AppMetricsAgent::BufferLifecycleLocked(const char* type, int64_t session, const char* extraKey, double extraValue)
+void LocalAppMetricsAgent::BufferLifecycleLocked(const char* type, int64_t session, const char* extraKey, double extraValue)
 {
     nlohmann::ordered_json body = Body(type);
     body["session"] = session;
@@ -134,13 +136,13 @@ void AppMetricsAgent::BufferLifecycleLocked(const char* type, int64_t session, c
     BufferLocked(Dump(body));
 }
 
-bool AppMetricsAgent::activated() const
+bool LocalAppMetricsAgent::activated() const
 {
     std::lock_guard lock(mMutex);
     return mActivated;
 }
 
-void AppMetricsAgent::ReportEvent(const std::string& name, const AppMetricsParams& params)
+void LocalAppMetricsAgent::ReportEvent(const std::string& name, const AppMetricsParams& params)
 {
     nlohmann::ordered_json body = Body("event");
     body["event"] = name;
@@ -148,7 +150,7 @@ void AppMetricsAgent::ReportEvent(const std::string& name, const AppMetricsParam
     Buffer(Dump(body));
 }
 
-void AppMetricsAgent::ReportRevenue(double price, const std::string& currency, const AppMetricsParams& params)
+void LocalAppMetricsAgent::ReportRevenue(double price, const std::string& currency, const AppMetricsParams& params)
 {
     nlohmann::ordered_json body = Body("revenue");
     body["price"] = price;
@@ -157,13 +159,13 @@ void AppMetricsAgent::ReportRevenue(double price, const std::string& currency, c
     Buffer(Dump(body));
 }
 
-void AppMetricsAgent::Buffer(std::string lineBody)
+void LocalAppMetricsAgent::Buffer(std::string lineBody)
 {
     std::lock_guard lock(mMutex);
     BufferLocked(std::move(lineBody));
 }
 
-void AppMetricsAgent::BufferLocked(std::string lineBody)
+void LocalAppMetricsAgent::BufferLocked(std::string lineBody)
 {
     if (!mConfig.statisticsSending)
         return;
@@ -176,13 +178,13 @@ void AppMetricsAgent::BufferLocked(std::string lineBody)
         FlushLocked();
 }
 
-bool AppMetricsAgent::SendEventsBuffer()
+bool LocalAppMetricsAgent::SendEventsBuffer()
 {
     std::lock_guard lock(mMutex);
     return FlushLocked();
 }
 
-bool AppMetricsAgent::FlushLocked()
+bool LocalAppMetricsAgent::FlushLocked()
 {
     if (mBuffer.empty())
         return true;
@@ -193,7 +195,7 @@ bool AppMetricsAgent::FlushLocked()
     return mBuffer.empty();
 }
 
-void AppMetricsAgent::PauseSession()
+void LocalAppMetricsAgent::PauseSession()
 {
     std::lock_guard lock(mMutex);
     if (mActivated && mSessionOpen && !mPaused) {
@@ -204,7 +206,7 @@ void AppMetricsAgent::PauseSession()
     FlushLocked();
 }
 
-void AppMetricsAgent::ResumeSession()
+void LocalAppMetricsAgent::ResumeSession()
 {
     std::lock_guard lock(mMutex);
     if (mActivated) {
@@ -221,13 +223,13 @@ void AppMetricsAgent::ResumeSession()
     mPaused = false;
 }
 
-int64_t AppMetricsAgent::SessionNumber() const
+int64_t LocalAppMetricsAgent::SessionNumber() const
 {
     std::lock_guard lock(mMutex);
     return mSession;
 }
 
-void AppMetricsAgent::SetStatisticsSending(bool enabled)
+void LocalAppMetricsAgent::SetStatisticsSending(bool enabled)
 {
     std::lock_guard lock(mMutex);
     mConfig.statisticsSending = enabled;
@@ -236,18 +238,18 @@ void AppMetricsAgent::SetStatisticsSending(bool enabled)
         mBuffer.clear();
 }
 
-size_t AppMetricsAgent::BufferedCount() const
+size_t LocalAppMetricsAgent::BufferedCount() const
 {
     std::lock_guard lock(mMutex);
     return mBuffer.size();
 }
 
-int64_t AppMetricsAgent::LastSequenceNumber() const
+int64_t LocalAppMetricsAgent::LastSequenceNumber() const
 {
     return mJournal.LastSequenceNumber();
 }
 
-std::string AppMetricsAgent::JournalPath() const
+std::string LocalAppMetricsAgent::JournalPath() const
 {
     return mJournal.Path();
 }

@@ -1,9 +1,10 @@
-#include "engine/sdk/store/StoreAutoBuyer.h"
+#include "engine/sdk/local/store/StoreAutoBuyer.h"
 
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/store/StoreAgent.h"
-#include "engine/sdk/store/StoreHost.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
+#include "engine/sdk/local/SdkHost.h"
 
 namespace eng {
 
@@ -13,7 +14,7 @@ constexpr double kReadSeconds = 1.0;
 
 StoreAutoBuyer* StoreAutoBuyer::Attach(std::uint32_t seed, double cancelChance)
 {
-    StoreHost* host = StoreHost::Ensure();
+    SdkHost* host = LocalStoreControls::Host();
     auto* buyer = host->GetComponent<StoreAutoBuyer>();
     if (!buyer)
         buyer = host->gameObject()->AddComponent<StoreAutoBuyer>();
@@ -24,14 +25,14 @@ StoreAutoBuyer* StoreAutoBuyer::Attach(std::uint32_t seed, double cancelChance)
 
 void StoreAutoBuyer::Detach()
 {
-    if (StoreHost* host = StoreHost::instance)
+    if (SdkHost* host = SdkHost::Find("StoreAgent"))
         if (auto* buyer = host->GetComponent<StoreAutoBuyer>())
             Object::Destroy(buyer);
 }
 
 void StoreAutoBuyer::Update()
 {
-    const StoreAgent::SheetState sheet = StoreAgent::Sheet();
+    const LocalStoreControls::SheetState sheet = LocalStoreControls::Sheet();
     const int phase = static_cast<int>(sheet.phase);
     const double now = Time::realtimeSinceStartupAsDouble();
     if (phase != mPhase) {
@@ -40,14 +41,14 @@ void StoreAutoBuyer::Update()
     }
     if (now - mSince < kReadSeconds)
         return;
-    if (sheet.phase == StoreAgent::SheetPhase::Choose) {
+    if (sheet.phase == LocalStoreControls::SheetPhase::Choose) {
         ++purchasesAnswered;
         if (std::uniform_real_distribution<double>(0.0, 1.0)(mRng) < cancelChance)
-            StoreAgent::UserCancel();
+            LocalStoreControls::UserCancel();
         else
-            StoreAgent::UserBuy();
-    } else if (sheet.phase == StoreAgent::SheetPhase::Message) {
-        StoreAgent::UserDismiss();
+            LocalStoreControls::UserBuy();
+    } else if (sheet.phase == LocalStoreControls::SheetPhase::Message) {
+        LocalStoreControls::UserDismiss();
     }
 }
 

@@ -1,12 +1,13 @@
-#include "engine/sdk/ads/AdNetworkView.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/sdk/SdkViewKit.h"
+#include "engine/sdk/local/SdkViewKit.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -68,15 +69,15 @@ AdNetworkView* AdNetworkView::Build(GameObject* host)
     view->closeLabel = closeLabel;
     view->learnMoreBtn = addButton(fullObject, "LearnMoreBtn", "Learn more", {0.5f, 0.2f}, {480, 140},
                                    Color(0.15f, 0.55f, 0.95f, 1), nullptr);
-    view->closeBtn->onClick().Add(view, [] { AdNetworkAgent::UserClose(); });
-    view->learnMoreBtn->onClick().Add(view, [] { AdNetworkAgent::UserLearnMore(); });
+    view->closeBtn->onClick().Add(view, [] { LocalAdNetworkControls::UserClose(); });
+    view->learnMoreBtn->onClick().Add(view, [] { LocalAdNetworkControls::UserLearnMore(); });
     view->fullscreen = fullObject;
 
     // Banner: a strip along the bottom edge.
     const float height = static_cast<float>(PlatformSettings::Ads().bannerHeight);
     RectTransform* strip = sdkview::AddRect(canvasObject, "Banner", {0, 0}, {1, 0}, {0, 0}, {0, height});
     sdkview::AddFill(strip, Color(0.95f, 0.95f, 0.85f, 1));
-    strip->gameObject()->AddComponent<Button>()->onClick().Add(view, [] { AdNetworkAgent::UserClickBanner(); });
+    strip->gameObject()->AddComponent<Button>()->onClick().Add(view, [] { LocalAdNetworkControls::UserClickBanner(); });
     addLabel(strip->gameObject(), "Label", "Test banner ad", 30, Color(0.2f, 0.2f, 0.2f, 1));
     view->banner = strip->gameObject();
     view->bannerRect = strip;
@@ -87,7 +88,7 @@ AdNetworkView* AdNetworkView::Build(GameObject* host)
 
 void AdNetworkView::Sync()
 {
-    const AdNetworkAgent::ShowState show = AdNetworkAgent::CurrentShow();
+    const LocalAdNetworkControls::ShowState show = LocalAdNetworkControls::CurrentShow();
     if (GameObject* full = fullscreen.Get()) {
         if (full->activeSelf() != show.active)
             full->SetActive(show.active);
@@ -106,7 +107,7 @@ void AdNetworkView::Sync()
         if (Button* close = closeBtn.Get())
             close->interactable = show.closable;
     }
-    const bool bannerOn = AdNetworkAgent::BannerVisible();
+    const bool bannerOn = LocalAdNetworkControls::BannerVisible();
     if (GameObject* b = banner.Get()) {
         if (b->activeSelf() != bannerOn)
             b->SetActive(bannerOn);

@@ -1,12 +1,13 @@
 #include "engine/sdk/attribution/AttributionAgent.h"
+#include "engine/sdk/local/attribution/LocalAttributionControls.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
-#include "engine/sdk/journal/AnalyticsJournalHost.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournalHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,7 @@ State& state()
     return s;
 }
 
-const bool kRegistered = StaticState::Register([] { AttributionAgent::Reset(); });
+const bool kRegistered = StaticState::Register([] { LocalAttributionControls::Reset(); });
 
 std::string analyticsDir() { return Paths::Join(Paths::DataDir(), "analytics"); }
 
@@ -47,7 +48,7 @@ void updatePosting()
 
 }  // namespace
 
-bool AttributionAgent::IsValidDevKey(const std::string& key)
+bool LocalAttributionControls::IsValidDevKey(const std::string& key)
 {
     if (key.size() != 22)
         return false;
@@ -63,7 +64,7 @@ bool AttributionAgent::InitSDK(const std::string& devKey, const std::string& app
                                AttributionConversionListener listener)
 {
     State& s = state();
-    if (!IsValidDevKey(devKey)) {
+    if (!LocalAttributionControls::IsValidDevKey(devKey)) {
         eng::Log::Error("[Attribution] init refused: the developer key (attribution.dev_key) must be 22 letters or digits");
         return false;
     }
@@ -160,9 +161,9 @@ bool AttributionAgent::SendEvent(const std::string& eventName, const std::map<st
 
 void AttributionAgent::Log(const std::string& line) { eng::Log::Info("[Attribution] " + line); }
 
-AnalyticsJournal& AttributionAgent::Journal() { return *state().journal; }
+AnalyticsJournal& LocalAttributionControls::Journal() { return *state().journal; }
 
-void AttributionAgent::Reset()
+void LocalAttributionControls::Reset()
 {
     State& s = state();
     s = State{};

@@ -1,4 +1,4 @@
-#include "engine/sdk/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreFile.h"
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"

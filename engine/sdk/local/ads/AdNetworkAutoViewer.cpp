@@ -1,16 +1,17 @@
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/SdkHost.h"
 
 namespace eng {
 
 AdNetworkAutoViewer* AdNetworkAutoViewer::Attach(std::uint32_t seed, Odds odds)
 {
-    AdNetworkHost* host = AdNetworkHost::Ensure();
+    SdkHost* host = LocalAdNetworkControls::Host();
     auto* viewer = host->GetComponent<AdNetworkAutoViewer>();
     if (!viewer)
         viewer = host->gameObject()->AddComponent<AdNetworkAutoViewer>();
@@ -21,14 +22,14 @@ AdNetworkAutoViewer* AdNetworkAutoViewer::Attach(std::uint32_t seed, Odds odds)
 
 void AdNetworkAutoViewer::Detach()
 {
-    if (AdNetworkHost::instance)
-        if (auto* viewer = AdNetworkHost::instance->GetComponent<AdNetworkAutoViewer>())
+    if (SdkHost* host = SdkHost::Find("AdNetworkAgent"))
+        if (auto* viewer = host->GetComponent<AdNetworkAutoViewer>())
             Object::Destroy(viewer);
 }
 
 void AdNetworkAutoViewer::Update()
 {
-    const AdNetworkAgent::ShowState show = AdNetworkAgent::CurrentShow();
+    const LocalAdNetworkControls::ShowState show = LocalAdNetworkControls::CurrentShow();
     const double now = Time::realtimeSinceStartupAsDouble();
     if (!show.active) {
         mInShow = false;
@@ -47,14 +48,14 @@ void AdNetworkAutoViewer::Update()
     const double elapsed = now - mStartedAt;
     if (mClick && !mClicked && elapsed >= 0.3) {
         mClicked = true;
-        AdNetworkAgent::UserLearnMore();
+        LocalAdNetworkControls::UserLearnMore();
     }
     const bool finished = show.unit == AdNetworkUnit::RewardedVideo ? show.rewardGranted : show.closable;
     if (mPlan == Plan::CloseEarly ? elapsed >= mActAfter : finished) {
         ++mShowsAnswered;
         Log::Info(std::string("[AdNetworkAutoViewer] ") + (mPlan == Plan::CloseEarly ? "closed early" : "watched") +
                   (mClicked ? ", clicked" : "") + ": " + show.placement);
-        AdNetworkAgent::UserClose();
+        LocalAdNetworkControls::UserClose();
         mInShow = false;
     }
 }

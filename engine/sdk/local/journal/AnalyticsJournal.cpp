@@ -1,4 +1,4 @@
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Clock.h"

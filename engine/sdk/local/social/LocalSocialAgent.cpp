@@ -1,12 +1,13 @@
 #include "engine/sdk/social/SocialAgent.h"
+#include "engine/sdk/local/social/LocalSocialControls.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
-#include "engine/sdk/journal/AnalyticsJournalHost.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournalHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,7 @@ State& state()
     return s;
 }
 
-const bool kRegistered = StaticState::Register([] { SocialAgent::Reset(); });
+const bool kRegistered = StaticState::Register([] { LocalSocialControls::Reset(); });
 
 }  // namespace
 
@@ -52,7 +53,7 @@ void SocialAgent::Init(InitCompleteHandler onInitComplete, HideGameHandler onHid
     AnalyticsJournalHost::Ensure();
 }
 
-void SocialAgent::Update(double realNow)
+void LocalSocialControls::Update(double realNow)
 {
     State& s = state();
     if (!s.initPending || realNow < s.initDoneAt)
@@ -86,8 +87,8 @@ void SocialAgent::SetAutoLogAppEventsEnabled(bool enabled)
 }
 
 void SocialAgent::SetAdvertiserIDCollectionEnabled(bool enabled) { state().advertiserId = enabled; }
-bool SocialAgent::AutoLogAppEventsEnabled() { return state().autoLog; }
-bool SocialAgent::AdvertiserIDCollectionEnabled() { return state().advertiserId; }
+bool LocalSocialControls::AutoLogAppEventsEnabled() { return state().autoLog; }
+bool LocalSocialControls::AdvertiserIDCollectionEnabled() { return state().advertiserId; }
 
 bool SocialAgent::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                               const std::map<std::string, std::string>& parameters)
@@ -114,14 +115,14 @@ bool SocialAgent::LogAppEvent(const std::string& name, std::optional<float> valu
     return s.journal->Append(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void SocialAgent::SimulateGameHidden(bool hidden)
+void LocalSocialControls::SimulateGameHidden(bool hidden)
 {
     if (state().onHideGame)
         state().onHideGame(!hidden);
 }
 
-AnalyticsJournal& SocialAgent::Journal() { return *state().journal; }
+AnalyticsJournal& LocalSocialControls::Journal() { return *state().journal; }
 
-void SocialAgent::Reset() { state() = State{}; }
+void LocalSocialControls::Reset() { state() = State{}; }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 #include "engine/web/WebRequest.h"
 
 namespace eng {
@@ -75,7 +77,7 @@ struct Network {
     double now = 0;
     std::uint64_t nextOrder = 0;
     std::vector<Scheduled> scheduled;
-    std::vector<AdNetworkAgent::Call> calls;
+    std::vector<LocalAdNetworkControls::Call> calls;
     std::map<std::string, std::string> metaData;
     bool consent = true;
     std::string userId;
@@ -111,7 +113,7 @@ Events& events()
     return e;
 }
 
-const bool kRegistered = (StaticState::Register(&AdNetworkAgent::Reset), true);
+const bool kRegistered = (StaticState::Register(&LocalAdNetworkControls::Reset), true);
 
 void record(std::string name)
 {
@@ -269,7 +271,7 @@ void AdNetworkAgent::Init(const std::string& appKey, const std::vector<AdNetwork
     record("Init(" + std::string(appKey.empty() ? "<none>" : "key") + unitNames + ")");
     n.initialised = true;
     n.units = units;
-    AdNetworkHost::Ensure();
+    LocalAdNetworkControls::Host();
     n.validKey = PlatformSettings::IsValidAppKey(appKey);
     if (!n.validKey) {
         Log::Error("[AdNetwork] Init: the application key is missing or not 8 lower-case hex characters; no ads will fill");
@@ -440,7 +442,7 @@ void pollNetworkState()
 
 }  // namespace
 
-void AdNetworkAgent::Update(double realNow)
+void LocalAdNetworkControls::Update(double realNow)
 {
     Network& n = net();
     n.now = std::max(n.now, realNow);
@@ -458,7 +460,7 @@ void AdNetworkAgent::Update(double realNow)
     }
 }
 
-AdNetworkAgent::ShowState AdNetworkAgent::CurrentShow()
+LocalAdNetworkControls::ShowState LocalAdNetworkControls::CurrentShow()
 {
     const Network& n = net();
     ShowState state;
@@ -480,12 +482,12 @@ AdNetworkAgent::ShowState AdNetworkAgent::CurrentShow()
     return state;
 }
 
-bool AdNetworkAgent::BannerVisible()
+bool LocalAdNetworkControls::BannerVisible()
 {
     return net().banner == LoadState::Loaded;
 }
 
-void AdNetworkAgent::UserClose()
+void LocalAdNetworkControls::UserClose()
 {
     Network& n = net();
     if (!n.show.active)
@@ -507,7 +509,7 @@ void AdNetworkAgent::UserClose()
     loadRewarded(0);
 }
 
-void AdNetworkAgent::UserLearnMore()
+void LocalAdNetworkControls::UserLearnMore()
 {
     Network& n = net();
     if (!n.show.active)
@@ -521,7 +523,7 @@ void AdNetworkAgent::UserLearnMore()
     }
 }
 
-void AdNetworkAgent::UserClickBanner()
+void LocalAdNetworkControls::UserClickBanner()
 {
     if (!BannerVisible())
         return;
@@ -529,43 +531,43 @@ void AdNetworkAgent::UserClickBanner()
     deliver([] { events().bnLeftApp.Invoke(); });
 }
 
-const std::vector<AdNetworkAgent::Call>& AdNetworkAgent::Calls()
+const std::vector<LocalAdNetworkControls::Call>& LocalAdNetworkControls::Calls()
 {
     return net().calls;
 }
 
-const std::map<std::string, std::string>& AdNetworkAgent::MetaData()
+const std::map<std::string, std::string>& LocalAdNetworkControls::MetaData()
 {
     return net().metaData;
 }
 
-bool AdNetworkAgent::Consent()
+bool LocalAdNetworkControls::Consent()
 {
     return net().consent;
 }
 
-bool AdNetworkAgent::Initialised()
+bool LocalAdNetworkControls::Initialised()
 {
     return net().initialised;
 }
 
-bool AdNetworkAgent::NetworkReachable()
+bool LocalAdNetworkControls::NetworkReachable()
 {
     return net().reachable;
 }
 
-double AdNetworkAgent::Now()
+double LocalAdNetworkControls::Now()
 {
     return net().now;
 }
 
-void AdNetworkAgent::SetSeed(std::uint32_t seed)
+void LocalAdNetworkControls::SetSeed(std::uint32_t seed)
 {
     net().rng.seed(seed);
     net().rngSeeded = true;
 }
 
-void AdNetworkAgent::Reset()
+void LocalAdNetworkControls::Reset()
 {
     net() = Network{};
     events().ClearAll();
@@ -592,5 +594,15 @@ Event<>& AdNetworkAgent::OnBannerAdClicked() { return events().bnClicked; }
 Event<>& AdNetworkAgent::OnBannerAdScreenPresented() { return events().bnPresented; }
 Event<>& AdNetworkAgent::OnBannerAdScreenDismissed() { return events().bnDismissed; }
 Event<>& AdNetworkAgent::OnBannerAdLeftApplication() { return events().bnLeftApp; }
+
+float AdNetworkAgent::ShownBannerHeight()
+{
+    return LocalAdNetworkControls::BannerVisible() ? static_cast<float>(PlatformSettings::Ads().bannerHeight) : 0.0f;
+}
+
+SdkHost* LocalAdNetworkControls::Host()
+{
+    return SdkHost::Ensure("AdNetworkAgent", &LocalAdNetworkControls::Update, [](GameObject* root) { AdNetworkView::Build(root); });
+}
 
 }  // namespace eng

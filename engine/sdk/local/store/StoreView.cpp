@@ -1,10 +1,11 @@
-#include "engine/sdk/store/StoreView.h"
+#include "engine/sdk/local/store/StoreView.h"
 
 #include <string>
 
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/SdkViewKit.h"
+#include "engine/sdk/local/SdkViewKit.h"
 #include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -89,9 +90,9 @@ StoreView* StoreView::Build(GameObject* host)
     view->buyBtn = button(p, "BuyBtn", "Buy", 190, 130, kGreen, Color::white());
     view->cancelBtn = button(p, "CancelBtn", "Cancel", 50, 120, Color(0.88f, 0.89f, 0.91f, 1), kInk);
     view->okBtn = button(p, "OkBtn", "OK", 70, 130, kGreen, Color::white());
-    view->buyBtn->onClick().Add(view, [] { StoreAgent::UserBuy(); });
-    view->cancelBtn->onClick().Add(view, [] { StoreAgent::UserCancel(); });
-    view->okBtn->onClick().Add(view, [] { StoreAgent::UserDismiss(); });
+    view->buyBtn->onClick().Add(view, [] { LocalStoreControls::UserBuy(); });
+    view->cancelBtn->onClick().Add(view, [] { LocalStoreControls::UserCancel(); });
+    view->okBtn->onClick().Add(view, [] { LocalStoreControls::UserDismiss(); });
     view->sheet = sheetRoot;
     view->Sync();
     return view;
@@ -99,8 +100,8 @@ StoreView* StoreView::Build(GameObject* host)
 
 void StoreView::Sync()
 {
-    const StoreAgent::SheetState s = StoreAgent::Sheet();
-    const bool open = s.phase != StoreAgent::SheetPhase::Closed;
+    const LocalStoreControls::SheetState s = LocalStoreControls::Sheet();
+    const bool open = s.phase != LocalStoreControls::SheetPhase::Closed;
     show(sheet.Get(), open);
     if (!open)
         return;
@@ -108,13 +109,13 @@ void StoreView::Sync()
         title->SetText(s.title);
     if (price && price->text() != s.priceText)
         price->SetText(s.priceText);
-    const char* statusText = s.phase == StoreAgent::SheetPhase::Processing ? "Processing\u2026" : "";
-    const std::string wanted = s.phase == StoreAgent::SheetPhase::Message ? s.message : statusText;
+    const char* statusText = s.phase == LocalStoreControls::SheetPhase::Processing ? "Processing\u2026" : "";
+    const std::string wanted = s.phase == LocalStoreControls::SheetPhase::Message ? s.message : statusText;
     if (status && status->text() != wanted)
         status->SetText(wanted);
-    show(buyBtn ? buyBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Choose);
-    show(cancelBtn ? cancelBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Choose);
-    show(okBtn ? okBtn->gameObject() : nullptr, s.phase == StoreAgent::SheetPhase::Message);
+    show(buyBtn ? buyBtn->gameObject() : nullptr, s.phase == LocalStoreControls::SheetPhase::Choose);
+    show(cancelBtn ? cancelBtn->gameObject() : nullptr, s.phase == LocalStoreControls::SheetPhase::Choose);
+    show(okBtn ? okBtn->gameObject() : nullptr, s.phase == LocalStoreControls::SheetPhase::Message);
 }
 
 }  // namespace eng

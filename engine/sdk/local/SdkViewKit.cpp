@@ -1,4 +1,4 @@
-#include "engine/sdk/SdkViewKit.h"
+#include "engine/sdk/local/SdkViewKit.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Image.h"

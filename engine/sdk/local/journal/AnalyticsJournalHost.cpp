@@ -1,10 +1,11 @@
-#include "engine/sdk/journal/AnalyticsJournalHost.h"
+#include "engine/sdk/local/journal/AnalyticsJournalHost.h"
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 #include "engine/sdk/social/SocialAgent.h"
+#include "engine/sdk/local/social/LocalSocialControls.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ void AnalyticsJournalHost::Awake() { instance = this; }
 void AnalyticsJournalHost::Update()
 {
     const double now = Time::realtimeSinceStartupAsDouble();
-    SocialAgent::Update(now);
+    LocalSocialControls::Update(now);
     AnalyticsJournal::PumpAll(now);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,14 +14,18 @@
 #include "engine/device/Application.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/IStoreListener.h"
-#include "engine/sdk/store/StoreFile.h"
-#include "engine/sdk/store/StoreHost.h"
-#include "engine/sdk/store/StoreReceiptIssuer.h"
+#include "engine/sdk/local/store/StoreFile.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/store/StoreView.h"
+#include "engine/sdk/local/store/StoreReceiptIssuer.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
 
 namespace eng {
 
 namespace {
+
+using SheetPhase = LocalStoreControls::SheetPhase;
+using SheetState = LocalStoreControls::SheetState;
 
 struct Scheduled {
     double due;
@@ -46,7 +51,7 @@ struct Store {
     bool initialised = false;
     int initAttempts = 0;
     std::vector<StoreProduct> products;
-    StoreAgent::SheetState sheet;
+    SheetState sheet;
     bool recordsLost = false;
     bool failureAfterMessage = false;
     StorePurchaseFailureReason messageFailure = StorePurchaseFailureReason::Unknown;
@@ -58,7 +63,7 @@ Store& st()
     return s;
 }
 
-const bool kRegistered = (StaticState::Register(&StoreAgent::Reset), true);
+const bool kRegistered = (StaticState::Register(&LocalStoreControls::Reset), true);
 
 double latency()
 {
@@ -171,7 +176,7 @@ void failSoon(const std::string& productId, StorePurchaseFailureReason reason)
 void showMessage(const std::string& text, bool reportFailure, StorePurchaseFailureReason reason)
 {
     Store& s = st();
-    s.sheet.phase = StoreAgent::SheetPhase::Message;
+    s.sheet.phase = SheetPhase::Message;
     s.sheet.message = text;
     s.failureAfterMessage = reportFailure;
     s.messageFailure = reason;
@@ -293,7 +298,7 @@ void StoreAgent::Initialize(IStoreListener* listener, const std::vector<StorePro
     Store& s = st();
     s.calls.push_back("Initialize");
     s.listener = listener;
-    StoreHost::Ensure();
+    LocalStoreControls::Host();
     if (s.initialised) {
         schedule(0, [] {
             if (st().listener)
@@ -348,7 +353,7 @@ void StoreAgent::InitiatePurchase(const std::string& productId)
     s.sheet = {SheetPhase::Choose, productId, p->metadata.localizedTitle, p->metadata.localizedPriceString, ""};
 }
 
-void StoreAgent::UserBuy()
+void LocalStoreControls::UserBuy()
 {
     Store& s = st();
     if (s.sheet.phase != SheetPhase::Choose)
@@ -375,7 +380,7 @@ void StoreAgent::UserBuy()
     });
 }
 
-void StoreAgent::UserCancel()
+void LocalStoreControls::UserCancel()
 {
     Store& s = st();
     if (s.sheet.phase == SheetPhase::Message)
@@ -387,7 +392,7 @@ void StoreAgent::UserCancel()
     failSoon(id, StorePurchaseFailureReason::UserCancelled);
 }
 
-void StoreAgent::UserDismiss()
+void LocalStoreControls::UserDismiss()
 {
     Store& s = st();
     if (s.sheet.phase != SheetPhase::Message)
@@ -401,7 +406,16 @@ void StoreAgent::UserDismiss()
         failSoon(id, reason);
 }
 
-StoreAgent::SheetState StoreAgent::Sheet()
+bool LocalStoreControls::HandleBack()
+{
+    const SheetPhase phase = st().sheet.phase;
+    if (phase == SheetPhase::Closed)
+        return false;
+    UserCancel();
+    return true;
+}
+
+LocalStoreControls::SheetState LocalStoreControls::Sheet()
 {
     return st().sheet;
 }
@@ -446,7 +460,7 @@ void StoreAgent::RestoreTransactions(std::function<void(bool)> done)
     });
 }
 
-void StoreAgent::Update(double realNow)
+void LocalStoreControls::Update(double realNow)
 {
     Store& s = st();
     s.now = std::max(s.now, realNow);
@@ -463,14 +477,19 @@ void StoreAgent::Update(double realNow)
     }
 }
 
-const std::vector<std::string>& StoreAgent::Calls()
+const std::vector<std::string>& LocalStoreControls::Calls()
 {
     return st().calls;
 }
 
-void StoreAgent::Reset()
+void LocalStoreControls::Reset()
 {
     st() = Store{};
+}
+
+SdkHost* LocalStoreControls::Host()
+{
+    return SdkHost::Ensure("StoreAgent", &LocalStoreControls::Update, [](GameObject* root) { StoreView::Build(root); });
 }
 
 }  // namespace eng

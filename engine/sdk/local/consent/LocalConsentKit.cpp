@@ -1,4 +1,5 @@
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/local/consent/LocalConsentKitControls.h"
 
 #include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
@@ -6,7 +7,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/sdk/PlatformSettings.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 #include "engine/web/WebRequest.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@
 namespace eng {
 
 namespace {
+
+using View = LocalConsentKitControls::View;
 
 constexpr int kFallbackMinAge = 16;
 constexpr std::size_t kMaxStateBytes = 4096;
@@ -32,7 +35,7 @@ struct KitState {
     bool loaded = false;
     ConsentKit::Choices saved;
     ConsentKit::Choices pending;
-    ConsentKit::View view = ConsentKit::View::None;
+    LocalConsentKitControls::View view = LocalConsentKitControls::View::None;
     std::shared_ptr<ConsentDialogTask> task;
     std::shared_ptr<WebRequest> regionRequest;
 };
@@ -43,7 +46,7 @@ KitState& kit()
     return s;
 }
 
-const bool kRegistered = StaticState::Register([] { ConsentKit::Reset(); });
+const bool kRegistered = StaticState::Register([] { LocalConsentKitControls::Reset(); });
 
 void log(const std::string& line) { Log::Info("[ConsentKit] " + line); }
 
@@ -54,7 +57,7 @@ void load()
         return;
     k.loaded = true;
     std::string text;
-    if (!ReadSmallFile(ConsentKit::StatePath(), kMaxStateBytes, &text))
+    if (!ReadSmallFile(LocalConsentKitControls::StatePath(), kMaxStateBytes, &text))
         return;
     try {
         const auto j = nlohmann::json::parse(text);
@@ -72,7 +75,7 @@ void load()
         c.analytics = j.value("analytics", true);
         k.saved = c;
     } catch (const std::exception& e) {
-        Log::Error(std::string("[ConsentKit] damaged ") + ConsentKit::StatePath() + " (" + e.what() +
+        Log::Error(std::string("[ConsentKit] damaged ") + LocalConsentKitControls::StatePath() + " (" + e.what() +
                    "); the player is asked again");
         k.saved = {};
     }
@@ -85,8 +88,8 @@ void save()
                               {"dialog_shown", c.dialogShown}, {"policy_accepted", c.policyAccepted},
                               {"ads", c.ads},          {"analytics", c.analytics}};
     Paths::EnsureDir(Paths::DataDir());
-    if (!WriteFileAtomically(ConsentKit::StatePath(), j.dump() + "\n"))
-        Log::Error("[ConsentKit] cannot save " + ConsentKit::StatePath());
+    if (!WriteFileAtomically(LocalConsentKitControls::StatePath(), j.dump() + "\n"))
+        Log::Error("[ConsentKit] cannot save " + LocalConsentKitControls::StatePath());
 }
 
 void resolve(bool dialog)
@@ -126,7 +129,7 @@ void decide(std::string zone, int minAge)
     k.saved.dialogShown = true;
     save();
     k.pending = k.saved;
-    k.view = ConsentKit::View::Dialog;
+    k.view = LocalConsentKitControls::View::Dialog;
     log("zone " + zone + ", minimum age " + std::to_string(k.saved.minAge) + ": consent dialog shown");
     resolve(true);
 }
@@ -145,7 +148,7 @@ void acceptPolicy(bool fromManage)
     k.saved.analytics = k.pending.analytics;
     k.saved.policyAccepted = true;
     save();
-    k.view = ConsentKit::View::None;
+    k.view = LocalConsentKitControls::View::None;
     raiseValues();
     k.onPolicyAccepted.Invoke();
     k.onPolicyAcceptedAnalytics.Invoke(k.saved.zone);
@@ -165,11 +168,11 @@ Event<std::string, std::string, bool, bool>& ConsentKit::OnSettingsSavedAnalytic
 }
 
 ConsentController* ConsentKit::Controller() { return kit().controller; }
-void ConsentKit::SetController(ConsentController* controller) { kit().controller = controller; }
+void LocalConsentKitControls::SetController(ConsentController* controller) { kit().controller = controller; }
 
-std::string ConsentKit::StatePath() { return Paths::Join(Paths::DataDir(), "consent_kit.json"); }
+std::string LocalConsentKitControls::StatePath() { return Paths::Join(Paths::DataDir(), "consent_kit.json"); }
 
-std::string ConsentKit::PrivacyPolicyUrl()
+std::string LocalConsentKitControls::PrivacyPolicyUrl()
 {
     return PlatformSettings::GetString("consent.privacy_policy_url", "https://seekcozy.example.org/privacy");
 }
@@ -180,10 +183,10 @@ const ConsentKit::Choices& ConsentKit::Saved()
     return kit().saved;
 }
 
-const ConsentKit::Choices& ConsentKit::Pending() { return kit().pending; }
-ConsentKit::View ConsentKit::CurrentView() { return kit().view; }
+const ConsentKit::Choices& LocalConsentKitControls::Pending() { return kit().pending; }
+LocalConsentKitControls::View LocalConsentKitControls::CurrentView() { return kit().view; }
 
-void ConsentKit::StartDecision(std::shared_ptr<ConsentDialogTask> task)
+void LocalConsentKitControls::StartDecision(std::shared_ptr<ConsentDialogTask> task)
 {
     load();
     KitState& k = kit();
@@ -203,7 +206,7 @@ void ConsentKit::StartDecision(std::shared_ptr<ConsentDialogTask> task)
                                           kMaxRegionAnswerBytes);
 }
 
-void ConsentKit::PumpDecision()
+void LocalConsentKitControls::PumpDecision()
 {
     KitState& k = kit();
     if (!k.regionRequest || !k.regionRequest->IsDone())
@@ -239,7 +242,7 @@ void ConsentKit::ShowPrivacySettings()
     kit().view = View::Settings;
 }
 
-void ConsentKit::UserAcceptAll()
+void LocalConsentKitControls::UserAcceptAll()
 {
     if (kit().view != View::Dialog && kit().view != View::Manage)
         return;
@@ -248,7 +251,7 @@ void ConsentKit::UserAcceptAll()
     acceptPolicy(false);
 }
 
-void ConsentKit::UserRejectAll()
+void LocalConsentKitControls::UserRejectAll()
 {
     if (kit().view != View::Dialog && kit().view != View::Manage)
         return;
@@ -257,25 +260,25 @@ void ConsentKit::UserRejectAll()
     acceptPolicy(true);  // a choice other than "all": reported as settings saved from the dialog
 }
 
-void ConsentKit::UserManage()
+void LocalConsentKitControls::UserManage()
 {
     if (kit().view == View::Dialog)
         kit().view = View::Manage;
 }
 
-void ConsentKit::UserSetAds(bool allowed)
+void LocalConsentKitControls::UserSetAds(bool allowed)
 {
     if (kit().view == View::Manage || kit().view == View::Settings)
         kit().pending.ads = allowed;
 }
 
-void ConsentKit::UserSetAnalytics(bool allowed)
+void LocalConsentKitControls::UserSetAnalytics(bool allowed)
 {
     if (kit().view == View::Manage || kit().view == View::Settings)
         kit().pending.analytics = allowed;
 }
 
-void ConsentKit::UserSave()
+void LocalConsentKitControls::UserSave()
 {
     KitState& k = kit();
     if (k.view == View::Manage) {
@@ -292,7 +295,7 @@ void ConsentKit::UserSave()
     k.onSettingsSavedAnalytics.Invoke(k.saved.zone, "settings", k.saved.ads, k.saved.analytics);
 }
 
-void ConsentKit::UserBack()
+void LocalConsentKitControls::UserBack()
 {
     KitState& k = kit();
     if (k.view == View::Manage) {
@@ -303,9 +306,9 @@ void ConsentKit::UserBack()
     }
 }
 
-void ConsentKit::UserOpenPrivacyPolicy() { Device::OpenURL(PrivacyPolicyUrl()); }
+void LocalConsentKitControls::UserOpenPrivacyPolicy() { Device::OpenURL(PrivacyPolicyUrl()); }
 
-bool ConsentKit::HandleBack()
+bool LocalConsentKitControls::HandleBack()
 {
     switch (kit().view) {
     case View::None: return false;
@@ -316,7 +319,7 @@ bool ConsentKit::HandleBack()
     return false;
 }
 
-void ConsentKit::Reset()
+void LocalConsentKitControls::Reset()
 {
     KitState& k = kit();
     k.onPolicyAccepted.Clear();

@@ -2,11 +2,10 @@
 #include "ScreenKit.h"
 
 #include "ui/OptionsScreen.h"
+#include "core/BuildSettings.h"
 #include "ui/ToggleBtn.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/consent/ConsentKit.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -83,7 +82,7 @@ OptionsScreen* BuildOptionsScreen(Transform* parent)
     screen->restorePurchasesBtn = restore;
     screen->okBtn = ok;
     screen->policyPrivacyBtn = privacy;
-    screen->privacyPolicyUrl = PlatformSettings::GetString("consent.privacy_policy_url", "");
+    screen->privacyPolicyUrl = BuildSettings::PrivacyPolicyUrl();
     screen->gdprBtn = gdpr;
     screen->timerTogglePanel = timer->transform()->parent()->gameObject();
     return screen;

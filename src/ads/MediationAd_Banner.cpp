@@ -4,7 +4,6 @@
 #include "core/GlobalGameData.h"
 
 #include "engine/core/Log.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 
 using eng::AdNetworkAgent;

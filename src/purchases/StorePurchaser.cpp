@@ -6,7 +6,7 @@
 #include "core/InternetChecker.h"
 #include "purchases/IPurchaseItemStore.h"
 #include "purchases/IPurchaseItemsConfig.h"
-#include "purchases/PurchaseBuildSettings.h"
+#include "core/BuildSettings.h"
 #include "purchases/PurchaseLedger.h"
 #include "purchases/PurchaseReceiptCopies.h"
 #include "tools/ZephTools.h"
@@ -293,8 +293,8 @@ eng::StoreReceiptValidator::Result StorePurchaser::checkReceipt(const std::strin
     if (auto it = mReceiptChecks.find(key); it != mReceiptChecks.end())
         return it->second;
     // the key and the bundle id are the build's: no settings file takes part in this check
-    const eng::StoreReceiptValidator validator(PurchaseBuildSettings::ReceiptPublicKey(),
-                                               PurchaseBuildSettings::BundleId());
+    const eng::StoreReceiptValidator validator(BuildSettings::ReceiptPublicKey(),
+                                               BuildSettings::BundleId());
     auto result = validator.Validate(receipt, productId);
     if (result.valid && result.store != "google_play") {
         result.valid = false;

@@ -28,7 +28,7 @@ protected:
     {
         eng::StaticState::ResetAll();
         auto& s = PlatformSettings::MutableAds();
-        s.appKey = "0a1b2c3d";
+        mAppKey = "0a1b2c3d";
         s.seed = 7;
         for (auto* u : {&s.rewarded, &s.interstitial, &s.banner})
             u->loadLatency = 1.0;
@@ -85,11 +85,12 @@ protected:
     void init(std::vector<AdNetworkUnit> units = {AdNetworkUnit::RewardedVideo, AdNetworkUnit::Interstitial,
                                                   AdNetworkUnit::Banner})
     {
-        AdNetworkAgent::Init(PlatformSettings::Ads().appKey, units);
+        AdNetworkAgent::Init(mAppKey, units);
     }
 
     double mNow = 0;
     std::vector<std::string> mEvents;
+    std::string mAppKey;
     using V = std::vector<std::string>;
 };
 
@@ -183,7 +184,7 @@ TEST_F(AdNetworkAgentTest, RewardedVideoIsNeverAvailableWithoutFillOrNetwork)
         auto& s = PlatformSettings::MutableAds();
         s.rewarded.fillRate = c.fill;
         s.rewarded.loadFailureRate = c.loadFailure;
-        s.appKey = c.appKey;
+        mAppKey = c.appKey;
         PlatformSettings::SetOffline(c.offline);
         init();
         run(60);

@@ -91,6 +91,15 @@ TEST_F(MediationAdsProviderTest, InitCallsTheNetworkInOrderAndBuildsTheThreeUnit
     }
 }
 
+// The application key is the build's: a data folder's settings file that names another (here one the
+// network refuses) changes nothing, and ads still fill.
+TEST_F(MediationAdsProviderTest, TheNetworkGetsTheBuildsKeyWhateverTheDataFolderSays)
+{
+    ASSERT_TRUE(eng::PlatformSettings::LoadText(R"({"ads":{"app_key":"NOT-A-KEY"}})", "data folder"));
+    makeProvider();
+    EXPECT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
+}
+
 TEST_F(MediationAdsProviderTest, RewardedResultTable)
 {
     struct Case {

@@ -75,7 +75,6 @@ protected:
         eng::StaticState::ResetAll();
         mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("social.init_latency", "0"));
     }
     void TearDown() override { eng::StaticState::ResetAll(); }
@@ -251,7 +250,6 @@ TEST_F(AdsTargetingTest, BiInstallIsReportedOnlyInTheInstallSessionWithTheSdkDev
         eng::StaticState::ResetAll();
         mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         if (!install)
             eng::PlayerPrefs::SetString("quillmoss_seekcozy_app_ver", "1.0");
         Recorder recorder;
@@ -284,7 +282,6 @@ TEST_F(AdsTargetingTest, PurchasesUseADotAndTheSdkStaysOffWithoutAProperKeyOrCon
     eng::StaticState::ResetAll();
     mDataDir = eng::Paths::UseTemporaryDataDir();
     eng::PlayerPrefs::Reload();
-    ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
     GDPRManager::SetAnalyticsAccepted(false);
     AttributionController::StartSDK();
     mEngine.RunFrames(1);
@@ -294,6 +291,21 @@ TEST_F(AdsTargetingTest, PurchasesUseADotAndTheSdkStaysOffWithoutAProperKeyOrCon
 
     for (const char* key : {"", "short", "AbCdEfGhIjKlMnOpQrSt-1", "AbCdEfGhIjKlMnOpQrStU12"})
         EXPECT_FALSE(eng::LocalAttributionControls::IsValidDevKey(key)) << key;
+}
+
+// The developer key is the build's: a data folder's settings file that names another (here one the SDK
+// refuses) changes nothing, and the events still reach the SDK.
+TEST_F(AdsTargetingTest, TheSdkStartsWithTheBuildsKeyWhateverTheDataFolderSays)
+{
+    std::ofstream(mDataDir + "/platform.json") << R"({"attribution":{"dev_key":"short"},"app":{"bundle_id":"x"}})";
+    eng::PlatformSettings::LoadDefaultsAndUser(SEEKCOZY_CONTENT_DIR, mDataDir);
+    ASSERT_EQ(eng::PlatformSettings::GetString("attribution.dev_key", ""), "short");
+
+    AttributionController::StartSDK();
+    mEngine.RunFrames(1);
+    EXPECT_TRUE(eng::AttributionAgent::Started());
+    AttributionController::LogPurchase("EUR", "0.99");
+    EXPECT_EQ(ReadLines(Attribution()).size(), 1u);
 }
 
 } // namespace

@@ -98,7 +98,6 @@ protected:
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         PrepareSettings();
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collectorUrl));
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         eng::PlayerPrefs::Reload();
         levelsStarted = 0;
         LaunchWithZone(zone);
@@ -322,7 +321,6 @@ TEST_F(ConsentFlowTest, TheThreeJournalsReachTheCollectorOnlyWithAnalyticsConsen
         SetUp();
         testsupport::LocalHttpServer collector(200, "{}");
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collector.Url("/collect")));
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         if (!consent) {
             eng::PlayerPrefs::SetInt("savedata_gdpr_analytics_accepted", 0);
             eng::PlayerPrefs::Save();

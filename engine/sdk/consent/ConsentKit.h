@@ -44,6 +44,8 @@ public:
 
     // Present once the kit's root object has started.
     static ConsentController* Controller();
+    // The app's privacy-policy page, which the kit's windows link to.
+    static void SetPrivacyPolicyUrl(const std::string& url);
     static bool IsSettingsButtonAvailable();
     static void ShowPrivacySettings();
     static const Choices& Saved();

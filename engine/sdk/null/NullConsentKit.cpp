@@ -47,6 +47,7 @@ Event<std::string, std::string, bool, bool>& ConsentKit::OnSettingsSavedAnalytic
 }
 
 ConsentController* ConsentKit::Controller() { return s_controller; }
+void ConsentKit::SetPrivacyPolicyUrl(const std::string&) {}
 bool ConsentKit::IsSettingsButtonAvailable() { return false; }
 void ConsentKit::ShowPrivacySettings() {}
 

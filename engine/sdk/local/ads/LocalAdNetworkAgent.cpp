@@ -436,7 +436,9 @@ void pollNetworkState()
         n.probe.reset();
         n.nextProbeAt = n.now + PlatformSettings::Ads().networkProbeInterval;
     }
-    if (!n.probe && n.now >= n.nextProbeAt)
+    // Without a probe address of its own (internet.probe_url) the network counts itself connected, as
+    // the offline switch still takes its fill away.
+    if (!n.probe && n.now >= n.nextProbeAt && !PlatformSettings::Internet().probeUrl.empty())
         n.probe = WebRequest::Head(PlatformSettings::Internet().probeUrl, PlatformSettings::Internet().timeoutSeconds);
 }
 

@@ -35,6 +35,7 @@ struct KitState {
     bool loaded = false;
     ConsentKit::Choices saved;
     ConsentKit::Choices pending;
+    std::string privacyPolicyUrl;
     LocalConsentKitControls::View view = LocalConsentKitControls::View::None;
     std::shared_ptr<ConsentDialogTask> task;
     std::shared_ptr<WebRequest> regionRequest;
@@ -172,10 +173,9 @@ void LocalConsentKitControls::SetController(ConsentController* controller) { kit
 
 std::string LocalConsentKitControls::StatePath() { return Paths::Join(Paths::DataDir(), "consent_kit.json"); }
 
-std::string LocalConsentKitControls::PrivacyPolicyUrl()
-{
-    return PlatformSettings::GetString("consent.privacy_policy_url", "https://seekcozy.example.org/privacy");
-}
+void ConsentKit::SetPrivacyPolicyUrl(const std::string& url) { kit().privacyPolicyUrl = url; }
+
+std::string LocalConsentKitControls::PrivacyPolicyUrl() { return kit().privacyPolicyUrl; }
 
 const ConsentKit::Choices& ConsentKit::Saved()
 {

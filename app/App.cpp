@@ -41,7 +41,7 @@
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 #include "SdkSelection.h"
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/backend/linux/DesktopNotificationPresenter.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/backend/linux/DesktopNotificationPresenter.h"
 
 #include "engine/core/Log.h"
 #include "engine/sdk/notifications/LocalNotifications.h"

@@ -46,8 +46,7 @@ std::string SdkSelection::ConsentWindow()
 
 eng::Button* SdkSelection::ConsentAnswer()
 {
-    ConsentController* controller = ConsentKit::Controller();
-    ConsentKitView* kitView = controller ? controller->view.Get() : nullptr;
+    ConsentKitView* kitView = LocalConsentKitControls::Window();
     if (!kitView)
         return nullptr;
     if (LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog)

@@ -113,11 +113,7 @@ protected:
         }
     }
 
-    static eng::ConsentKitView* KitView()
-    {
-        eng::ConsentController* controller = ConsentKit::Controller();
-        return controller ? controller->view.Get() : nullptr;
-    }
+    static eng::ConsentKitView* KitView() { return LocalConsentKitControls::Window(); }
     bool TapKit(eng::Button* (*pick)(eng::ConsentKitView&))
     {
         eng::ConsentKitView* view = KitView();

@@ -8,8 +8,7 @@ namespace eng {
 
 void ConsentController::Awake()
 {
-    LocalConsentKitControls::SetController(this);
-    view = ConsentKitView::Build(gameObject());
+    LocalConsentKitControls::SetController(this, ConsentKitView::Build(gameObject()));
 }
 
 std::shared_ptr<ConsentDialogTask> ConsentController::IsDialogNeeded()
@@ -24,7 +23,7 @@ void ConsentController::Update() { LocalConsentKitControls::PumpDecision(); }
 void ConsentController::OnDestroy()
 {
     if (ConsentKit::Controller() == this)
-        LocalConsentKitControls::SetController(nullptr);
+        LocalConsentKitControls::SetController(nullptr, nullptr);
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/sdk/consent/ConsentKit.h"
 #include "engine/sdk/local/consent/LocalConsentKitControls.h"
+#include "engine/sdk/local/consent/ConsentKitView.h"
+#include "engine/objects/Ref.h"
 
 #include "engine/core/JsonUtil.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,7 @@ struct KitState {
     ConsentKit::Choices saved;
     ConsentKit::Choices pending;
     std::string privacyPolicyUrl;
+    Ref<ConsentKitView> window;
     LocalConsentKitControls::View view = LocalConsentKitControls::View::None;
     std::shared_ptr<ConsentDialogTask> task;
     std::shared_ptr<WebRequest> regionRequest;
@@ -169,7 +172,13 @@ Event<std::string, std::string, bool, bool>& ConsentKit::OnSettingsSavedAnalytic
 }
 
 ConsentController* ConsentKit::Controller() { return kit().controller; }
-void LocalConsentKitControls::SetController(ConsentController* controller) { kit().controller = controller; }
+void LocalConsentKitControls::SetController(ConsentController* controller, ConsentKitView* window)
+{
+    kit().controller = controller;
+    kit().window = window;
+}
+
+ConsentKitView* LocalConsentKitControls::Window() { return kit().window.Get(); }
 
 std::string LocalConsentKitControls::StatePath() { return Paths::Join(Paths::DataDir(), "consent_kit.json"); }
 
@@ -328,6 +337,8 @@ void LocalConsentKitControls::Reset()
     k.onPolicyAcceptedAnalytics.Clear();
     k.onSettingsSavedAnalytics.Clear();
     k.controller = nullptr;
+    k.window = Ref<ConsentKitView>();
+    k.privacyPolicyUrl.clear();
     k.loaded = false;
     k.saved = {};
     k.pending = {};

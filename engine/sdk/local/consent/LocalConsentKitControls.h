@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class ConsentKitView;
+
 // The local consent kit's own side: its windows and the player's taps in them (as its buttons, the
 // autoplay bot and tests give them), its state file and its controller's pump.
 // The local kit's zone comes from the region service at consent.region_url ({"zone":
@@ -32,12 +34,14 @@ public:
     static bool HandleBack();
 
     static View CurrentView();
+    // The kit's windows, made with its controller; null before.
+    static ConsentKitView* Window();
     static const ConsentKit::Choices& Pending();  // what the open view's toggles show
     static std::string PrivacyPolicyUrl();
     static std::string StatePath();
 
     // The controller's side.
-    static void SetController(ConsentController* controller);
+    static void SetController(ConsentController* controller, ConsentKitView* window);
     static void StartDecision(std::shared_ptr<ConsentDialogTask> task);
     static void PumpDecision();
 

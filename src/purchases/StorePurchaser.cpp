@@ -17,7 +17,6 @@
 #include "engine/device/Application.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "core/BuildSettings.h"
 #include "core/GlobalGameData.h"
 
 #include <csignal>
@@ -32,6 +33,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "SdkSelection.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 namespace {
@@ -112,7 +114,8 @@ bool App::Build(int& exitCode)
     // The local SDKs' settings files, now that the folders are known (the command line stays on top).
     eng::PlatformSettings::LoadDefaultsAndUser(eng::Paths::ContentDir(), eng::Paths::DataDir());
     if (options.offline) eng::PlatformSettings::SetOffline(true);
-    if (options.seedSet) eng::AdNetworkAgent::SetSeed(options.seed);
+    if (options.seedSet) SdkSelection::SetSeed(options.seed);
+    SdkSelection::UseProbeAddress(BuildSettings::InternetProbeUrl());
     AppComponentTypes::Register();
     if (options.cohortGroup != 0)
         GlobalGameData::SetCohortOverride(static_cast<ParamGroupTypes>(options.cohortGroup), options.cohortType);

@@ -5,6 +5,7 @@
 #include "LevelHudBuilder.h"
 #include "SceneCameras.h"
 #include "screens/ScreenBuilders.h"
+#include "SdkSelection.h"
 #include "screens/ScreenKit.h"
 
 #include "ads/AdsManager.h"
@@ -86,7 +87,7 @@ protected:
     void OnEnable() override
     {
         Input::OnBackEvent().Add(this, [] {
-            if (!ConsentKit::HandleBack())
+            if (!SdkSelection::TakeBack())
                 UIManager::OnBackPressed();
         });
     }

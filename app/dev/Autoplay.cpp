@@ -1,6 +1,8 @@
 #include "dev/Autoplay.h"
 #include "dev/FinishResultName.h"
 
+#include "SdkSelection.h"
+
 #include "ads/AdsManager.h"
 #include "core/GlobalGameData.h"
 #include "core/LevelDiff.h"
@@ -47,13 +49,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/consent/ConsentController.h"
-#include "engine/sdk/consent/ConsentKit.h"
-#include "engine/sdk/consent/ConsentKitView.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
-#include "engine/sdk/store/StoreAgent.h"
-#include "engine/sdk/store/StoreAutoBuyer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -113,8 +108,7 @@ Autoplay* Autoplay::Attach(int levels, std::uint32_t seed)
 void Autoplay::Start()
 {
     mRng.seed(seed);
-    AdNetworkAutoViewer::Attach(seed ? seed : 1);
-    StoreAutoBuyer::Attach(seed ? seed : 1, 0.25);
+    SdkSelection::AttachBot(seed);
     StorePurchaser::OnProductPurchasedEvent.Add(this, [this](const std::string& id) {
         if (id != "no_ads")
             ++mPacksBought;
@@ -255,11 +249,8 @@ bool Autoplay::press(Button* button)
 
 void Autoplay::think()
 {
-    // a full-screen ad is answered by the network's own viewer
-    if (AdNetworkAgent::CurrentShow().active || AdsManager::NowShow())
-        return;
-    // so is the store's payment sheet
-    if (StoreAgent::SheetOpen())
+    // a full-screen ad and the store's payment sheet are answered by the SDKs' own players
+    if (SdkSelection::CoversGame() || AdsManager::NowShow())
         return;
     if (answerConsentKit())
         return;
@@ -273,8 +264,7 @@ void Autoplay::think()
 
 bool Autoplay::answerConsentKit()
 {
-    const ConsentKit::View view = ConsentKit::CurrentView();
-    if (view == ConsentKit::View::None) {
+    if (SdkSelection::ConsentWindow().empty()) {
         mConsentSeenAt = -1.0f;
         return false;
     }
@@ -282,14 +272,10 @@ bool Autoplay::answerConsentKit()
         mConsentSeenAt = Time::time();
     if (Time::time() - mConsentSeenAt < 1.2f)
         return true; // read it first, as a player would
-    ConsentController* controller = ConsentKit::Controller();
-    ConsentKitView* kitView = controller ? controller->view.Get() : nullptr;
-    if (!kitView)
+    eng::Button* answer = SdkSelection::ConsentAnswer();
+    if (!answer)
         return true;
-    if (view == ConsentKit::View::Dialog)
-        press(kitView->acceptAllBtn.Get());
-    else
-        press(kitView->backBtn.Get());
+    press(answer);
     mConsentSeenAt = -1.0f;
     return true;
 }

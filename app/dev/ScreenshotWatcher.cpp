@@ -1,5 +1,7 @@
 #include "dev/ScreenshotWatcher.h"
 
+#include "SdkSelection.h"
+
 #include "core/GlobalGameData.h"
 #include "core/InternetChecker.h"
 #include "ui/AdsBoosterScreen.h"
@@ -24,9 +26,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/store/StoreAgent.h"
-#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -84,33 +83,23 @@ void ScreenshotWatcher::collect()
         gifts->OnChangedEvent.Add(this, [this] { shoot("gifts_screen", 8); });
 }
 
-// A full-screen ad a second into its show, and the no-internet strip once it has slid in.
+// The SDKs' windows once they stand, and the no-internet strip once it has slid in.
 void ScreenshotWatcher::watchOverlays()
 {
     const double now = Time::realtimeSinceStartupAsDouble();
-    const AdNetworkAgent::ShowState show = AdNetworkAgent::CurrentShow();
-    if (!show.active) {
-        mAdSince = -1.0;
-        mAdShot = false;
-    } else if (mAdSince < 0.0) {
-        mAdSince = now;
-    } else if (!mAdShot && now - mAdSince >= 1.0) {
-        mAdShot = true;
-        shoot(show.unit == AdNetworkUnit::RewardedVideo ? "ad_rewarded" : "ad_interstitial");
+    // the SDKs' own windows (a full-screen ad, the store's sheet and its message, the consent kit's
+    // windows) once each has stood a moment; the same window is shot again after another one
+    double settle = 0.0;
+    const std::string window = SdkSelection::WindowToShoot(&settle);
+    if (window != mSdkWindow) {
+        mSdkWindow = window;
+        mSdkWindowSince = now;
+    } else if (!window.empty() && now - mSdkWindowSince >= settle && mSdkWindowShot != window) {
+        mSdkWindowShot = window;
+        shoot(window);
     }
-
-    // the store's payment sheet once it asks, and once it answers with a message
-    const int phase = static_cast<int>(StoreAgent::Sheet().phase);
-    if (phase != mSheetPhase) {
-        mSheetPhase = phase;
-        mSheetSince = now;
-    } else if (now - mSheetSince >= 0.5 && mSheetShotPhase != phase) {
-        mSheetShotPhase = phase;  // a later sheet of the same phase is shot again after another phase
-        if (phase == static_cast<int>(StoreAgent::SheetPhase::Choose))
-            shoot("store_sheet");
-        else if (phase == static_cast<int>(StoreAgent::SheetPhase::Message))
-            shoot("store_sheet_message");
-    }
+    if (window.empty())
+        mSdkWindowShot.clear();
 
     const bool bannerUp = InternetChecker::instance && InternetChecker::instance->PanelVisible();
     if (!bannerUp) {
@@ -121,24 +110,6 @@ void ScreenshotWatcher::watchOverlays()
     } else if (!mBannerShot && now - mBannerSince >= 0.7) {
         mBannerShot = true;
         shoot("no_internet_banner");
-    }
-}
-
-// The consent kit's windows a moment after each opens.
-void ScreenshotWatcher::watchConsentKit()
-{
-    const int view = static_cast<int>(ConsentKit::CurrentView());
-    if (view != mConsentView) {
-        mConsentView = view;
-        mConsentFrames = 0;
-    }
-    if (++mConsentFrames != 6)
-        return;
-    switch (ConsentKit::CurrentView()) {
-    case ConsentKit::View::None: break;
-    case ConsentKit::View::Dialog: shoot("consent_dialog"); break;
-    case ConsentKit::View::Manage: shoot("consent_manage"); break;
-    case ConsentKit::View::Settings: shoot("privacy_settings"); break;
     }
 }
 
@@ -159,7 +130,6 @@ void ScreenshotWatcher::Update()
     if (!ui)
         return;
     watchOverlays();
-    watchConsentKit();
 
     // the menus are shot once their buttons take taps
     StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;

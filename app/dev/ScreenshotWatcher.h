@@ -29,7 +29,6 @@ private:
     // maxShots 0: maxShotsPerScreen.
     void shoot(const std::string& name, int maxShots = 0);
     void watchOverlays();
-    void watchConsentKit();
 
     std::map<std::string, int> mCounts;
     std::map<BaseScreen*, std::string> mWatched;
@@ -42,13 +41,9 @@ private:
     bool mShopShot = false;
     float mPlaySince = -1.0f;
     bool mLevelShot = false;
-    double mAdSince = -1.0;
-    bool mAdShot = false;
-    int mConsentView = 0;
-    int mConsentFrames = 0;
     double mBannerSince = -1.0;
     bool mBannerShot = false;
-    int mSheetPhase = 0;      // StoreAgent::SheetPhase
-    int mSheetShotPhase = 0;
-    double mSheetSince = -1.0;
+    std::string mSdkWindow;
+    double mSdkWindowSince = -1.0;
+    std::string mSdkWindowShot;
 };

@@ -2,9 +2,9 @@
 #include "ScreenKit.h"
 
 #include "ui/GDPRScreen.h"
+#include "core/BuildSettings.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,6 +22,6 @@ GDPRScreen* BuildGDPRScreen(Transform* parent)
     UseFrame(screen, f, true);
     screen->termsBtn = terms;
     screen->yesBtn = yes;
-    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
+    screen->privacyPolicyUrl = BuildSettings::PrivacyPolicyUrl();
     return screen;
 }

@@ -2,10 +2,10 @@
 #include "ScreenKit.h"
 
 #include "ui/OptionsScreen.h"
+#include "core/BuildSettings.h"
 #include "ui/ToggleBtn.h"
 
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/consent/ConsentKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -82,7 +82,7 @@ OptionsScreen* BuildOptionsScreen(Transform* parent)
     screen->restorePurchasesBtn = restore;
     screen->okBtn = ok;
     screen->policyPrivacyBtn = privacy;
-    screen->privacyPolicyUrl = ConsentKit::PrivacyPolicyUrl();
+    screen->privacyPolicyUrl = BuildSettings::PrivacyPolicyUrl();
     screen->gdprBtn = gdpr;
     screen->timerTogglePanel = timer->transform()->parent()->gameObject();
     return screen;

@@ -46,7 +46,6 @@ void BM_PeakRssOverTwentyLevels(benchmark::State& state)
         eng::Paths::UseTemporaryDataDir();
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         eng::PlatformSettings::MutableInternet().probeUrl = "http://127.0.0.1:1/";
-        eng::PlatformSettings::MutableAds().appKey = "0a1b2c3d";
         eng::PlayerPrefs::Reload();
 
         auto session = std::make_unique<eng::HeadlessSession>();

@@ -36,7 +36,6 @@ void BM_ColdStart(benchmark::State& state)
         eng::Paths::UseTemporaryDataDir();
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         eng::PlatformSettings::MutableInternet().probeUrl = "http://127.0.0.1:1/";
-        eng::PlatformSettings::MutableAds().appKey = "0a1b2c3d";
         eng::PlayerPrefs::Reload();
         eng::PlayerPrefs::SetInt("qiullmoss_seekcozy_game_state", 1);
         eng::PlayerPrefs::SetInt("qiullmoss_seekcozy_level", 2);

@@ -120,7 +120,6 @@ void derive()
     s.internet = InternetProbeSettings{};
     bool offline = false;
     readBool(s.raw, "offline", offline);
-    readString(s.raw, "ads.app_key", s.ads.appKey);
     readUnit(s.raw, "rewarded", s.ads.rewarded);
     readUnit(s.raw, "interstitial", s.ads.interstitial);
     readUnit(s.raw, "banner", s.ads.banner);
@@ -136,8 +135,6 @@ void derive()
     s.ads.seed = static_cast<std::uint32_t>(seed);
     readString(s.raw, "internet.probe_url", s.internet.probeUrl);
     readNumber(s.raw, "internet.timeout", s.internet.timeoutSeconds, 0.1, 600.0);
-    if (!s.ads.appKey.empty() && !PlatformSettings::IsValidAppKey(s.ads.appKey))
-        logWarning("[PlatformSettings] ads.app_key must be 8 lower-case hex characters; the ad network will not start");
     s.offline = offline;
     WebRequest::SetNetworkDisabled(offline);
 }
@@ -149,7 +146,6 @@ bool knownKind(std::string_view key, Kind& kind)
 {
     static const std::pair<const char*, Kind> kKeys[] = {
         {"offline", Kind::Bool},
-        {"ads.app_key", Kind::String},
         {"ads.rewarded_countdown", Kind::Number},
         {"ads.interstitial_close_delay", Kind::Number},
         {"ads.rewarded_retry_delay", Kind::Number},

@@ -16,7 +16,6 @@ struct AdUnitSettings {
 };
 
 struct AdNetworkSettings {
-    std::string appKey;  // 8 lower-case hex characters; comes from the settings file only
     AdUnitSettings rewarded;
     AdUnitSettings interstitial;
     AdUnitSettings banner;
@@ -31,7 +30,7 @@ struct AdNetworkSettings {
 };
 
 struct InternetProbeSettings {
-    std::string probeUrl = "https://example.com/";
+    std::string probeUrl;  // empty: the app's own probe address
     double timeoutSeconds = 10.0;
 };
 
@@ -41,7 +40,7 @@ struct InternetProbeSettings {
 //
 // File layout (every key optional):
 //   { "offline": false,
-//     "ads": { "app_key": "…", "rewarded_countdown": 5, "interstitial_close_delay": 2, "banner_height": 50,
+//     "ads": { "rewarded_countdown": 5, "interstitial_close_delay": 2, "banner_height": 50,
 //              "rewarded_retry_delay": 10, "reward_after_close": false, "seed": 0,
 //              "track_network": true, "network_probe_interval": 10,
 //              "rewarded":     { "fill_rate": 1, "load_latency": 1, "load_failure_rate": 0, "show_failure_rate": 0 },

@@ -4,7 +4,6 @@
 #include "core/GlobalGameData.h"
 
 #include "engine/core/Log.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 
 using eng::AdNetworkAgent;
@@ -31,7 +30,7 @@ void MediationAd_Banner::OnDestroy()
 
 float MediationAd_Banner::ShownHeight() const
 {
-    return AdNetworkAgent::BannerVisible() ? static_cast<float>(eng::PlatformSettings::Ads().bannerHeight) : 0.0f;
+    return AdNetworkAgent::ShownBannerHeight();
 }
 
 bool MediationAd_Banner::AdIsReady(PlacementId)

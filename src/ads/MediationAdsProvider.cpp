@@ -1,4 +1,5 @@
 #include "ads/MediationAdsProvider.h"
+#include "core/BuildSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
 
 using eng::AdNetworkAgent;
@@ -23,7 +23,7 @@ void MediationAdsProvider::Init()
     AdNetworkAgent::SetUserId(eng::Device::deviceUniqueIdentifier());
     AdNetworkAgent::ShouldTrackNetworkState(true);
     AdNetworkAgent::SetMetaData("do_not_sell", "false");
-    AdNetworkAgent::Init(eng::PlatformSettings::Ads().appKey,
+    AdNetworkAgent::Init(BuildSettings::AdAppKey(),
                          {AdNetworkUnit::RewardedVideo, AdNetworkUnit::Interstitial, AdNetworkUnit::Banner});
     AdNetworkAgent::SetAdaptersDebug(true);
     AdNetworkAgent::ValidateIntegration();

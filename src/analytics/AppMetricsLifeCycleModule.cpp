@@ -43,7 +43,7 @@ eng::AppMetricsAgent& AppMetricsLifeCycleModule::Instance()
 {
     std::lock_guard lock(s_lock);
     if (!s_agent)
-        s_agent = std::make_unique<eng::AppMetricsAgent>();
+        s_agent = eng::AppMetricsAgent::Create();
     return *s_agent;
 }
 

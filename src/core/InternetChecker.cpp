@@ -1,5 +1,7 @@
 #include "core/InternetChecker.h"
 
+#include "core/BuildSettings.h"
+
 #include <algorithm>
 
 #include "game/BoosterBaseBtn.h"
@@ -35,7 +37,8 @@ constexpr float kBannerStay = 4.0f;
 }  // namespace
 
 InternetChecker::InternetChecker()
-    : echoServer(eng::PlatformSettings::Internet().probeUrl),
+    : echoServer(eng::PlatformSettings::Internet().probeUrl.empty() ? BuildSettings::InternetProbeUrl()
+                                                                     : eng::PlatformSettings::Internet().probeUrl),
       mLastPanelShowTime(eng::Clock::UtcNow().AddSeconds(-30))
 {
 }

@@ -6,7 +6,7 @@
 #include "core/InternetChecker.h"
 #include "purchases/IPurchaseItemStore.h"
 #include "purchases/IPurchaseItemsConfig.h"
-#include "purchases/PurchaseBuildSettings.h"
+#include "core/BuildSettings.h"
 #include "purchases/PurchaseLedger.h"
 #include "purchases/PurchaseReceiptCopies.h"
 #include "tools/ZephTools.h"
@@ -18,7 +18,6 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "engine/objects/SingleInstance.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/StoreAgent.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -292,8 +291,8 @@ eng::StoreReceiptValidator::Result StorePurchaser::checkReceipt(const std::strin
     if (auto it = mReceiptChecks.find(key); it != mReceiptChecks.end())
         return it->second;
     // the key and the bundle id are the build's: no settings file takes part in this check
-    const eng::StoreReceiptValidator validator(PurchaseBuildSettings::ReceiptPublicKey(),
-                                               PurchaseBuildSettings::BundleId());
+    const eng::StoreReceiptValidator validator(BuildSettings::ReceiptPublicKey(),
+                                               BuildSettings::BundleId());
     auto result = validator.Validate(receipt, productId);
     if (result.valid && result.store != "google_play") {
         result.valid = false;
@@ -521,13 +520,4 @@ std::string StorePurchaser::GetProductMetadataForBundlePriceString(const std::st
     return ZephTools::FormatDecimalToLocalizedPrice(product->metadata.localizedPrice,
                                                    product->metadata.localizedPriceString,
                                                    product->metadata.isoCurrencyCode);
-}
-
-bool StorePurchaser::CancelStoreSheet()
-{
-    const auto phase = eng::StoreAgent::Sheet().phase;
-    if (phase == eng::StoreAgent::SheetPhase::Closed)
-        return false;
-    eng::StoreAgent::UserCancel();  // a sheet that is processing the payment ignores it
-    return true;
 }

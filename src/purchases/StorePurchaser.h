@@ -57,11 +57,6 @@ public:
     static bool CreditOwedCoins();
     // The number of the last ledger entry whose coins are in the balance ("seekcozy_purchases_credited_seq").
     static int64_t CreditedUpTo();
-    // Back while the store's payment sheet is up answers the sheet (Cancel, or OK under a message);
-    // true when there was a sheet.
-    static bool CancelStoreSheet();
-
-    bool mProcessing() const { return mProcessingPayment; }
     void SetProcessing(bool processing);
 
     // "1000 Coins (seekcozy)" -> "1000 Coins": the store's title without its app suffix, trimmed.

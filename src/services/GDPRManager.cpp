@@ -1,5 +1,7 @@
 #include "services/GDPRManager.h"
 
+#include "core/BuildSettings.h"
+
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "services/GDPRDependServices.h"
 
@@ -123,6 +125,7 @@ void GDPRManager::CheckGDPR(std::function<void()> complete)
 
 eng::Task GDPRManager::checkTask()
 {
+    ConsentKit::SetPrivacyPolicyUrl(BuildSettings::PrivacyPolicyUrl());
     if (!GDPRGO.Get()) {
         eng::Log::Error("[GDPRManager::CheckGDPR] the consent kit is not in the scene; consent counts as settled");
         settle();

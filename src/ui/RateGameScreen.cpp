@@ -1,4 +1,5 @@
 #include "ui/RateGameScreen.h"
+#include "core/BuildSettings.h"
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/GlobalGameData.h"
@@ -8,7 +9,6 @@
 #include "engine/device/Application.h"
 #include "engine/device/Device.h"
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 
@@ -33,8 +33,7 @@ std::string RateGameScreen::StorePageUrl()
     if (eng::Application::hasStoreApp())
         return "market://details?id=" + eng::Application::identifier();
     // No store app to take the link: the listing's web page.
-    return eng::PlatformSettings::GetString("store.listing_url", "https://play.google.com/store/apps/details?id=" +
-                                                                     eng::Application::identifier());
+    return BuildSettings::StoreListingUrl();
 }
 
 void RateGameScreen::Show(std::function<void()> onHideCallback)

@@ -26,7 +26,6 @@
 #include "ui/RateGameScreen.h"
 #include "retention/GiftsScreen.h"
 #include "ui/ShopScreen.h"
-#include "purchases/StorePurchaser.h"
 
 #include "ads/AdsManager.h"
 
@@ -479,9 +478,6 @@ void UIManager::hideStageUI()
 
 void UIManager::OnBackPressed()
 {
-    // the store's payment sheet lies over everything: Back cancels it and goes no further
-    if (StorePurchaser::CancelStoreSheet())
-        return;
     // Back during a full-screen ad is left to the ad: the popup under it must not close behind it.
     if (AdsManager::NowShow())
         return;

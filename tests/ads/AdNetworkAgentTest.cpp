@@ -1,4 +1,5 @@
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/net/LocalHttpServer.h"
 
 using eng::AdNetworkAgent;
+using eng::LocalAdNetworkControls;
 using eng::AdNetworkUnit;
 using eng::PlatformSettings;
 
@@ -26,7 +28,7 @@ protected:
     {
         eng::StaticState::ResetAll();
         auto& s = PlatformSettings::MutableAds();
-        s.appKey = "0a1b2c3d";
+        mAppKey = "0a1b2c3d";
         s.seed = 7;
         for (auto* u : {&s.rewarded, &s.interstitial, &s.banner})
             u->loadLatency = 1.0;
@@ -71,7 +73,7 @@ protected:
         const double end = mNow + seconds;
         while (mNow < end - 1e-9) {
             mNow += 1.0 / 60.0;
-            AdNetworkAgent::Update(mNow);
+            LocalAdNetworkControls::Update(mNow);
         }
     }
     std::vector<std::string> take()
@@ -83,11 +85,12 @@ protected:
     void init(std::vector<AdNetworkUnit> units = {AdNetworkUnit::RewardedVideo, AdNetworkUnit::Interstitial,
                                                   AdNetworkUnit::Banner})
     {
-        AdNetworkAgent::Init(PlatformSettings::Ads().appKey, units);
+        AdNetworkAgent::Init(mAppKey, units);
     }
 
     double mNow = 0;
     std::vector<std::string> mEvents;
+    std::string mAppKey;
     using V = std::vector<std::string>;
 };
 
@@ -128,14 +131,14 @@ TEST_F(AdNetworkAgentTest, RewardedVideoSequencesFollowWhatTheViewerDoes)
         EXPECT_FALSE(AdNetworkAgent::IsRewardedVideoAvailable());
         if (c.clickAtStart) {
             run(0.1);
-            AdNetworkAgent::UserLearnMore();
+            LocalAdNetworkControls::UserLearnMore();
         }
         run(c.closeAfter - (c.clickAtStart ? 0.1 : 0.0));
-        EXPECT_EQ(AdNetworkAgent::CurrentShow().rewardGranted, c.closeAfter > 5.0);
-        AdNetworkAgent::UserClose();
+        EXPECT_EQ(LocalAdNetworkControls::CurrentShow().rewardGranted, c.closeAfter > 5.0);
+        LocalAdNetworkControls::UserClose();
         run(1.0 / 60.0);
         EXPECT_EQ(take(), c.expected);
-        EXPECT_FALSE(AdNetworkAgent::CurrentShow().active);
+        EXPECT_FALSE(LocalAdNetworkControls::CurrentShow().active);
 
         run(1.1);  // the network loads the next video by itself
         EXPECT_EQ(take(), V{"rv.available(true)"});
@@ -148,16 +151,16 @@ TEST_F(AdNetworkAgentTest, RewardedCountdownIsFiveSecondsAndShownToTheView)
     run(1.1);
     AdNetworkAgent::ShowRewardedVideo("add_time");
     run(1.0);
-    auto show = AdNetworkAgent::CurrentShow();
+    auto show = LocalAdNetworkControls::CurrentShow();
     ASSERT_TRUE(show.active);
     EXPECT_EQ(show.unit, AdNetworkUnit::RewardedVideo);
     EXPECT_EQ(show.placement, "add_time");
     EXPECT_NEAR(show.secondsLeft, 4.0, 0.05);
     EXPECT_TRUE(show.closable);
     run(3.9);
-    EXPECT_FALSE(AdNetworkAgent::CurrentShow().rewardGranted);
+    EXPECT_FALSE(LocalAdNetworkControls::CurrentShow().rewardGranted);
     run(0.2);
-    EXPECT_TRUE(AdNetworkAgent::CurrentShow().rewardGranted);
+    EXPECT_TRUE(LocalAdNetworkControls::CurrentShow().rewardGranted);
 }
 
 TEST_F(AdNetworkAgentTest, RewardedVideoIsNeverAvailableWithoutFillOrNetwork)
@@ -181,7 +184,7 @@ TEST_F(AdNetworkAgentTest, RewardedVideoIsNeverAvailableWithoutFillOrNetwork)
         auto& s = PlatformSettings::MutableAds();
         s.rewarded.fillRate = c.fill;
         s.rewarded.loadFailureRate = c.loadFailure;
-        s.appKey = c.appKey;
+        mAppKey = c.appKey;
         PlatformSettings::SetOffline(c.offline);
         init();
         run(60);
@@ -202,7 +205,7 @@ TEST_F(AdNetworkAgentTest, RewardedShowFailureRateFailsTheShow)
     AdNetworkAgent::ShowRewardedVideo("hint");
     run(0.1);
     EXPECT_EQ(take(), (V{"rv.available(false)", "rv.showFailed(510)"}));
-    EXPECT_FALSE(AdNetworkAgent::CurrentShow().active);
+    EXPECT_FALSE(LocalAdNetworkControls::CurrentShow().active);
 }
 
 TEST_F(AdNetworkAgentTest, InterstitialLoadResults)
@@ -253,13 +256,13 @@ TEST_F(AdNetworkAgentTest, InterstitialShowClosableAfterTwoSeconds)
     AdNetworkAgent::ShowInterstitial("game_restart");
     EXPECT_FALSE(AdNetworkAgent::IsInterstitialReady());
     run(0.5);
-    AdNetworkAgent::UserLearnMore();
-    AdNetworkAgent::UserClose();  // too early: ignored
+    LocalAdNetworkControls::UserLearnMore();
+    LocalAdNetworkControls::UserClose();  // too early: ignored
     run(1.0);
-    EXPECT_FALSE(AdNetworkAgent::CurrentShow().closable);
+    EXPECT_FALSE(LocalAdNetworkControls::CurrentShow().closable);
     run(0.6);
-    EXPECT_TRUE(AdNetworkAgent::CurrentShow().closable);
-    AdNetworkAgent::UserClose();
+    EXPECT_TRUE(LocalAdNetworkControls::CurrentShow().closable);
+    LocalAdNetworkControls::UserClose();
     run(0.1);
     EXPECT_EQ(take(), (V{"is.opened", "is.showSucceeded", "is.clicked", "is.closed"}));
 
@@ -281,12 +284,12 @@ TEST_F(AdNetworkAgentTest, BannerShowsWhenLoadedAndGoesWhenDestroyed)
     AdNetworkAgent::LoadBanner(eng::BannerSize::Standard, eng::BannerPosition::Bottom);
     run(1.1);
     EXPECT_EQ(take(), V{"bn.loaded"});
-    EXPECT_TRUE(AdNetworkAgent::BannerVisible());
-    AdNetworkAgent::UserClickBanner();
+    EXPECT_TRUE(LocalAdNetworkControls::BannerVisible());
+    LocalAdNetworkControls::UserClickBanner();
     run(0.1);
     EXPECT_EQ(take(), (V{"bn.clicked", "bn.leftApp"}));
     AdNetworkAgent::DestroyBanner();
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 
     // Destroyed while loading: the late answer is dropped.
     AdNetworkAgent::LoadBanner(eng::BannerSize::Standard, eng::BannerPosition::Bottom);
@@ -294,7 +297,7 @@ TEST_F(AdNetworkAgentTest, BannerShowsWhenLoadedAndGoesWhenDestroyed)
     AdNetworkAgent::DestroyBanner();
     run(1.0);
     EXPECT_TRUE(take().empty());
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 
     PlatformSettings::MutableAds().banner.fillRate = 0;
     AdNetworkAgent::LoadBanner(eng::BannerSize::Standard, eng::BannerPosition::Bottom);
@@ -308,21 +311,26 @@ TEST_F(AdNetworkAgentTest, TrackedNetworkStateDecidesWhetherAnythingFills)
     struct Case {
         const char* name;
         bool reachable;
+        bool appAddress;  // the address comes from the app, internet.probe_url is empty
     };
-    for (const Case c : {Case{"probe_answers", true}, Case{"probe_refused", false}}) {
+    for (const Case c : {Case{"probe_answers", true, false}, Case{"probe_refused", false, false},
+                         Case{"app_address_answers", true, true}, Case{"app_address_refused", false, true}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         PlatformSettings::MutableAds().trackNetwork = true;
-        PlatformSettings::MutableInternet().probeUrl = c.reachable ? server.Url() : testsupport::LocalHttpServer::RefusingUrl();
+        const std::string url = c.reachable ? server.Url() : testsupport::LocalHttpServer::RefusingUrl();
+        PlatformSettings::MutableInternet().probeUrl = c.appAddress ? "" : url;
+        if (c.appAddress)
+            LocalAdNetworkControls::SetProbeAddress(url);
         AdNetworkAgent::ShouldTrackNetworkState(true);
         init();
         // Frames with real time in between, so the probe on the web worker can answer.
-        for (int i = 0; i < 400 && AdNetworkAgent::NetworkReachable() != c.reachable; ++i) {
+        for (int i = 0; i < 400 && LocalAdNetworkControls::NetworkReachable() != c.reachable; ++i) {
             run(1.0 / 60.0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(AdNetworkAgent::NetworkReachable(), c.reachable);
+        EXPECT_EQ(LocalAdNetworkControls::NetworkReachable(), c.reachable);
         run(2);
         EXPECT_EQ(AdNetworkAgent::IsRewardedVideoAvailable(), c.reachable);
         take();
@@ -338,7 +346,7 @@ TEST_F(AdNetworkAgentTest, TheSameSeedGivesTheSameFills)
         TearDown();
         SetUp();
         PlatformSettings::MutableAds().interstitial.fillRate = 0.5;
-        AdNetworkAgent::SetSeed(seed);
+        LocalAdNetworkControls::SetSeed(seed);
         init({AdNetworkUnit::Interstitial});
         std::vector<std::string> all;
         for (int i = 0; i < 24; ++i) {
@@ -349,7 +357,7 @@ TEST_F(AdNetworkAgentTest, TheSameSeedGivesTheSameFills)
             if (AdNetworkAgent::IsInterstitialReady()) {
                 AdNetworkAgent::ShowInterstitial();
                 run(2.1);
-                AdNetworkAgent::UserClose();
+                LocalAdNetworkControls::UserClose();
                 run(0.1);
                 take();
             }

@@ -1,11 +1,13 @@
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 
 #include "ads/AdsTestWorld.h"
 
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 
 using adstest::AdsWorld;
 using eng::AdNetworkAgent;
+using eng::LocalAdNetworkControls;
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST_F(AdNetworkAutoViewerTest, AnswersEveryAdWithAMixOfOutcomes)
     for (int i = 0; i < shows; ++i) {
         ASSERT_TRUE(RunUntil([] { return AdNetworkAgent::IsRewardedVideoAvailable(); }));
         AdNetworkAgent::ShowRewardedVideo("hint");
-        ASSERT_TRUE(RunUntil([] { return !AdNetworkAgent::CurrentShow().active; })) << "show " << i << " never ended";
+        ASSERT_TRUE(RunUntil([] { return !LocalAdNetworkControls::CurrentShow().active; })) << "show " << i << " never ended";
     }
     Run(0.1);
     EXPECT_EQ(closed, shows);
@@ -47,7 +49,7 @@ TEST_F(AdNetworkAutoViewerTest, AnswersEveryAdWithAMixOfOutcomes)
     AdNetworkAgent::LoadInterstitial();
     Run(0.1);
     AdNetworkAgent::ShowInterstitial("game_restart");
-    ASSERT_TRUE(RunUntil([] { return !AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return !LocalAdNetworkControls::CurrentShow().active; }));
     Run(0.1);
     EXPECT_EQ(closed, shows + 1);
 }

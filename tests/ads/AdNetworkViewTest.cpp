@@ -1,4 +1,5 @@
-#include "engine/sdk/ads/AdNetworkView.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 
 #include <filesystem>
 
@@ -9,12 +10,13 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
+#include "engine/sdk/local/SdkHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
 using adstest::AdsWorld;
 using eng::AdNetworkAgent;
+using eng::LocalAdNetworkControls;
 
 namespace {
 
@@ -59,7 +61,7 @@ protected:
     }
     eng::AdNetworkView* view() const
     {
-        return eng::AdNetworkHost::instance->gameObject()->GetComponentInChildren<eng::AdNetworkView>(true);
+        return eng::SdkHost::Find("AdNetworkAgent")->gameObject()->GetComponentInChildren<eng::AdNetworkView>(true);
     }
 
     std::unique_ptr<eng::HeadlessPlatform> mPlatform;

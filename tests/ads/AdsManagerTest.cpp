@@ -9,10 +9,12 @@
 #include "purchases/StorePurchaser.h"
 
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 #include "engine/ui/RectTransform.h"
 
 using adstest::AdsWorld;
 using eng::AdNetworkAgent;
+using eng::LocalAdNetworkControls;
 
 namespace {
 
@@ -188,8 +190,8 @@ TEST_F(AdsManagerTest, OwnedAdRemovalStopsInterstitialsAndTheBannerButNotRewarde
 
     AdsManager::ShowBannerAd();
     Run(0.5);
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
-    for (const auto& call : AdNetworkAgent::Calls())
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
+    for (const auto& call : LocalAdNetworkControls::Calls())
         EXPECT_EQ(call.name.find("LoadBanner"), std::string::npos);
 }
 
@@ -198,20 +200,20 @@ TEST_F(AdsManagerTest, BannerFollowsItsStartLevelAndGoesWhenAdRemovalIsBought)
     GlobalGameData::cfg->BannerAdsShowAtLevel = 12;
     AdsManager::ShowBannerAd();
     Run(0.5);
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 
     SetLevel(12);
     eng::LogCapture log(true);
     AdsManager::ShowBannerAd();
     Run(0.5);
-    EXPECT_TRUE(AdNetworkAgent::BannerVisible());
+    EXPECT_TRUE(LocalAdNetworkControls::BannerVisible());
     EXPECT_TRUE(log.Contains("[AdsManager] Show Banner"));
 
     StorePurchaser::OnProductPurchasedEvent.Invoke("coins_pack");  // not the ad removal: banner stays
-    EXPECT_TRUE(AdNetworkAgent::BannerVisible());
+    EXPECT_TRUE(LocalAdNetworkControls::BannerVisible());
     OwnNoAds();
     StorePurchaser::OnProductPurchasedEvent.Invoke("no_ads");
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 }
 
 TEST_F(AdsManagerTest, RewardedShowReportsEveryStepAndCountsTheView)
@@ -227,7 +229,7 @@ TEST_F(AdsManagerTest, RewardedShowReportsEveryStepAndCountsTheView)
     EXPECT_TRUE(AdsManager::NowShow());
     EXPECT_EQ(started, 1);
     Run(5.5);
-    AdNetworkAgent::UserClose();
+    LocalAdNetworkControls::UserClose();
     Run(0.1);
 
     ASSERT_TRUE(result.has_value());
@@ -257,7 +259,7 @@ TEST_F(AdsManagerTest, CancelledRewardedVideoEarnsNothingButRestartsTheRewardedC
     ASSERT_TRUE(AdsManager::AdIsReady(PlacementId::add_time));
     AdsManager::ShowAd(PlacementId::add_time, [&](AdShowResTypes r) { result = r; }, -1);
     Run(1.0);
-    AdNetworkAgent::UserClose();
+    LocalAdNetworkControls::UserClose();
     Run(0.1);
 
     ASSERT_TRUE(result.has_value());
@@ -431,15 +433,15 @@ TEST_F(AdsManagerTest, FocusRegainedShowsTheActivityInterstitialOnceThePlayerSta
                 EXPECT_NE(e.Text("placement"), "activity_active") << e.name;
         }
         EXPECT_EQ(AdsManager::NowShow(), c.shows || c.adOnScreen);
-        EXPECT_EQ(AdNetworkAgent::CurrentShow().active, c.shows || c.adOnScreen);
+        EXPECT_EQ(LocalAdNetworkControls::CurrentShow().active, c.shows || c.adOnScreen);
         if (c.adOnScreen) {
-            EXPECT_EQ(AdNetworkAgent::CurrentShow().placement, "add_time");
+            EXPECT_EQ(LocalAdNetworkControls::CurrentShow().placement, "add_time");
         }
         if (!c.shows)
             continue;
-        EXPECT_EQ(AdNetworkAgent::CurrentShow().placement, "Activity_Active");
+        EXPECT_EQ(LocalAdNetworkControls::CurrentShow().placement, "Activity_Active");
         Run(2.1);
-        AdNetworkAgent::UserClose();
+        LocalAdNetworkControls::UserClose();
         Run(0.1);
         const auto watch = mSink.Named("video_ads_watch");
         ASSERT_EQ(watch.size(), 1u);

@@ -73,7 +73,6 @@ protected:
         eng::Paths::UseTemporaryDataDir();
         eng::Clock::SetOverride(eng::DateTime::FromDate(2030, 5, 1, 12, 0, 0));
         auto& ads = eng::PlatformSettings::MutableAds();
-        ads.appKey = "0a1b2c3d";
         ads.seed = 11;
         ads.trackNetwork = false;  // tests that want the network's own probe turn it on
         for (auto* unit : {&ads.rewarded, &ads.interstitial, &ads.banner})

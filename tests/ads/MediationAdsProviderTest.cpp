@@ -8,9 +8,11 @@
 #include "services/GDPRManager.h"
 
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 
 using adstest::AdsWorld;
 using eng::AdNetworkAgent;
+using eng::LocalAdNetworkControls;
 
 namespace {
 
@@ -25,14 +27,14 @@ protected:
     std::vector<std::string> callNames() const
     {
         std::vector<std::string> names;
-        for (const auto& c : AdNetworkAgent::Calls())
+        for (const auto& c : LocalAdNetworkControls::Calls())
             names.push_back(c.name);
         return names;
     }
     std::vector<double> callTimes(const std::string& name) const
     {
         std::vector<double> times;
-        for (const auto& c : AdNetworkAgent::Calls())
+        for (const auto& c : LocalAdNetworkControls::Calls())
             if (c.name == name)
                 times.push_back(c.time);
         return times;
@@ -71,7 +73,7 @@ TEST_F(MediationAdsProviderTest, InitCallsTheNetworkInOrderAndBuildsTheThreeUnit
         EXPECT_EQ(rest, (std::vector<std::string>{"ShouldTrackNetworkState(true)", "SetMetaData(do_not_sell,false)",
                                                   "Init(key,rewarded,interstitial,banner)", "SetAdaptersDebug(true)",
                                                   "ValidateIntegration"}));
-        EXPECT_EQ(AdNetworkAgent::MetaData().at("do_not_sell"), "false");
+        EXPECT_EQ(LocalAdNetworkControls::MetaData().at("do_not_sell"), "false");
         // The interstitial unit asks for its first ad as soon as it is set up.
         ASSERT_GE(names.size(), 8u);
         EXPECT_EQ(names[7], "LoadInterstitial");
@@ -87,6 +89,15 @@ TEST_F(MediationAdsProviderTest, InitCallsTheNetworkInOrderAndBuildsTheThreeUnit
         EXPECT_EQ(go->GetChild(1)->name(), "InterstitialVideo");
         EXPECT_EQ(go->GetChild(2)->name(), "BannerAd");
     }
+}
+
+// The application key is the build's: a data folder's settings file that names another (here one the
+// network refuses) changes nothing, and ads still fill.
+TEST_F(MediationAdsProviderTest, TheNetworkGetsTheBuildsKeyWhateverTheDataFolderSays)
+{
+    ASSERT_TRUE(eng::PlatformSettings::LoadText(R"({"ads":{"app_key":"NOT-A-KEY"}})", "data folder"));
+    makeProvider();
+    EXPECT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
 }
 
 TEST_F(MediationAdsProviderTest, RewardedResultTable)
@@ -125,9 +136,9 @@ TEST_F(MediationAdsProviderTest, RewardedResultTable)
         provider->ShowAd(PlacementId::add_time, AdTypes::Rewarded, recordInto(out));
         Run(0.1);
         if (c.learnMore)
-            AdNetworkAgent::UserLearnMore();
+            LocalAdNetworkControls::UserLearnMore();
         Run(c.closeAfter - 0.1);
-        AdNetworkAgent::UserClose();
+        LocalAdNetworkControls::UserClose();
         Run(0.1);
         ASSERT_TRUE(out.result.has_value());
         EXPECT_EQ(*out.result, c.result);
@@ -164,9 +175,9 @@ TEST_F(MediationAdsProviderTest, InterstitialResultTable)
         EXPECT_FALSE(provider->AdIsReady(PlacementId::game_restart, AdTypes::Interstitial));
         Run(0.5);
         if (c.learnMore)
-            AdNetworkAgent::UserLearnMore();
+            LocalAdNetworkControls::UserLearnMore();
         Run(2.0);
-        AdNetworkAgent::UserClose();
+        LocalAdNetworkControls::UserClose();
         Run(0.1);
         ASSERT_TRUE(out.result.has_value());
         EXPECT_EQ(*out.result, c.result);
@@ -209,9 +220,9 @@ TEST_F(MediationAdsProviderTest, BannerLoadsOnlyWithoutAdRemovalAndHideCancelsAR
     auto* provider = makeProvider();
     provider->ShowBanner();
     Run(0.1);
-    EXPECT_TRUE(AdNetworkAgent::BannerVisible());
+    EXPECT_TRUE(LocalAdNetworkControls::BannerVisible());
     provider->HideBanner();
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 
     eng::PlatformSettings::MutableAds().banner.fillRate = 0;
     provider->ShowBanner();
@@ -221,13 +232,13 @@ TEST_F(MediationAdsProviderTest, BannerLoadsOnlyWithoutAdRemovalAndHideCancelsAR
     eng::PlatformSettings::MutableAds().banner.fillRate = 1;
     Run(5);
     EXPECT_EQ(callTimes("LoadBanner(bottom)").size(), 2u) << "a hidden banner does not come back by itself";
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 
     OwnNoAds();
     provider->ShowBanner();
     Run(1);
     EXPECT_EQ(callTimes("LoadBanner(bottom)").size(), 2u);
-    EXPECT_FALSE(AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(LocalAdNetworkControls::BannerVisible());
 }
 
 TEST_F(MediationAdsProviderTest, BannerPlacementsAreNeverShownAsFullScreenAds)
@@ -239,5 +250,5 @@ TEST_F(MediationAdsProviderTest, BannerPlacementsAreNeverShownAsFullScreenAds)
     provider->ShowAd(PlacementId::banner, AdTypes::Banner, [&](AdShowResTypes, std::string) { called = true; });
     Run(1);
     EXPECT_FALSE(called);
-    EXPECT_FALSE(AdNetworkAgent::CurrentShow().active);
+    EXPECT_FALSE(LocalAdNetworkControls::CurrentShow().active);
 }

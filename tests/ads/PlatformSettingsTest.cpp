@@ -40,13 +40,13 @@ protected:
 TEST_F(PlatformSettingsTest, DataFolderFileOverridesShippedDefaultsKeyByKey)
 {
     write("content/resources/platform.json",
-          R"({"ads":{"app_key":"0a1b2c3d","rewarded":{"fill_rate":0.5,"load_latency":2}},
+          R"({"ads":{"seed":5,"rewarded":{"fill_rate":0.5,"load_latency":2}},
               "internet":{"probe_url":"https://probe.invalid/"}, "store":{"currency":"EUR"}})");
     write("data/platform.json", R"({"ads":{"rewarded":{"fill_rate":0.25}}, "offline": true})");
 
     PlatformSettings::LoadDefaultsAndUser(dir("content"), dir("data"));
 
-    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_EQ(PlatformSettings::Ads().seed, 5u);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.fillRate, 0.25);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.loadLatency, 2.0);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.fillRate, 1.0);
@@ -59,13 +59,13 @@ TEST_F(PlatformSettingsTest, DataFolderFileOverridesShippedDefaultsKeyByKey)
 
 TEST_F(PlatformSettingsTest, FirstUseReadsTheFilesOfTheGameFolders)
 {
-    write("content/resources/platform.json", R"({"ads":{"app_key":"0a1b2c3d","interstitial":{"fill_rate":0.5}}})");
+    write("content/resources/platform.json", R"({"ads":{"seed":5,"interstitial":{"fill_rate":0.5}}})");
     write("data/platform.json", R"({"ads":{"interstitial":{"load_latency":3}}})");
     eng::Paths::SetContentDir(dir("content"));
     eng::Paths::SetDataDir(dir("data"));
     PlatformSettings::LoadOnFirstUse();
 
-    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_EQ(PlatformSettings::Ads().seed, 5u);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.fillRate, 0.5);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.loadLatency, 3.0);
     // An override given before any use still lands on top of the files.
@@ -75,12 +75,12 @@ TEST_F(PlatformSettingsTest, FirstUseReadsTheFilesOfTheGameFolders)
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().interstitial.loadLatency, 3.0);
 
     eng::StaticState::ResetAll();  // a reset starts from the built-in values, files unread
-    EXPECT_TRUE(PlatformSettings::Ads().appKey.empty());
+    EXPECT_EQ(PlatformSettings::Ads().seed, 0u);
 }
 
 TEST_F(PlatformSettingsTest, DamagedOrMistypedFilesAreLoggedAndChangeNothing)
 {
-    write("content/resources/platform.json", R"({"ads":{"app_key":"0a1b2c3d","banner":{"fill_rate":0.5}}})");
+    write("content/resources/platform.json", R"({"ads":{"seed":5,"banner":{"fill_rate":0.5}}})");
     write("data/platform.json", "{\"ads\": {\"banner\": ");  // torn file
     eng::LogCapture log(true);
 
@@ -100,7 +100,7 @@ TEST_F(PlatformSettingsTest, DamagedOrMistypedFilesAreLoggedAndChangeNothing)
 
 TEST_F(PlatformSettingsTest, CommandLineOverridesApplyAfterFilesAndPassOtherArguments)
 {
-    PlatformSettings::LoadText(R"({"ads":{"app_key":"0a1b2c3d"}})", "test");
+    PlatformSettings::LoadText(R"({"ads":{"seed":5}})", "test");
     eng::LogCapture log(true);
     const auto rest = PlatformSettings::ApplyCommandLine({"--headless", "--ads-fill", "0.3", "--platform",
                                                          "ads.banner.load_latency=4.5", "--offline", "--platform",
@@ -117,7 +117,7 @@ TEST_F(PlatformSettingsTest, CommandLineOverridesApplyAfterFilesAndPassOtherArgu
     EXPECT_TRUE(PlatformSettings::Offline());
     EXPECT_TRUE(log.Contains("unknown setting 'ads.rewarded.colour'"));
     EXPECT_TRUE(log.Contains("--ads-show-fail needs a value"));
-    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_EQ(PlatformSettings::Ads().seed, 5u);
 }
 
 TEST_F(PlatformSettingsTest, CommandLineGivenBeforeTheFilesAreReadStaysOnTopOfThem)
@@ -130,14 +130,14 @@ TEST_F(PlatformSettingsTest, CommandLineGivenBeforeTheFilesAreReadStaysOnTopOfTh
     PlatformSettings::SetOffline(true);
 
     write("content/resources/platform.json",
-          R"({"ads":{"app_key":"0a1b2c3d","rewarded":{"fill_rate":0.5,"load_latency":2}},
+          R"({"ads":{"seed":5,"rewarded":{"fill_rate":0.5,"load_latency":2}},
               "internet":{"probe_url":"https://probe.invalid/"}})");
     write("data/platform.json", R"({"ads":{"rewarded":{"fill_rate":0.9}}, "offline": false})");
     PlatformSettings::LoadDefaultsAndUser(dir("content"), dir("data"));
 
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.fillRate, 0.2);
     EXPECT_DOUBLE_EQ(PlatformSettings::Ads().rewarded.loadLatency, 2.0) << "keys the command line left alone";
-    EXPECT_EQ(PlatformSettings::Ads().appKey, "0a1b2c3d");
+    EXPECT_EQ(PlatformSettings::Ads().seed, 5u);
     EXPECT_EQ(PlatformSettings::Internet().probeUrl, "http://127.0.0.1:9/");
     EXPECT_TRUE(PlatformSettings::Offline()) << "a data-folder file does not switch --offline off";
     EXPECT_TRUE(eng::WebRequest::NetworkDisabled());
@@ -158,7 +158,7 @@ TEST_F(PlatformSettingsTest, OverridesRefuseValuesOfTheWrongKind)
     const Case cases[] = {
         {"ads.rewarded.fill_rate", "0.5", true},  {"ads.rewarded.fill_rate", "half", false},
         {"ads.reward_after_close", "true", true}, {"ads.reward_after_close", "maybe", false},
-        {"ads.app_key", "12345678", true},        {"ads.nothing", "1", false},
+        {"ads.app_key", "12345678", false},        {"ads.nothing", "1", false},
         {"store.price_currency", "EUR", true},    {"ads..fill_rate", "1", false},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,6 @@ TEST_F(PlatformSettingsTest, OverridesRefuseValuesOfTheWrongKind)
         EXPECT_EQ(PlatformSettings::ApplyOverride(c.key, c.value, &error), c.accepted) << c.key << "=" << c.value;
         EXPECT_EQ(error.empty(), c.accepted) << c.key;
     }
-    EXPECT_EQ(PlatformSettings::Ads().appKey, "12345678");  // a key stays text even when it looks like a number
     EXPECT_EQ(PlatformSettings::GetString("store.price_currency", ""), "EUR");
 }
 

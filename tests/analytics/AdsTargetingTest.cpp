@@ -17,8 +17,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/attribution/LocalAttributionControls.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 #include "engine/sdk/social/SocialAgent.h"
+#include "engine/sdk/local/social/LocalSocialControls.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,6 @@ protected:
         eng::StaticState::ResetAll();
         mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("social.init_latency", "0"));
     }
     void TearDown() override { eng::StaticState::ResetAll(); }
@@ -236,9 +237,9 @@ TEST_F(AdsTargetingTest, SocialInitialisationRunsOnceForEveryCallerAndItsOverlay
     EXPECT_EQ(calls, 3) << "an initialised SDK answers at once";
     EXPECT_EQ(Events(Social(), false), (std::vector<std::string>{"activate_app"})) << "the app is activated once";
 
-    eng::SocialAgent::SimulateGameHidden(true);
+    eng::LocalSocialControls::SimulateGameHidden(true);
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-    eng::SocialAgent::SimulateGameHidden(false);
+    eng::LocalSocialControls::SimulateGameHidden(false);
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
@@ -249,7 +250,6 @@ TEST_F(AdsTargetingTest, BiInstallIsReportedOnlyInTheInstallSessionWithTheSdkDev
         eng::StaticState::ResetAll();
         mDataDir = eng::Paths::UseTemporaryDataDir();
         eng::PlayerPrefs::Reload();
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         if (!install)
             eng::PlayerPrefs::SetString("quillmoss_seekcozy_app_ver", "1.0");
         Recorder recorder;
@@ -282,7 +282,6 @@ TEST_F(AdsTargetingTest, PurchasesUseADotAndTheSdkStaysOffWithoutAProperKeyOrCon
     eng::StaticState::ResetAll();
     mDataDir = eng::Paths::UseTemporaryDataDir();
     eng::PlayerPrefs::Reload();
-    ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
     GDPRManager::SetAnalyticsAccepted(false);
     AttributionController::StartSDK();
     mEngine.RunFrames(1);
@@ -291,7 +290,22 @@ TEST_F(AdsTargetingTest, PurchasesUseADotAndTheSdkStaysOffWithoutAProperKeyOrCon
     EXPECT_TRUE(ReadLines(Attribution()).empty());
 
     for (const char* key : {"", "short", "AbCdEfGhIjKlMnOpQrSt-1", "AbCdEfGhIjKlMnOpQrStU12"})
-        EXPECT_FALSE(eng::AttributionAgent::IsValidDevKey(key)) << key;
+        EXPECT_FALSE(eng::LocalAttributionControls::IsValidDevKey(key)) << key;
+}
+
+// The developer key is the build's: a data folder's settings file that names another (here one the SDK
+// refuses) changes nothing, and the events still reach the SDK.
+TEST_F(AdsTargetingTest, TheSdkStartsWithTheBuildsKeyWhateverTheDataFolderSays)
+{
+    std::ofstream(mDataDir + "/platform.json") << R"({"attribution":{"dev_key":"short"},"app":{"bundle_id":"x"}})";
+    eng::PlatformSettings::LoadDefaultsAndUser(SEEKCOZY_CONTENT_DIR, mDataDir);
+    ASSERT_EQ(eng::PlatformSettings::GetString("attribution.dev_key", ""), "short");
+
+    AttributionController::StartSDK();
+    mEngine.RunFrames(1);
+    EXPECT_TRUE(eng::AttributionAgent::Started());
+    AttributionController::LogPurchase("EUR", "0.99");
+    EXPECT_EQ(ReadLines(Attribution()).size(), 1u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "engine/device/Application.h"
 #include "engine/objects/World.h"
 #include "engine/objects/GameObject.h"
-#include "engine/sdk/appmetrics/AppMetricsAgent.h"
+#include "engine/sdk/local/appmetrics/LocalAppMetricsAgent.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,16 @@
 
 using json = nlohmann::ordered_json;
 using M = GameEventsAnalyticsManager;
+
+namespace {
+
+// The game holds the SDK through its interface; these tests read the local SDK's own counters.
+eng::LocalAppMetricsAgent& LocalMetrics()
+{
+    return static_cast<eng::LocalAppMetricsAgent&>(AppMetricsLifeCycleModule::Instance());
+}
+
+}  // namespace
 
 namespace {
 
@@ -89,7 +99,7 @@ protected:
         mEvents->SetupDI({mSink});
         AfterCreate();
         mEngine.RunFrames(2); // activation and the manager's first frame
-        AppMetricsLifeCycleModule::Instance().SendEventsBuffer(); // the activation and session start
+        LocalMetrics().SendEventsBuffer(); // the activation and session start
     }
 
     void TearDown() override
@@ -124,7 +134,7 @@ TEST_F(AppMetricsTest, MergeKeepsTheEventsOwnValueOnAClash)
 TEST_F(AppMetricsTest, ActivationUsesTheSceneSettings)
 {
     ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
-    const auto& config = AppMetricsLifeCycleModule::Instance().config();
+    const auto& config = LocalMetrics().config();
     EXPECT_EQ(config.apiKey, "local-key");
     EXPECT_FALSE(config.logs);
     EXPECT_FALSE(config.handleFirstActivationAsUpdate) << "a fresh store is the install session";
@@ -148,7 +158,7 @@ TEST_F(AppMetricsTest, LevelFinishIsReportedWithTheCommonParametersAndFlushed)
                                               "scene", "mode", "layout", "reason", "scores", "coins_earned",
                                               "event_timestamp", "level_number", "level_id", "lifes", "coins"}));
     EXPECT_EQ(line["params"]["coins_earned"], 14);
-    EXPECT_EQ(AppMetricsLifeCycleModule::Instance().BufferedCount(), 0u);
+    EXPECT_EQ(LocalMetrics().BufferedCount(), 0u);
 }
 
 TEST_F(AppMetricsTest, DeviceOnlyEventsNeverReachTheSdk)
@@ -159,7 +169,7 @@ TEST_F(AppMetricsTest, DeviceOnlyEventsNeverReachTheSdk)
     M::SendEvent_user_props_debug(1, 0, 2, 2.17, false, false, 3, "1.0", false, "");
     M::SendEvent__shop_open();
     mEngine.RunFrames(1);
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     EXPECT_EQ(agent.BufferedCount(), 1u) << "only shop_open is buffered";
     agent.SendEventsBuffer();
     const auto lines = ReadJournal(Journal());
@@ -169,7 +179,7 @@ TEST_F(AppMetricsTest, DeviceOnlyEventsNeverReachTheSdk)
 
 TEST_F(AppMetricsTest, FlushEventsAndTheBufferLimit)
 {
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     struct Case
     {
         std::function<void()> raise;
@@ -209,7 +219,7 @@ TEST_F(AppMetricsTest, RevenueIsReportedOnItsOwnLine)
 {
     M::SendEvent_app_revenue("USD", DecimalValue{4.99});
     mEngine.RunFrames(1);
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     agent.SendEventsBuffer();
     const auto lines = ReadJournal(Journal());
     ASSERT_EQ(lines.size(), 1u);
@@ -244,15 +254,15 @@ TEST_F(AppMetricsTest, TheJournalContinuesAfterItsLastWholeLineAndDropsATornOrDa
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Journal());
         mLog.Clear();
-        eng::AppMetricsAgent first;
-        first.Activate(AppMetricsLifeCycleModule::Instance().config());
+        eng::LocalAppMetricsAgent first;
+        first.Activate(LocalMetrics().config());
         first.ReportEvent("a", {});
         first.ReportEvent("b", {{"n", int64_t{2}}});
         ASSERT_TRUE(first.SendEventsBuffer());
         const int whole = static_cast<int>(ReadJournalLines(Journal()).size());
         std::ofstream(Journal(), std::ios::app | std::ios::binary) << c.tail;
 
-        eng::AppMetricsAgent restarted;
+        eng::LocalAppMetricsAgent restarted;
         restarted.Activate(first.config());
         EXPECT_EQ(restarted.LastSequenceNumber(), whole);
         EXPECT_TRUE(mLog.Contains("dropped " + std::to_string(c.dropped) + " torn or damaged line(s)"));
@@ -273,8 +283,8 @@ TEST_F(AppMetricsTest, AJournalWithoutAnyReportOfOursInItsTailIsMovedAside)
 {
     std::filesystem::remove(Journal());
     std::ofstream(Journal(), std::ios::binary) << "{\"seq\":1,\"type\":\"event\"}\n" << std::string(5 * 1024 * 1024, '#') << "\n";
-    eng::AppMetricsAgent restarted;
-    restarted.Activate(AppMetricsLifeCycleModule::Instance().config());
+    eng::LocalAppMetricsAgent restarted;
+    restarted.Activate(LocalMetrics().config());
     EXPECT_EQ(restarted.LastSequenceNumber(), 0);
     EXPECT_TRUE(mLog.Contains("without a whole report; moved aside"));
     int aside = 0;
@@ -297,8 +307,8 @@ TEST_F(AppMetricsTest, ADamagedSequenceNumberOnTheLastLineIsNotCast)
         SCOPED_TRACE(seq);
         std::filesystem::remove(Journal());
         std::ofstream(Journal()) << "{\"seq\":" << seq << ",\"type\":\"event\"}\n";
-        eng::AppMetricsAgent restarted;
-        restarted.Activate(AppMetricsLifeCycleModule::Instance().config());
+        eng::LocalAppMetricsAgent restarted;
+        restarted.Activate(LocalMetrics().config());
         EXPECT_GE(restarted.LastSequenceNumber(), 0);
         EXPECT_LT(restarted.LastSequenceNumber(), 1'000'000);
         const int64_t before = restarted.LastSequenceNumber();
@@ -310,7 +320,7 @@ TEST_F(AppMetricsTest, ADamagedSequenceNumberOnTheLastLineIsNotCast)
 
 TEST_F(AppMetricsTest, AnUnwritableJournalKeepsTheReports)
 {
-    eng::AppMetricsAgent agent;
+    eng::LocalAppMetricsAgent agent;
     eng::AppMetricsConfig config;
     agent.ReportEvent("early", {});
     EXPECT_FALSE(agent.SendEventsBuffer()) << "nothing can be written before activation";
@@ -336,7 +346,7 @@ protected:
 TEST_F(AppMetricsConsentOffAtStartTest, AnEventDeliveredAfterALateConsentIsReported)
 {
     ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
-    EXPECT_TRUE(AppMetricsLifeCycleModule::Instance().config().statisticsSending)
+    EXPECT_TRUE(LocalMetrics().config().statisticsSending)
         << "the scene's setting decides; consent is applied before the sink";
 
     M::SendEvent__shop_open();
@@ -344,7 +354,7 @@ TEST_F(AppMetricsConsentOffAtStartTest, AnEventDeliveredAfterALateConsentIsRepor
     M::SendEvent__shop_close();
     GDPRManager::SetAnalyticsAccepted(true);
     mEngine.RunFrames(1);
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     agent.SendEventsBuffer();
     const auto lines = ReadJournal(Journal());
     ASSERT_EQ(lines.size(), 1u);
@@ -368,7 +378,7 @@ protected:
 TEST_F(AppMetricsInstallLaunchTest, TheInstallLaunchIsNotHandledAsAnUpdate)
 {
     ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
-    EXPECT_FALSE(AppMetricsLifeCycleModule::Instance().config().handleFirstActivationAsUpdate);
+    EXPECT_FALSE(LocalMetrics().config().handleFirstActivationAsUpdate);
 }
 
 // A later launch (the version key already written by an earlier one) is an update for the SDK.
@@ -381,7 +391,7 @@ protected:
 TEST_F(AppMetricsLaterLaunchTest, ALaterLaunchIsHandledAsAnUpdate)
 {
     ASSERT_TRUE(AppMetricsLifeCycleModule::IsInitialized());
-    EXPECT_TRUE(AppMetricsLifeCycleModule::Instance().config().handleFirstActivationAsUpdate);
+    EXPECT_TRUE(LocalMetrics().config().handleFirstActivationAsUpdate);
 }
 
 namespace {
@@ -404,7 +414,7 @@ std::string ReadText(const std::string& path)
 // level, coins and cohort as events carry them.
 TEST_F(AppMetricsTest, TheJournalHoldsTheActivationAndTheSessions)
 {
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     const eng::DateTime start = eng::Clock::UtcNow();
     eng::Clock::Advance(3);
     mEngine.SetApplicationPause(true);
@@ -457,7 +467,7 @@ TEST_F(AppMetricsTest, LaterActivationsAreLaunchesOrUpdatesAndSessionsKeepCounti
         const char* activation;
         int session;
     };
-    const std::string current = AppMetricsLifeCycleModule::Instance().config().appVersion;
+    const std::string current = LocalMetrics().config().appVersion;
     const Case cases[] = {
         {"same_version", current.c_str(), true, false, "launch", 2},
         {"new_version", "9.9.9", true, false, "update", 3},
@@ -471,7 +481,7 @@ TEST_F(AppMetricsTest, LaterActivationsAreLaunchesOrUpdatesAndSessionsKeepCounti
         eng::AppMetricsConfig config;
         config.appVersion = c.version;
         config.handleFirstActivationAsUpdate = c.handleFirstAsUpdate;
-        eng::AppMetricsAgent relaunched;
+        eng::LocalAppMetricsAgent relaunched;
         relaunched.Activate(config);
         relaunched.ResumeSession();
         ASSERT_TRUE(relaunched.SendEventsBuffer());
@@ -501,7 +511,7 @@ TEST_F(AppMetricsTest, RevenueCarriesItsTimeAndStateAndThePriceAsGiven)
         {"float_cents", 19.95f, "\"price\":19.95,"},
         {"int", int32_t{3}, "\"price\":3.0,"},
     };
-    auto& agent = AppMetricsLifeCycleModule::Instance();
+    auto& agent = LocalMetrics();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Journal());

@@ -4,6 +4,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/local/consent/LocalConsentKitControls.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Setup();
     eng::StaticState::ResetAll();
     fuzz::ClearDataDir();
-    fuzz::WriteFile(eng::ConsentKit::StatePath(), fuzz::AsText(data, size));
+    fuzz::WriteFile(eng::LocalConsentKitControls::StatePath(), fuzz::AsText(data, size));
     const eng::ConsentKit::Choices& saved = eng::ConsentKit::Saved();
     if (saved.minAge < 0 || saved.minAge > 99)
         fuzz::Fail("a minimum age of " + std::to_string(saved.minAge) + " was read");

@@ -7,7 +7,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 
 #include <nlohmann/json.hpp>
 

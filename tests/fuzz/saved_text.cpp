@@ -8,7 +8,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
-#include "engine/sdk/appmetrics/AppMetricsAgent.h"
+#include "engine/sdk/local/appmetrics/LocalAppMetricsAgent.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/core/GlobalGameData.h"
 #include "src/retention/GiftsScreen.h"
@@ -93,7 +93,7 @@ void AppMetricsFiles(std::string_view text)
     std::filesystem::create_directories(dir);
     fuzz::WriteFile(dir + "/app_metrics.jsonl", text);
     fuzz::WriteFile(dir + "/app_metrics_state.json", text);
-    eng::AppMetricsAgent agent;
+    eng::LocalAppMetricsAgent agent;
     eng::AppMetricsConfig config;
     config.appVersion = "1.0";
     agent.Activate(config);

@@ -2,7 +2,7 @@
 // and the saved file must load to the same store: load -> save (A) -> load -> save (B), A == B.
 #include "FuzzSupport.h"
 
-#include "engine/sdk/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreFile.h"
 
 #include <algorithm>
 #include <string>

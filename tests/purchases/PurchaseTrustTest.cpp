@@ -6,9 +6,10 @@
 #include "purchases/PurchaseLedger.h"
 #include "purchases/PurchaseReceiptCopies.h"
 
+#include "engine/sdk/local/store/LocalStoreControls.h"
 #include "engine/core/LogCapture.h"
-#include "engine/sdk/store/StoreFile.h"
-#include "engine/sdk/store/StoreReceiptIssuer.h"
+#include "engine/sdk/local/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreReceiptIssuer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@
 using namespace purchasestest;
 using eng::PlayerPrefs;
 using eng::StoreAgent;
+using eng::LocalStoreControls;
 using eng::StoreFile;
 using eng::StoreReceiptForgery;
 using eng::StoreReceiptIssuer;
@@ -175,7 +177,7 @@ TEST_F(PurchaseTrustTest, AnEarlierRunsDeliveryLeavesThePaymentOfThisRunRunning)
 
     auto answer = std::make_shared<int>(-1);
     Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok; });
-    ASSERT_TRUE(RunUntil([] { return StoreAgent::SheetOpen(); }));
+    ASSERT_TRUE(RunUntil([] { return LocalStoreControls::SheetOpen(); }));
     // the store offers the owned ad removal again while the sheet for the coins is up
     bool restored = false;
     Purchaser()->RestoreTransactions([&](bool) { restored = true; });
@@ -183,7 +185,7 @@ TEST_F(PurchaseTrustTest, AnEarlierRunsDeliveryLeavesThePaymentOfThisRunRunning)
     EXPECT_TRUE(StorePurchaser::PaymentInProgress());
     EXPECT_EQ(*answer, -1);
 
-    StoreAgent::UserBuy();
+    LocalStoreControls::UserBuy();
     ASSERT_TRUE(RunUntil([&] { return *answer >= 0; }));
     Run(0.1);
     EXPECT_EQ(*answer, 1);

@@ -20,6 +20,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/store/StoreAgent.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace purchasestest {
@@ -30,7 +31,7 @@ using adstest::RecordingSink;
 inline int CountCalls(const std::string& call)
 {
     int n = 0;
-    for (const auto& c : eng::StoreAgent::Calls())
+    for (const auto& c : eng::LocalStoreControls::Calls())
         n += c == call ? 1 : 0;
     return n;
 }
@@ -115,15 +116,15 @@ protected:
     {
         auto answer = std::make_shared<int>(-1);
         Purchaser()->buyItem(productId, [answer](bool ok) { *answer = ok ? 1 : 0; });
-        if (!RunUntil([] { return eng::StoreAgent::Sheet().phase == eng::StoreAgent::SheetPhase::Choose; }, 2))
+        if (!RunUntil([] { return eng::LocalStoreControls::Sheet().phase == eng::LocalStoreControls::SheetPhase::Choose; }, 2))
             return *answer;
         if (pressBuy)
-            eng::StoreAgent::UserBuy();
+            eng::LocalStoreControls::UserBuy();
         else
-            eng::StoreAgent::UserCancel();
-        RunUntil([&] { return *answer >= 0 || eng::StoreAgent::Sheet().phase == eng::StoreAgent::SheetPhase::Message; }, 5);
-        if (eng::StoreAgent::Sheet().phase == eng::StoreAgent::SheetPhase::Message) {
-            eng::StoreAgent::UserDismiss();
+            eng::LocalStoreControls::UserCancel();
+        RunUntil([&] { return *answer >= 0 || eng::LocalStoreControls::Sheet().phase == eng::LocalStoreControls::SheetPhase::Message; }, 5);
+        if (eng::LocalStoreControls::Sheet().phase == eng::LocalStoreControls::SheetPhase::Message) {
+            eng::LocalStoreControls::UserDismiss();
             RunUntil([&] { return *answer >= 0; }, 5);
         }
         Run(0.1);  // let the events reach the sink

@@ -2,8 +2,8 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/device/Application.h"
-#include "engine/sdk/store/StoreFile.h"
-#include "engine/sdk/store/StoreReceiptIssuer.h"
+#include "engine/sdk/local/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreReceiptIssuer.h"
 #include "engine/sdk/store/StoreReceiptValidator.h"
 
 #include <nlohmann/json.hpp>
@@ -161,10 +161,10 @@ TEST_F(StoreAgentTest, TheSheetAnswersBackWithCancelAndAMessageWithItsOk)
     ASSERT_TRUE(InitialisedStore());
     auto answer = std::make_shared<int>(-1);
     Purchaser()->buyItem("item_1", [answer](bool ok) { *answer = ok; });
-    ASSERT_TRUE(RunUntil([] { return eng::StoreAgent::SheetOpen(); }));
-    EXPECT_TRUE(StorePurchaser::CancelStoreSheet());
+    ASSERT_TRUE(RunUntil([] { return eng::LocalStoreControls::SheetOpen(); }));
+    EXPECT_TRUE(eng::LocalStoreControls::HandleBack());
     ASSERT_TRUE(RunUntil([&] { return *answer >= 0; }));
     EXPECT_EQ(*answer, 0);
-    EXPECT_FALSE(eng::StoreAgent::SheetOpen());
-    EXPECT_FALSE(StorePurchaser::CancelStoreSheet());
+    EXPECT_FALSE(eng::LocalStoreControls::SheetOpen());
+    EXPECT_FALSE(eng::LocalStoreControls::HandleBack());
 }

@@ -4,8 +4,9 @@
 #include "core/InternetChecker.h"
 
 #include "analytics/adstargeting/AttributionController.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
 #include "engine/core/Paths.h"
-#include "engine/sdk/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 using namespace purchasestest;
 using eng::PlayerPrefs;
 using eng::StoreAgent;
+using eng::LocalStoreControls;
 
 namespace {
 
@@ -86,8 +88,8 @@ TEST_F(StorePurchaserTest, BuyingItem2SetsItsFlagAndTheAdRemovalFlagAndReportsTh
     auto answer = std::make_shared<int>(-1);
     Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok; });
     EXPECT_TRUE(StorePurchaser::PaymentInProgress());
-    ASSERT_TRUE(RunUntil([] { return StoreAgent::SheetOpen(); }));
-    StoreAgent::UserBuy();
+    ASSERT_TRUE(RunUntil([] { return LocalStoreControls::SheetOpen(); }));
+    LocalStoreControls::UserBuy();
     ASSERT_TRUE(RunUntil([&] { return *answer >= 0; }));
     Run(0.1);
 

@@ -5,8 +5,9 @@
 #include "tools/ZephTools.h"
 
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
-#include "engine/sdk/ads/AdNetworkView.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/TextLabel.h"
 
@@ -24,7 +25,7 @@ protected:
     }
     static eng::AdNetworkView* AdView()
     {
-        return eng::AdNetworkHost::instance ? eng::AdNetworkHost::instance->GetComponentInChildren<eng::AdNetworkView>(true)
+        return eng::SdkHost::Find("AdNetworkAgent") ? eng::SdkHost::Find("AdNetworkAgent")->GetComponentInChildren<eng::AdNetworkView>(true)
                                             : nullptr;
     }
     static bool Clickable(int i) { return Live(Box(i)->btn.Get()); }
@@ -43,7 +44,7 @@ protected:
     {
         ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }, 10.0f));
         ASSERT_TRUE(Tap(Box(i)->btn.Get()));
-        ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().rewardGranted; }, 10.0f));
+        ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().rewardGranted; }, 10.0f));
         ASSERT_TRUE(Tap(AdView()->closeBtn.Get()));
         ASSERT_TRUE(RunUntil([i] { return Box(i)->CurrentState() == S::Opened; }, 5.0f));
     }
@@ -166,7 +167,7 @@ TEST_F(GiftsScreenTest, AGiftThatIsNotCompletedOpensNothingAndCreditsNothing)
             if (c.way == Way::AdClosedEarly) {
                 ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }, 10.0f));
                 ASSERT_TRUE(Tap(Box(1)->btn.Get()));
-                ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }, 5.0f));
+                ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }, 5.0f));
                 ASSERT_TRUE(Tap(AdView()->closeBtn.Get()));
                 ASSERT_TRUE(RunUntil([] { return !AdsManager::NowShow(); }, 5.0f));
             } else {

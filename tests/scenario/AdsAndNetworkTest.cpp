@@ -14,9 +14,10 @@
 #include "engine/objects/World.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
-#include "engine/sdk/ads/AdNetworkView.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/net/LocalHttpServer.h"
 
@@ -84,7 +85,7 @@ protected:
 
     static eng::AdNetworkView* AdView()
     {
-        return eng::AdNetworkHost::instance ? eng::AdNetworkHost::instance->GetComponentInChildren<eng::AdNetworkView>(true)
+        return eng::SdkHost::Find("AdNetworkAgent") ? eng::SdkHost::Find("AdNetworkAgent")->GetComponentInChildren<eng::AdNetworkView>(true)
                                             : nullptr;
     }
 
@@ -127,13 +128,13 @@ TEST_F(AdsAndNetworkTest, TheTimeUpVideoRescuesOnlyWhenItRunsToItsReward)
 
         ASSERT_TRUE(Tap(addTime->AdsBtn.Get()));
         if (c.answer != Answer::ShowFails) {
-            ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }, 5.0f));
+            ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }, 5.0f));
             EXPECT_TRUE(AdsManager::NowShow());
             EXPECT_TRUE(eng::MusicPlayer::muted()) << "no music under the video";
             if (c.answer == Answer::WatchToEnd) {
                 Seconds(1.0f);
                 Save("time_up_rewarded_ad");
-                ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().rewardGranted; }, 5.0f));
+                ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().rewardGranted; }, 5.0f));
             }
             ASSERT_TRUE(Tap(AdView()->closeBtn.Get())) << "the player closes the ad";
         }
@@ -245,7 +246,7 @@ TEST_F(AdsAndNetworkTest, AWatchedRescueReachesTheAppMetricsJournal)
     StartLevel(true);
     ReachTimeUp();
     ASSERT_TRUE(Tap(addTime->AdsBtn.Get()));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().rewardGranted; }, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().rewardGranted; }, 10.0f));
     ASSERT_TRUE(Tap(AdView()->closeBtn.Get()));
     ASSERT_TRUE(RunUntil([] { return !AdsManager::NowShow(); }, 5.0f));
     Frames(2);
@@ -294,11 +295,11 @@ TEST_F(AdsAndNetworkTest, TheBannerComesWithTheFirstPlayFromItsConfiguredLevel)
         ASSERT_EQ(GlobalGameData::CanShowBanner(), c.banner);
         eng::AdNetworkAutoViewer::Attach(1, {0.0, 0.0});  // from level 5 Play brings an interstitial
         Seconds(2.0f);
-        EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible()) << "not before Play";
+        EXPECT_FALSE(eng::LocalAdNetworkControls::BannerVisible()) << "not before Play";
         ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
         ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
         Seconds(2.0f);
-        EXPECT_EQ(eng::AdNetworkAgent::BannerVisible(), c.banner);
+        EXPECT_EQ(eng::LocalAdNetworkControls::BannerVisible(), c.banner);
         EXPECT_EQ(log.Contains("[AdsManager] Show Banner"), c.banner);
         if (c.banner)
             Save("banner_after_play");

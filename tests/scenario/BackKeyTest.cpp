@@ -25,7 +25,7 @@
 #include "retention/GiftsScreen.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 
 #include <functional>
 #include <vector>

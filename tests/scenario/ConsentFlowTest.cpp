@@ -15,6 +15,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 #include "engine/sdk/appmetrics/AppMetricsAgent.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
 #include "engine/sdk/social/SocialAgent.h"
@@ -23,7 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/sdk/consent/ConsentController.h"
 #include "engine/sdk/consent/ConsentKit.h"
-#include "engine/sdk/consent/ConsentKitView.h"
+#include "engine/sdk/local/consent/LocalConsentKitControls.h"
+#include "engine/sdk/local/consent/ConsentKitView.h"
 #include "engine/ui/TextLabel.h"
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,7 @@ namespace scenario {
 namespace {
 
 using eng::ConsentKit;
+using eng::LocalConsentKitControls;
 
 // Keeps each event's own parameters as text.
 class ParamsSink : public IGameEventsAnalytics {
@@ -95,7 +98,6 @@ protected:
         eng::Paths::SetContentDir(SEEKCOZY_CONTENT_DIR);
         PrepareSettings();
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collectorUrl));
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         eng::PlayerPrefs::Reload();
         levelsStarted = 0;
         LaunchWithZone(zone);
@@ -111,11 +113,7 @@ protected:
         }
     }
 
-    static eng::ConsentKitView* KitView()
-    {
-        eng::ConsentController* controller = ConsentKit::Controller();
-        return controller ? controller->view.Get() : nullptr;
-    }
+    static eng::ConsentKitView* KitView() { return LocalConsentKitControls::Window(); }
     bool TapKit(eng::Button* (*pick)(eng::ConsentKitView&))
     {
         eng::ConsentKitView* view = KitView();
@@ -123,7 +121,7 @@ protected:
     }
     static bool HasCall(const std::string& name)
     {
-        const auto& calls = eng::AdNetworkAgent::Calls();
+        const auto& calls = eng::LocalAdNetworkControls::Calls();
         return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.name == name; });
     }
 
@@ -162,7 +160,7 @@ TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTh
 {
     LaunchWithZone("gdpr");
     Seconds(3);
-    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    ASSERT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Dialog);
     ASSERT_TRUE(KitView()->dialog->activeInHierarchy());
     EXPECT_FALSE(Settled());
     EXPECT_EQ(AdsManager::instance, nullptr) << "nothing under the services object starts before consent";
@@ -170,10 +168,10 @@ TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTh
 
     // Back on the dialog keeps it open: it has no close button and waits for a decision.
     eng::Input::OnBackEvent().Invoke();
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Dialog);
 
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
-    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Manage);
+    ASSERT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Manage);
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.adsToggle.Get(); }));
     EXPECT_EQ(KitView()->adsState->text(), "Off");
     Save("consent_manage");
@@ -185,8 +183,8 @@ TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTh
     EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_analytics_accepted", -1), 1);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_accepted", -1), 1);
     EXPECT_TRUE(HasCall("SetConsent(false)"));
-    EXPECT_FALSE(eng::AdNetworkAgent::Consent());
-    EXPECT_EQ(eng::AdNetworkAgent::MetaData().at("do_not_sell"), "true")
+    EXPECT_FALSE(eng::LocalAdNetworkControls::Consent());
+    EXPECT_EQ(eng::LocalAdNetworkControls::MetaData().at("do_not_sell"), "true")
         << "the ad network's own start-up default does not overrule the refusal";
 
     const auto accepted = params.Named("popup_show");
@@ -206,7 +204,7 @@ TEST_F(ConsentFlowTest, TheDialogHoldsTheLaunchAndARefusalOfAdvertisingReachesTh
 TEST_F(ConsentFlowTest, AnalyticsWithdrawnInTheSettingsWindowStopsTrackingAndDropsWhatFollows)
 {
     LaunchWithZone("gdpr");
-    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    ASSERT_TRUE(RunUntil([] { return LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog; }, 1.0f));
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.acceptAllBtn.Get(); }));
     ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
     Seconds(1);
@@ -220,16 +218,16 @@ TEST_F(ConsentFlowTest, AnalyticsWithdrawnInTheSettingsWindowStopsTrackingAndDro
 
     // Back closes the privacy window the way its close button does and leaves the options open.
     ASSERT_TRUE(Tap(options->gdprBtn.Get()));
-    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings);
+    ASSERT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Settings);
     Save("privacy_settings");
     eng::Input::OnBackEvent().Invoke();
     Frames(2);
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None);
     EXPECT_FALSE(KitView()->options->activeInHierarchy());
     EXPECT_TRUE(options->IsShown());
 
     ASSERT_TRUE(Tap(options->gdprBtn.Get()));
-    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings) << "opened again";
+    ASSERT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Settings) << "opened again";
     ASSERT_TRUE(KitView()->options->activeInHierarchy());
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
@@ -255,7 +253,7 @@ TEST_F(ConsentFlowTest, AFailingKitStillEndsTheCheckWithTheSavedFlags)
     EXPECT_TRUE(RunUntil(Settled, 0.1f));
     EXPECT_TRUE(GDPRManager::AdsAccepted());
     EXPECT_NE(AdsManager::instance, nullptr);
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None);
 }
 
 TEST_F(ConsentFlowTest, AKitThatNeverStartsDoesNotHoldTheLaunch)
@@ -297,14 +295,14 @@ TEST_F(ConsentFlowTest, TheRegionServiceDecidesAndItsAbsenceMeansGdprAt16)
         Launch();
         // the answer comes over a real socket: frames go by in wall time too
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!Settled() && ConsentKit::CurrentView() != ConsentKit::View::Dialog &&
+        while (!Settled() && LocalConsentKitControls::CurrentView() != LocalConsentKitControls::View::Dialog &&
                std::chrono::steady_clock::now() < until) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(ConsentKit::Saved().zone, c.zone);
         EXPECT_EQ(ConsentKit::Saved().minAge, c.minAge);
-        EXPECT_EQ(ConsentKit::CurrentView() == ConsentKit::View::Dialog, c.dialog);
+        EXPECT_EQ(LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog, c.dialog);
         EXPECT_EQ(Settled(), !c.dialog);
     }
 }
@@ -319,7 +317,6 @@ TEST_F(ConsentFlowTest, TheThreeJournalsReachTheCollectorOnlyWithAnalyticsConsen
         SetUp();
         testsupport::LocalHttpServer collector(200, "{}");
         ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("collector.url", collector.Url("/collect")));
-        ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("attribution.dev_key", "AbCdEfGhIjKlMnOpQrStU1"));
         if (!consent) {
             eng::PlayerPrefs::SetInt("savedata_gdpr_analytics_accepted", 0);
             eng::PlayerPrefs::Save();
@@ -390,7 +387,7 @@ TEST_F(ConsentFlowTest, TheTermsScreenShowsOnceWhereTheLocaleAsksAndBackClosesIt
 TEST_F(ConsentFlowTest, TheDialogOffersRejectAllAsPlainlyAsAcceptAll)
 {
     LaunchWithZone("gdpr");
-    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    ASSERT_TRUE(RunUntil([] { return LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog; }, 1.0f));
     eng::ConsentKitView* view = KitView();
     ASSERT_NE(view, nullptr);
     eng::Button* reject = view->rejectAllBtn.Get();
@@ -450,7 +447,7 @@ TEST_F(ConsentFlowTest, ARefusalSavedByTheKitHoldsWhateverHappensToThePreference
         SetUp();
         testsupport::LocalHttpServer collector(200, "{}");
         Relaunch("gdpr", collector.Url("/collect"));
-        ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+        ASSERT_TRUE(RunUntil([] { return LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog; }, 1.0f));
         ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
         ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.adsToggle.Get(); }));
         ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
@@ -462,11 +459,11 @@ TEST_F(ConsentFlowTest, ARefusalSavedByTheKitHoldsWhateverHappensToThePreference
         Relaunch("gdpr", collector.Url("/collect"));
         ASSERT_TRUE(RunUntil([this] { return levelsStarted == 1; }, 10.0f));
         FramesFor(1.5);
-        EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None) << "the player is not asked again";
+        EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None) << "the player is not asked again";
         EXPECT_FALSE(GDPRManager::AnalyticsAccepted());
         EXPECT_FALSE(GDPRManager::AdsAccepted());
         EXPECT_EQ(eng::PlayerPrefs::GetInt("savedata_gdpr_analytics_accepted", -1), 0);
-        EXPECT_FALSE(eng::AdNetworkAgent::Consent());
+        EXPECT_FALSE(eng::LocalAdNetworkControls::Consent());
         EXPECT_TRUE(eng::AttributionAgent::IsTrackingStopped());
         EXPECT_TRUE(collector.Requests().empty()) << collector.Requests().size() << " posts under a refusal";
     }
@@ -478,7 +475,7 @@ TEST_F(ConsentFlowTest, NothingRecordedUnderARefusalIsPostedAfterALaterGrant)
 {
     testsupport::LocalHttpServer collector(200, "{}");
     Relaunch("gdpr", collector.Url("/collect"));
-    ASSERT_TRUE(RunUntil([] { return ConsentKit::CurrentView() == ConsentKit::View::Dialog; }, 1.0f));
+    ASSERT_TRUE(RunUntil([] { return LocalConsentKitControls::CurrentView() == LocalConsentKitControls::View::Dialog; }, 1.0f));
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.manageBtn.Get(); }));
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.analyticsToggle.Get(); }));
     ASSERT_TRUE(TapKit([](eng::ConsentKitView& v) { return v.saveBtn.Get(); }));
@@ -493,8 +490,8 @@ TEST_F(ConsentFlowTest, NothingRecordedUnderARefusalIsPostedAfterALaterGrant)
         linesAtGrant[name] = LineCount(dataDir + "/analytics/" + name + ".jsonl");
     EXPECT_EQ(linesAtGrant["app_metrics"], 0u) << "not even the SDK's own activation is written under the refusal";
     ConsentKit::ShowPrivacySettings();
-    ConsentKit::UserSetAnalytics(true);
-    ConsentKit::UserSave();
+    LocalConsentKitControls::UserSetAnalytics(true);
+    LocalConsentKitControls::UserSave();
     ASSERT_TRUE(GDPRManager::AnalyticsAccepted());
     AdsTargetingAnalyticsManager::LOG_EVENT_LEVEL_COMPLETED_3();
     FramesFor(2.0);

@@ -72,7 +72,6 @@ protected:
     static void PrepareSettings()
     {
         auto& ads = eng::PlatformSettings::MutableAds();
-        ads.appKey = "0a1b2c3d";
         ads.seed = 5;
         ads.trackNetwork = false;
         ads.rewardedCountdown = 1.0;

@@ -14,7 +14,7 @@
 #include "ui/FinishScreenDoubleRewardBtnV2.h"
 #include "ui/FinishScreenV2.h"
 #include "engine/render/Camera.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 #include "ui/FinishScreenCloseBtn.h"
 #include "ui/LifeHintsShopElement.h"
 #include "ui/LifePanel.h"

@@ -21,12 +21,14 @@
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
 #include "engine/sdk/store/StoreAgent.h"
-#include "engine/sdk/store/StoreAutoBuyer.h"
-#include "engine/sdk/store/StoreFile.h"
-#include "engine/sdk/store/StoreReceiptIssuer.h"
-#include "engine/sdk/store/StoreHost.h"
-#include "engine/sdk/store/StoreView.h"
+#include "engine/sdk/local/store/LocalStoreControls.h"
+#include "engine/sdk/local/store/StoreAutoBuyer.h"
+#include "engine/sdk/local/store/StoreFile.h"
+#include "engine/sdk/local/store/StoreReceiptIssuer.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/store/StoreView.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/net/LocalHttpServer.h"
@@ -37,13 +39,14 @@
 
 using namespace scenario;
 using eng::StoreAgent;
+using eng::LocalStoreControls;
 
 namespace {
 
 int InitiatedPurchases()
 {
     int n = 0;
-    for (const auto& call : StoreAgent::Calls())
+    for (const auto& call : LocalStoreControls::Calls())
         n += call.rfind("InitiatePurchase", 0) == 0 ? 1 : 0;
     return n;
 }
@@ -91,9 +94,9 @@ protected:
 
     static eng::StoreView* Sheet()
     {
-        return eng::StoreHost::instance ? eng::StoreHost::instance->GetComponentInChildren<eng::StoreView>(true) : nullptr;
+        return eng::SdkHost::Find("StoreAgent") ? eng::SdkHost::Find("StoreAgent")->GetComponentInChildren<eng::StoreView>(true) : nullptr;
     }
-    static bool SheetAsks() { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Choose && Sheet(); }
+    static bool SheetAsks() { return LocalStoreControls::Sheet().phase == LocalStoreControls::SheetPhase::Choose && Sheet(); }
 
     static ShopScreen* Shop() { return UIManager::instance->shopScreen.Get(); }
     static bool ShopOpen()
@@ -150,7 +153,7 @@ protected:
     static int Confirmations(const std::string& product)
     {
         int n = 0;
-        for (const auto& call : StoreAgent::Calls())
+        for (const auto& call : LocalStoreControls::Calls())
             n += call == "ConfirmPendingPurchase(" + product + ")" ? 1 : 0;
         return n;
     }
@@ -177,7 +180,7 @@ TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheSheetStopTheBanner
     EXPECT_EQ(Sheet()->price->text(), "$1.99");
     ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
     // paid: the coins fly to the panel first and are credited when they land
-    ASSERT_TRUE(RunUntil([] { return StorePurchaser::ProductIsPurchased("item_2") || !StoreAgent::SheetOpen(); }, 5));
+    ASSERT_TRUE(RunUntil([] { return StorePurchaser::ProductIsPurchased("item_2") || !LocalStoreControls::SheetOpen(); }, 5));
     EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
     Frames(12);
     Save("shop_coin_flight");
@@ -203,7 +206,7 @@ TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheSheetStopTheBanner
     ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
     ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
     Seconds(3);
-    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(eng::LocalAdNetworkControls::BannerVisible());
     for (PlacementId p : {PlacementId::game_next_level, PlacementId::game_restart, PlacementId::pause_resume})
         EXPECT_FALSE(AdsManager::AdIsReady(p)) << PlacementIdName(p);
 
@@ -216,7 +219,7 @@ TEST_F(PurchasesTest, ACoinPackAndTheAdRemovalBoughtThroughTheSheetStopTheBanner
     ASSERT_TRUE(Tap(StartPauseScreen::instance->startContinueBtn.Get()));
     ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
     Seconds(3);
-    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(eng::LocalAdNetworkControls::BannerVisible());
     EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_next_level));
 }
 
@@ -235,7 +238,7 @@ TEST_F(PurchasesTest, ACancelledPackChargesNothingAndTwoQuickTapsStartOnePurchas
     ASSERT_TRUE(RunUntil(SheetAsks));
     Frames(30);
     EXPECT_EQ(InitiatedPurchases(), 1);
-    EXPECT_EQ(StoreAgent::Sheet().productId, "item_1");
+    EXPECT_EQ(LocalStoreControls::Sheet().productId, "item_1");
     for (auto& item : Shop()->items)
         if (item && item->gameObject()->activeInHierarchy()) {
             EXPECT_FALSE(item->btn->interactable) << item->id;
@@ -260,7 +263,7 @@ TEST_F(PurchasesTest, BackCancelsTheSheetFirstAndThenClosesTheShopLikeItsCloseBu
     ASSERT_TRUE(RunUntil(SheetAsks));
     eng::Input::FeedBack();
     ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
-    EXPECT_FALSE(StoreAgent::SheetOpen());
+    EXPECT_FALSE(LocalStoreControls::SheetOpen());
     EXPECT_TRUE(Shop()->gameObject()->activeSelf());
     EXPECT_EQ(events.Count("inapp_purchase_cancelled"), 1);
 
@@ -334,9 +337,9 @@ TEST_F(PurchasesTest, TheAdItemCreditsAClickedViewAndNothingForAClosedOne)
 
     // closed before its reward: nothing
     ASSERT_TRUE(Tap(ad->btn.Get()));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }));
     Seconds(1);
-    eng::AdNetworkAgent::UserClose();
+    eng::LocalAdNetworkControls::UserClose();
     ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
     Seconds(2);
     EXPECT_EQ(GlobalGameData::CoinsCount(), coins);
@@ -344,11 +347,11 @@ TEST_F(PurchasesTest, TheAdItemCreditsAClickedViewAndNothingForAClosedOne)
     // "learn more", then closed early: reported as Clicked, which pays
     ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
     ASSERT_TRUE(Tap(ad->btn.Get()));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }));
     Seconds(1);
-    eng::AdNetworkAgent::UserLearnMore();
+    eng::LocalAdNetworkControls::UserLearnMore();
     Frames(5);
-    eng::AdNetworkAgent::UserClose();
+    eng::LocalAdNetworkControls::UserClose();
     ASSERT_TRUE(RunUntil([&] { return GlobalGameData::CoinsCount() == coins + reward; }, 10));
 }
 
@@ -385,7 +388,7 @@ TEST_F(PurchasesTest, APackPaidWhileThePaymentWasPendingIsCreditedAtTheNextLaunc
     ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Standard, 0)->btn.Get()));
     ASSERT_TRUE(RunUntil(SheetAsks));
     ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
-    ASSERT_TRUE(RunUntil([] { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Message; }));
+    ASSERT_TRUE(RunUntil([] { return LocalStoreControls::Sheet().phase == LocalStoreControls::SheetPhase::Message; }));
     Frames(20);
     Save("store_sheet_pending");
     ASSERT_TRUE(Tap(Sheet()->okBtn.Get()));
@@ -420,10 +423,10 @@ TEST_F(PurchasesTest, TheBotBuysACoinPackAndTheAdRemovalThroughTheSheetAndPlaysO
     int interstitialsAfterNoAds = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            const bool up = StoreAgent::SheetOpen();
+            const bool up = LocalStoreControls::SheetOpen();
             sheets += up && !sheetWasUp;
             sheetWasUp = up;
-            const eng::AdNetworkAgent::ShowState show = eng::AdNetworkAgent::CurrentShow();
+            const eng::LocalAdNetworkControls::ShowState show = eng::LocalAdNetworkControls::CurrentShow();
             if (show.active && show.unit == eng::AdNetworkUnit::Interstitial && StorePurchaser::ProductIsPurchased("no_ads"))
                 ++interstitialsAfterNoAds;
             return bot->played >= 3;
@@ -433,7 +436,7 @@ TEST_F(PurchasesTest, TheBotBuysACoinPackAndTheAdRemovalThroughTheSheetAndPlaysO
     EXPECT_TRUE(StorePurchaser::ProductIsPurchased("no_ads"));
     EXPECT_EQ(events.Count("inapp_purchase_completed"), 2);
     EXPECT_EQ(interstitialsAfterNoAds, 0);
-    EXPECT_FALSE(eng::AdNetworkAgent::BannerVisible());
+    EXPECT_FALSE(eng::LocalAdNetworkControls::BannerVisible());
     EXPECT_FALSE(AdsManager::AdIsReady(PlacementId::game_next_level));
 }
 
@@ -511,7 +514,7 @@ TEST_F(PurchasesTest, AnOfferPaidWhilePendingIsHiddenInTheSessionThatCreditsIt)
     ASSERT_TRUE(Tap(ItemOfType(PurchaseStoreProductTypes::Offer)->btn.Get()));
     ASSERT_TRUE(RunUntil(SheetAsks));
     ASSERT_TRUE(Tap(Sheet()->buyBtn.Get()));
-    ASSERT_TRUE(RunUntil([] { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Message; }));
+    ASSERT_TRUE(RunUntil([] { return LocalStoreControls::Sheet().phase == LocalStoreControls::SheetPhase::Message; }));
     ASSERT_TRUE(Tap(Sheet()->okBtn.Get()));
     ASSERT_TRUE(RunUntil([] { return !Shop()->Busy(); }));
 

@@ -15,7 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -226,7 +227,7 @@ protected:
     }
     int InterstitialShows() const
     {
-        return static_cast<int>(std::count_if(eng::AdNetworkAgent::Calls().begin(), eng::AdNetworkAgent::Calls().end(),
+        return static_cast<int>(std::count_if(eng::LocalAdNetworkControls::Calls().begin(), eng::LocalAdNetworkControls::Calls().end(),
                                               [](const auto& c) { return c.name.rfind("ShowInterstitial", 0) == 0; }));
     }
     void CloseAndWaitForTheReport()

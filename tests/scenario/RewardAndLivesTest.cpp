@@ -16,7 +16,8 @@
 
 #include "engine/objects/World.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/TextLabel.h"
 
@@ -102,7 +103,7 @@ TEST_F(RewardAndLivesTest, DoublePaysTheMultipliedRewardOnlyAfterAWatchedVideo)
     ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
     OpenFinishScreen();
     ASSERT_TRUE(Tap(DoubleBtn()));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }));
     EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore) << "not paid while the video runs";
     ASSERT_TRUE(RunUntil([&] { return !reports.empty(); }));
     EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore + kReward * GlobalGameData::FinishRewardMultiplierKoeff());
@@ -151,8 +152,8 @@ TEST_F(RewardAndLivesTest, ACancelledVideoLeavesTheScreenOpenWithBothChoicesAndN
     ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::IsRewardedVideoAvailable(); }));
     OpenFinishScreen();
     ASSERT_TRUE(Tap(DoubleBtn()));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::CurrentShow().active; }));
-    ASSERT_TRUE(RunUntil([] { return !eng::AdNetworkAgent::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::CurrentShow().active; }));
+    ASSERT_TRUE(RunUntil([] { return !eng::LocalAdNetworkControls::CurrentShow().active; }));
     ASSERT_TRUE(RunUntil([&] { return finish->ChoicesLive(); }, 5.0f));
     EXPECT_TRUE(finish->gameObject()->activeSelf());
     EXPECT_EQ(GlobalGameData::CoinsCount(), coinsBefore);

@@ -17,7 +17,7 @@
 #include "game/gameplay/TutorArrow.h"
 #include "game/gameplay/TutorInfoText.h"
 #include "game/gameplay/TutorialGameUI.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 #include "ui/HelpScreen.h"
 #include "ui/LifePanel.h"
 #include "ui/NoInternetBannerSlot.h"

@@ -19,9 +19,10 @@
 
 #include "engine/render/PixelBuffer.h"
 #include "engine/sdk/ads/AdNetworkAgent.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
-#include "engine/sdk/ads/AdNetworkHost.h"
-#include "engine/sdk/ads/AdNetworkView.h"
+#include "engine/sdk/local/ads/LocalAdNetworkControls.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/SdkHost.h"
+#include "engine/sdk/local/ads/AdNetworkView.h"
 
 #include <array>
 #include <cstdlib>
@@ -133,7 +134,7 @@ TEST_F(ScreenTourTest, TheLevelHudKeepsClearOfTheBanner)
     ASSERT_TRUE(RunUntil([] { return MenuLive(); }));
     Tap(StartPauseScreen::instance->startContinueBtn.Get());
     ASSERT_TRUE(RunUntil([&] { return levelsStarted == 1 && Playable(); }));
-    ASSERT_TRUE(RunUntil([] { return eng::AdNetworkAgent::BannerVisible(); }));
+    ASSERT_TRUE(RunUntil([] { return eng::LocalAdNetworkControls::BannerVisible(); }));
     Frames(2);
     Save("level_with_banner");
 
@@ -144,7 +145,7 @@ TEST_F(ScreenTourTest, TheLevelHudKeepsClearOfTheBanner)
         const eng::Canvas* canvas = rt->gameObject()->GetComponentInParent<eng::Canvas>();
         return std::pair{canvas->CanvasToScreen({c[0].x, c[0].y}).y, canvas->CanvasToScreen({c[2].x, c[2].y}).y};
     };
-    eng::AdNetworkView* view = eng::AdNetworkHost::instance->GetComponentInChildren<eng::AdNetworkView>(true);
+    eng::AdNetworkView* view = eng::SdkHost::Find("AdNetworkAgent")->GetComponentInChildren<eng::AdNetworkView>(true);
     const float bannerTop = rows(view->bannerRect.Get()).second;
     ASSERT_GT(bannerTop, 0.0f);
     auto* hint = dynamic_cast<eng::RectTransform*>(UIManager::GetBoosterHintBtn()->transform());
@@ -158,7 +159,7 @@ TEST_F(ScreenTourTest, TheLevelHudKeepsClearOfTheBanner)
 
     const float hintBottom = rows(hint).first;
     AdsManager::HideBannerAd();
-    ASSERT_TRUE(RunUntil([] { return !eng::AdNetworkAgent::BannerVisible(); }));
+    ASSERT_TRUE(RunUntil([] { return !eng::LocalAdNetworkControls::BannerVisible(); }));
     Frames(2);
     EXPECT_NEAR(rows(hint).first, hintBottom - bannerTop, 0.5f) << "without the banner the bar is back at the edge";
 }

@@ -14,7 +14,7 @@
 #include "game/gameplay/TutorialGameUI.h"
 
 #include "engine/render/Camera.h"
-#include "engine/sdk/ads/AdNetworkAutoViewer.h"
+#include "engine/sdk/local/ads/AdNetworkAutoViewer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BuildSettings.h"
 #include "ui/RateGameScreen.h"
 
 #include "engine/core/StaticState.h"
@@ -23,30 +24,30 @@ protected:
     const std::string mIdentifier = eng::Application::identifier();
 };
 
-// Rate leads to the store app's own page where the device has that app, whatever the settings say;
-// elsewhere to the listing's web page, which the settings may move.
+// Rate leads to the store app's own page where the device has that app; elsewhere to the listing's web
+// page, which is the build's own: a settings file in the data folder cannot move it.
 TEST_F(StorePageUrlTest, StoreAppLinkWhereTheDeviceHasTheAppWebListingElsewhere)
 {
+    const std::string listing = BuildSettings::StoreListingUrl();
     const struct {
         const char* name;
         bool hasStoreApp;
         const char* settings;  // platform settings text, or null for none read
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"store app", true, nullptr, "market://details?id=com.example.detective"},
         {"store app, listing set", true, R"({"store":{"listing_url":"https://shop.example/detective"}})",
          "market://details?id=com.example.detective"},
-        {"no store app", false, nullptr, "https://play.google.com/store/apps/details?id=com.example.detective"},
-        {"no store app, listing set", false, R"({"store":{"listing_url":"https://shop.example/detective"}})",
-         "https://shop.example/detective"},
+        {"no store app", false, nullptr, listing},
+        {"no store app, listing set", false, R"({"store":{"listing_url":"https://shop.example/detective"}})", listing},
     };
+    ASSERT_FALSE(listing.empty());
     for (const auto& c : cases) {
         eng::StaticState::ResetAll();
         eng::Application::SetIdentifier("com.example.detective");
         eng::Application::SetHasStoreApp(c.hasStoreApp);
-        if (c.settings) {
-            ASSERT_TRUE(eng::PlatformSettings::LoadText(c.settings, "test")) << c.name;
-        }
+        if (c.settings)
+            eng::PlatformSettings::LoadText(c.settings, "test");
         EXPECT_EQ(RateGameScreen::StorePageUrl(), c.expected) << c.name;
     }
 }

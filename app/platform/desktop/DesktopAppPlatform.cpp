@@ -8,7 +8,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/backend/linux/DesktopNotificationPresenter.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 std::unique_ptr<AppPlatform> AppPlatform::Create() { return std::make_unique<DesktopAppPlatform>(); }

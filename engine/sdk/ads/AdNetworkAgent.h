@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,20 +8,18 @@
 
 namespace eng {
 
-// The local ad network: a working stand-in for an ad mediation SDK's agent. It "loads" test ads after the
-// configured latency, fills or fails them by the configured rates (PlatformSettings::Ads()), and plays a
-// shown ad as a countdown the engine draws over everything (AdNetworkView). Every event is delivered from
-// Update(), which the view calls once per frame on the main thread, never from inside a call.
+// An ad mediation SDK's agent, as the game reaches it. Every event reaches the game on the main
+// thread (a failure may be raised from inside the call that failed). One implementation is linked in: the local stand-in
+// (engine/sdk/local/ads) or the null network (engine/sdk/null), which never fills.
 class AdNetworkAgent {
 public:
     // --- initialisation -------------------------------------------------------------------------
     static void SetConsent(bool consent);
     static void SetUserId(const std::string& userId);
-    // Tracking makes the network probe the internet (platform setting internet.probe_url) now and then;
-    // while the probe fails nothing fills, as on a device without a connection.
+    // Tracking makes the network watch the connection; while there is none nothing fills.
     static void ShouldTrackNetworkState(bool track);
     static void SetMetaData(const std::string& key, const std::string& value);
-    // The key must be 8 lower-case hex characters; with any other key nothing ever fills.
+    // The application key comes from the app's build settings; with a wrong key nothing ever fills.
     static void Init(const std::string& appKey, const std::vector<AdNetworkUnit>& units);
     static void SetAdaptersDebug(bool enabled);
     static void ValidateIntegration();
@@ -67,46 +63,9 @@ public:
     static Event<>& OnBannerAdScreenDismissed();
     static Event<>& OnBannerAdLeftApplication();
 
-    // --- the frame pump --------------------------------------------------------------------------
-    // Advances the network to realNow (seconds of real time) and delivers every event due by then.
-    static void Update(double realNow);
-
-    // --- what the player sees and does (the view, the autoplay bot, tests) -----------------------
-    struct ShowState {
-        bool active = false;
-        AdNetworkUnit unit = AdNetworkUnit::Interstitial;
-        std::string placement;
-        double secondsLeft = 0;   // rewarded: countdown to the reward; interstitial: until it may be closed
-        bool closable = false;
-        bool rewardGranted = false;
-    };
-    static ShowState CurrentShow();
-    static bool BannerVisible();
-    // The close button: a rewarded video closed before its countdown ends gets no reward.
-    // An interstitial cannot be closed during its first seconds.
-    static void UserClose();
-    // The "learn more" button of a full-screen ad.
-    static void UserLearnMore();
-    static void UserClickBanner();
-
-    // --- inspection ------------------------------------------------------------------------------
-    struct Call {
-        double time;       // the network's clock when the call was made
-        std::string name;  // "SetConsent(true)", "Init(…)", "LoadInterstitial", …
-    };
-    static const std::vector<Call>& Calls();
-    static const std::map<std::string, std::string>& MetaData();
-    static bool Consent();
-    static bool Initialised();
-    // While the network state is tracked: whether the last probe of internet.probe_url answered.
-    static bool NetworkReachable();
-    static double Now();
-
-    // Fixes the network's dice (fill, failures), e.g. from the game's --seed, so a run can be repeated.
-    // Without it the platform setting ads.seed is used, and when that is 0 every launch differs.
-    static void SetSeed(std::uint32_t seed);
-
-    static void Reset();
+    // --- banner layout ---------------------------------------------------------------------------
+    // Height in screen points of the banner now on screen; 0 while none shows.
+    static float ShownBannerHeight();
 };
 
 }  // namespace eng

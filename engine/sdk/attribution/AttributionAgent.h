@@ -6,8 +6,6 @@
 
 namespace eng {
 
-class AnalyticsJournal;
-
 // What the attribution SDK tells the game about the install and about app opens from a link.
 struct AttributionConversionListener {
     std::function<void(const std::string& payload)> onConversionDataSuccess;
@@ -16,14 +14,12 @@ struct AttributionConversionListener {
     std::function<void(const std::string& error)> onAppOpenAttributionFailure;
 };
 
-// The local attribution SDK. Events sent while it is started and tracking are written as JSON lines
-// to <data dir>/analytics/attribution.jsonl ({"seq":..,"timestamp":..,"event":name,"values":{..}}) and
-// posted to the collector while tracking runs. Its device id is made once and kept in the data
-// folder. Main thread only.
+// An attribution SDK, as the game reaches it. Main thread only. One implementation is linked in: the
+// local stand-in (engine/sdk/local/attribution) or the null SDK (engine/sdk/null), which never starts.
 class AttributionAgent {
 public:
     static void SetIsDebug(bool debug);
-    // The developer key must be 22 letters or digits; with another key the SDK stays off.
+    // The developer key comes from the app's build settings; with a wrong key the SDK stays off.
     static bool InitSDK(const std::string& devKey, const std::string& appId, AttributionConversionListener listener);
     // Starts tracking and reports the conversion data to the listener (a failure while offline).
     static void StartSDK();
@@ -35,10 +31,6 @@ public:
     static bool SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
     // Lines of the SDK's own log ("[Attribution] ...").
     static void Log(const std::string& line);
-
-    static bool IsValidDevKey(const std::string& key);
-    static AnalyticsJournal& Journal();
-    static void Reset();
 };
 
 }  // namespace eng

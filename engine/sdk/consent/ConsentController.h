@@ -1,22 +1,18 @@
 #pragma once
 
 #include "engine/objects/Component.h"
-#include "engine/objects/Ref.h"
 
 #include <memory>
 
 namespace eng {
 
 struct ConsentDialogTask;
-class ConsentKitView;
 
 // The kit's controller: decides whether the dialog is needed and owns the kit's windows.
 class ConsentController : public Component {
 public:
     // Starts the region decision; the task is done once it is made.
     std::shared_ptr<ConsentDialogTask> IsDialogNeeded();
-
-    Ref<ConsentKitView> view;
 
 protected:
     void Awake() override;

@@ -18,12 +18,12 @@ struct ConsentDialogTask {
     std::string error;
 };
 
-// The local consent kit. Its zone comes from the region service at consent.region_url ({"zone":
-// "gdpr"|"ccpa"|"none", "min_age": N}; unreachable or unreadable: "gdpr" and 16) or, without an
-// address, from consent.zone and consent.min_age. In the "gdpr" and "ccpa" zones it shows its
-// consent dialog until the policy is accepted; the privacy-settings window changes the choices
-// later. Decision and choices live in <data dir>/consent_kit.json (replaced atomically). Its events
-// are raised on the main thread.
+// A consent kit, as the game reaches it: its controller decides whether the consent dialog is needed
+// (a region decision) and shows it; the saved choices and their events; the privacy-settings window.
+// Its windows are its own and answer the player (and the Back key) by themselves. Its events are
+// raised on the main thread. One implementation is linked in: the local stand-in
+// (engine/sdk/local/consent) or the null kit (engine/sdk/null), which shows nothing and reports the
+// choices saved on this device, or everything refused when there are none.
 class ConsentKit {
 public:
     struct Choices {
@@ -34,7 +34,6 @@ public:
         bool ads = true;
         bool analytics = true;
     };
-    enum class View { None, Dialog, Manage, Settings };
 
     static Event<>& OnPolicyAccepted();
     static Event<bool>& OnAdsDataValue();
@@ -45,36 +44,11 @@ public:
 
     // Present once the kit's root object has started.
     static ConsentController* Controller();
-
+    // The app's privacy-policy page, which the kit's windows link to.
+    static void SetPrivacyPolicyUrl(const std::string& url);
     static bool IsSettingsButtonAvailable();
     static void ShowPrivacySettings();
-
-    // What the player does in the kit's windows (its buttons call these).
-    static void UserAcceptAll();
-    // Answers the dialog with advertising and analytics data both refused.
-    static void UserRejectAll();
-    static void UserManage();
-    static void UserSetAds(bool allowed);
-    static void UserSetAnalytics(bool allowed);
-    static void UserSave();
-    static void UserBack();   // the manage view's back button, the settings window's close button
-    static void UserOpenPrivacyPolicy();
-    // The platform's back key: answered like the open view's back or close button. True when a kit
-    // window took it; the first dialog view has no close button, so it takes the key and waits.
-    static bool HandleBack();
-
-    static View CurrentView();
     static const Choices& Saved();
-    static const Choices& Pending();  // what the open view's toggles show
-    static std::string PrivacyPolicyUrl();
-    static std::string StatePath();
-
-    // The controller's side.
-    static void SetController(ConsentController* controller);
-    static void StartDecision(std::shared_ptr<ConsentDialogTask> task);
-    static void PumpDecision();
-
-    static void Reset();
 };
 
 }  // namespace eng

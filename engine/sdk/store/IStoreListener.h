@@ -4,7 +4,7 @@
 
 namespace eng {
 
-// The game's side of the local store. Every call arrives on the main thread, from StoreAgent::Update.
+// The game's side of the store. Every call arrives on the main thread.
 class IStoreListener {
 public:
     virtual ~IStoreListener() = default;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
 
+#include <iterator>
 #include <map>
 
 void AttributionAnalyticsProvider::Init()
@@ -13,31 +14,27 @@ void AttributionAnalyticsProvider::Init()
     inited = true;
 }
 
-void AttributionAnalyticsProvider::LOG_EVENT_DAY1_SESSION() { enqueue("day_1_session"); }
-void AttributionAnalyticsProvider::LOG_EVENT_DAY1_RETENTION() { enqueue("day_1_retention"); }
-void AttributionAnalyticsProvider::LOG_EVENT_TUTORIAL_END() { enqueue("custom_tutorial_end"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_1() { enqueue("ad_performed_inter_1"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_5() { enqueue("ad_performed_inter_5"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_10() { enqueue("ad_performed_inter_10"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_20() { enqueue("ad_performed_inter_20"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_30() { enqueue("ad_performed_inter_30"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_50() { enqueue("ad_performed_inter_50"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_100() { enqueue("ad_performed_inter_100"); }
-void AttributionAnalyticsProvider::LOG_EVENT_ADS_VIEW(int cnt)
-{
-    queueEvents.push_back({"custom_ad_view", "count", static_cast<int32_t>(cnt)});
-}
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_1() { enqueue("level_1_finished"); }
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_3() { enqueue("level_3_finished"); }
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_7() { enqueue("level_7_finished"); }
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_14() { enqueue("level_14_finished"); }
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_30() { enqueue("level_30_finished"); }
-void AttributionAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_60() { enqueue("level_60_finished"); }
+namespace {
 
-void AttributionAnalyticsProvider::Update()
+// The attribution service's event for each milestone, in AnlyticsMilestone's order.
+constexpr const char* kEventNames[] = {
+    "day_1_session",         "day_1_retention",      "custom_tutorial_end",   "ad_performed_inter_1",
+    "ad_performed_inter_5",  "ad_performed_inter_10", "ad_performed_inter_20", "ad_performed_inter_30",
+    "ad_performed_inter_50", "ad_performed_inter_100", "custom_ad_view",       "level_1_finished",
+    "level_3_finished",      "level_7_finished",     "level_14_finished",     "level_30_finished",
+    "level_60_finished",
+};
+static_assert(std::size(kEventNames) == static_cast<size_t>(AnlyticsMilestone::LevelCompleted60) + 1);
+
+}  // namespace
+
+void AttributionAnalyticsProvider::Queue(AnlyticsMilestone milestone, int count)
 {
-    if (inited)
-        SendQueued();
+    const char* name = kEventNames[static_cast<size_t>(milestone)];
+    if (milestone == AnlyticsMilestone::AdView)
+        queueEvents.push_back({name, "count", static_cast<int32_t>(count)});
+    else
+        queueEvents.push_back({name, {}, {}});
 }
 
 void AttributionAnalyticsProvider::SendQueued()

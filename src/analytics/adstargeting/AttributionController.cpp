@@ -2,13 +2,13 @@
 
 #include "analytics/gameevents/GameEventsAnalyticsManager.h"
 #include "core/GlobalGameData.h"
+#include "core/BuildSettings.h"
 #include "services/GDPRManager.h"
 #include "tools/TaskRunner.h"
 
 #include "engine/core/StaticState.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SingleInstance.h"
-#include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
 
 #include <nlohmann/json.hpp>
@@ -26,9 +26,7 @@ const bool s_registered = eng::StaticState::Register([] {
 eng::Task startTask()
 {
     eng::AttributionAgent::SetIsDebug(false);
-    const std::string devKey = eng::PlatformSettings::GetString("attribution.dev_key", "");
-    const std::string appId = eng::PlatformSettings::GetString("app.bundle_id", "org.seekcozy.game");
-    eng::AttributionAgent::InitSDK(devKey, appId,
+    eng::AttributionAgent::InitSDK(BuildSettings::AttributionDevKey(), BuildSettings::BundleId(),
                                    {AttributionController::onConversionDataSuccess,
                                     AttributionController::onConversionDataFail,
                                     AttributionController::onAppOpenAttribution,

@@ -7,6 +7,7 @@
 #include "engine/objects/Ref.h"
 #include "engine/sdk/social/SocialAgent.h"
 
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -22,31 +23,45 @@ void SocialAnalyticsProvider::Init()
     });
 }
 
-void SocialAnalyticsProvider::LOG_EVENT_DAY1_SESSION() { enqueue("day_1_session", 0); }
-void SocialAnalyticsProvider::LOG_EVENT_DAY1_RETENTION() { enqueue("day_1_retention", 0); }
-void SocialAnalyticsProvider::LOG_EVENT_TUTORIAL_END() { enqueue("custom_tutorial_end", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_1() { enqueue("custom_ads_views_count_1", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_5() { enqueue("custom_ads_views_count_5", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_10() { enqueue("custom_ads_views_count_10", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_20() { enqueue("custom_ads_views_count_20", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_30() { enqueue("custom_ads_views_count_30", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_50() { enqueue("custom_ads_views_count_50", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEWS_COUNT_100() { enqueue("custom_ads_views_count_100", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_ADS_VIEW(int cnt)
-{
-    queueEvents.push_back({"custom_ad_view", "count", static_cast<int32_t>(cnt), 0.0f});
-}
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_1() { enqueue("level_1_finished", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_3() { enqueue("level_3_finished", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_7() { enqueue("level_7_finished", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_14() { enqueue("level_14_finished", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_30() { enqueue("level_30_finished", 1); }
-void SocialAnalyticsProvider::LOG_EVENT_LEVEL_COMPLETED_60() { enqueue("level_60_finished", 1); }
+namespace {
 
-void SocialAnalyticsProvider::Update()
+// The social service's app event for each milestone, in AnlyticsMilestone's order, with the value to
+// sum it carries (0: none).
+struct AppEventName
 {
-    if (inited)
-        SendQueued();
+    const char* name;
+    float valueToSum;
+};
+constexpr AppEventName kAppEvents[] = {
+    {"day_1_session", 0},
+    {"day_1_retention", 0},
+    {"custom_tutorial_end", 1},
+    {"custom_ads_views_count_1", 1},
+    {"custom_ads_views_count_5", 1},
+    {"custom_ads_views_count_10", 1},
+    {"custom_ads_views_count_20", 1},
+    {"custom_ads_views_count_30", 1},
+    {"custom_ads_views_count_50", 1},
+    {"custom_ads_views_count_100", 1},
+    {"custom_ad_view", 0},
+    {"level_1_finished", 1},
+    {"level_3_finished", 1},
+    {"level_7_finished", 1},
+    {"level_14_finished", 1},
+    {"level_30_finished", 1},
+    {"level_60_finished", 1},
+};
+static_assert(std::size(kAppEvents) == static_cast<size_t>(AnlyticsMilestone::LevelCompleted60) + 1);
+
+}  // namespace
+
+void SocialAnalyticsProvider::Queue(AnlyticsMilestone milestone, int count)
+{
+    const AppEventName& event = kAppEvents[static_cast<size_t>(milestone)];
+    if (milestone == AnlyticsMilestone::AdView)
+        queueEvents.push_back({event.name, "count", static_cast<int32_t>(count), event.valueToSum});
+    else
+        queueEvents.push_back({event.name, {}, {}, event.valueToSum});
 }
 
 void SocialAnalyticsProvider::SendQueued()

@@ -1,45 +1,20 @@
 #pragma once
 
 #include "analytics/adstargeting/SocialEvent.h"
-#include "analytics/adstargeting/IAnlyticsProvider.h"
-
-#include "engine/objects/Component.h"
+#include "analytics/adstargeting/QueuedAnalyticsProvider.h"
 
 #include <deque>
 
 // Milestones for the social service: each operation queues the service's app event, which is logged
 // once per frame after the SDK has initialised (a failed initialisation keeps them queued for the run).
-class SocialAnalyticsProvider : public eng::Component, public IAnlyticsProvider
+class SocialAnalyticsProvider : public QueuedAnalyticsProvider
 {
 public:
-    bool inited = false;
     std::deque<SocialEvent> queueEvents;
 
     void Init() override;
-    void LOG_EVENT_DAY1_SESSION() override;
-    void LOG_EVENT_DAY1_RETENTION() override;
-    void LOG_EVENT_TUTORIAL_END() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_1() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_5() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_10() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_20() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_30() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_50() override;
-    void LOG_EVENT_ADS_VIEWS_COUNT_100() override;
-    void LOG_EVENT_ADS_VIEW(int cnt) override;
-    void LOG_EVENT_LEVEL_COMPLETED_1() override;
-    void LOG_EVENT_LEVEL_COMPLETED_3() override;
-    void LOG_EVENT_LEVEL_COMPLETED_7() override;
-    void LOG_EVENT_LEVEL_COMPLETED_14() override;
-    void LOG_EVENT_LEVEL_COMPLETED_30() override;
-    void LOG_EVENT_LEVEL_COMPLETED_60() override;
-
-    // Logs every queued event (Update runs it each frame while inited).
-    void SendQueued();
+    void SendQueued() override;
 
 protected:
-    void Update() override;
-
-private:
-    void enqueue(const char* eventName, float valueToSum) { queueEvents.push_back({eventName, {}, {}, valueToSum}); }
+    void Queue(AnlyticsMilestone milestone, int count) override;
 };

@@ -1,7 +1,7 @@
 // The desktop path end to end: a private session bus, a small notification service on it (the
 // interface every desktop's notification daemon speaks), the presenter showing a due reminder and
 // the player's click coming back as the id that opened the game.
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/backend/linux/DesktopNotificationPresenter.h"
 #include "engine/sdk/notifications/LocalNotifications.h"
 
 #include "engine/core/LogCapture.h"

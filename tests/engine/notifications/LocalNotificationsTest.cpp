@@ -213,7 +213,7 @@ TEST_F(LocalNotificationsTest, ADueNotificationGoesToTheDesktopInTheBackgroundAn
 
 } // namespace
 
-#include "engine/sdk/notifications/DesktopNotificationPresenter.h"
+#include "engine/backend/linux/DesktopNotificationPresenter.h"
 
 #include <cstdlib>
 

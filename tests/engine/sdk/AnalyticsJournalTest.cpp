@@ -9,7 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
 #include "engine/sdk/attribution/AttributionAgent.h"
-#include "engine/sdk/journal/AnalyticsJournal.h"
+#include "engine/sdk/local/attribution/LocalAttributionControls.h"
+#include "engine/sdk/local/journal/AnalyticsJournal.h"
 
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 using eng::AttributionAgent;
+using eng::LocalAttributionControls;
 
 namespace {
 
@@ -36,11 +38,11 @@ TEST_F(AttributionAgentTest, TheDeviceIdStaysTheSameAcrossLaunchesAndADamagedOne
 {
     const std::string id = AttributionAgent::GetDeviceId();
     EXPECT_EQ(id.size(), 33u);
-    AttributionAgent::Reset(); // next launch
+    LocalAttributionControls::Reset(); // next launch
     EXPECT_EQ(AttributionAgent::GetDeviceId(), id);
 
     std::ofstream(mDir + "/analytics/attribution_device_id", std::ios::trunc) << "../../etc";
-    AttributionAgent::Reset();
+    LocalAttributionControls::Reset();
     const std::string fresh = AttributionAgent::GetDeviceId();
     EXPECT_NE(fresh, id);
     EXPECT_EQ(fresh.size(), 33u);
@@ -59,14 +61,14 @@ TEST_F(AttributionAgentTest, EventsAreRecordedOnlyWhileStartedAndTracking)
     AttributionAgent::StartSDK();
     EXPECT_NE(conversion.find("af_status"), std::string::npos);
     EXPECT_TRUE(AttributionAgent::SendEvent("one", {{"k", "v"}}));
-    EXPECT_TRUE(AttributionAgent::Journal().PostingAllowed());
+    EXPECT_TRUE(LocalAttributionControls::Journal().PostingAllowed());
 
     AttributionAgent::StopTracking(true);
     EXPECT_FALSE(AttributionAgent::SendEvent("while_stopped", {}));
-    EXPECT_FALSE(AttributionAgent::Journal().PostingAllowed());
+    EXPECT_FALSE(LocalAttributionControls::Journal().PostingAllowed());
     AttributionAgent::StopTracking(false);
     EXPECT_TRUE(AttributionAgent::SendEvent("two", {}));
-    EXPECT_EQ(AttributionAgent::Journal().LastSequenceNumber(), 2);
+    EXPECT_EQ(LocalAttributionControls::Journal().LastSequenceNumber(), 2);
 }
 
 // The device id is an identifier of the player's device: it goes into recorded events only, never
@@ -75,7 +77,7 @@ TEST_F(AttributionAgentTest, TheDeviceIdNeverReachesTheLog)
 {
     for (const bool stopped : {false, true}) {
         SCOPED_TRACE(stopped ? "tracking stopped" : "tracking");
-        AttributionAgent::Reset();
+        LocalAttributionControls::Reset();
         eng::LogCapture log(true);
         ASSERT_TRUE(AttributionAgent::InitSDK("AbCdEfGhIjKlMnOpQrStU1", "org.example", {}));
         AttributionAgent::StartSDK();
@@ -100,7 +102,7 @@ TEST_F(AttributionAgentTest, APipeInPlaceOfTheDeviceIdFileIsRefusedWithoutWaitin
     EXPECT_TRUE(testsupport::ReturnsWithoutWaiting([&] { id = AttributionAgent::GetDeviceId(); }, {path}));
     EXPECT_EQ(id.size(), 33u);
     EXPECT_GE(log.Count(eng::LogLevel::Error, "[BoundedFile] refused"), 1);
-    AttributionAgent::Reset();
+    LocalAttributionControls::Reset();
     EXPECT_EQ(AttributionAgent::GetDeviceId(), id) << "kept in a real file now";
 }
 } // namespace

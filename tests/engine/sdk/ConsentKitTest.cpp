@@ -9,6 +9,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/sdk/PlatformSettings.h"
 #include "engine/sdk/consent/ConsentKit.h"
+#include "engine/sdk/local/consent/LocalConsentKitControls.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +20,7 @@
 
 using eng::ConsentDialogTask;
 using eng::ConsentKit;
+using eng::LocalConsentKitControls;
 
 namespace {
 
@@ -51,7 +53,7 @@ protected:
     // A new launch: the kit forgets what it holds in memory and reads its file again.
     void Relaunch()
     {
-        ConsentKit::Reset();
+        LocalConsentKitControls::Reset();
         seen.clear();
         Listen();
     }
@@ -59,7 +61,7 @@ protected:
     static std::shared_ptr<ConsentDialogTask> Decide()
     {
         auto task = std::make_shared<ConsentDialogTask>();
-        ConsentKit::StartDecision(task);
+        LocalConsentKitControls::StartDecision(task);
         return task;
     }
 
@@ -72,14 +74,14 @@ TEST_F(ConsentKitTest, AnAcceptedDialogIsNotShownAgainAndOffersTheSettingsWindow
     auto task = Decide();
     ASSERT_TRUE(task->done);
     EXPECT_TRUE(task->result);
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Dialog);
     EXPECT_EQ(ConsentKit::Saved().minAge, 14);
     ConsentKit::ShowPrivacySettings(); // not before the dialog was answered
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Dialog);
 
-    ConsentKit::UserAcceptAll();
+    LocalConsentKitControls::UserAcceptAll();
     EXPECT_EQ(seen, (std::vector<std::string>{"ads=1", "analytics=1", "policy", "policy:gdpr"}));
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None);
 
     Relaunch();
     task = Decide();
@@ -92,29 +94,29 @@ TEST_F(ConsentKitTest, AnAcceptedDialogIsNotShownAgainAndOffersTheSettingsWindow
 TEST_F(ConsentKitTest, TheSettingsWindowSavesOnlyOnSaveAndBackLeavesTheChoicesAlone)
 {
     Decide();
-    ConsentKit::UserManage();
-    ConsentKit::UserSetAnalytics(false);
-    EXPECT_TRUE(ConsentKit::HandleBack()) << "the manage view goes back to the dialog";
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Dialog);
-    EXPECT_TRUE(ConsentKit::Pending().analytics) << "the unsaved switch is forgotten";
-    ConsentKit::UserManage();
-    ConsentKit::UserSetAds(false);
-    ConsentKit::UserSave();
+    LocalConsentKitControls::UserManage();
+    LocalConsentKitControls::UserSetAnalytics(false);
+    EXPECT_TRUE(LocalConsentKitControls::HandleBack()) << "the manage view goes back to the dialog";
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Dialog);
+    EXPECT_TRUE(LocalConsentKitControls::Pending().analytics) << "the unsaved switch is forgotten";
+    LocalConsentKitControls::UserManage();
+    LocalConsentKitControls::UserSetAds(false);
+    LocalConsentKitControls::UserSave();
     EXPECT_EQ(seen, (std::vector<std::string>{"ads=0", "analytics=1", "policy", "policy:gdpr", "saved:gdpr:dialog:01"}));
 
     seen.clear();
     ConsentKit::ShowPrivacySettings();
-    ASSERT_EQ(ConsentKit::CurrentView(), ConsentKit::View::Settings);
-    ConsentKit::UserSetAnalytics(false);
-    EXPECT_TRUE(ConsentKit::HandleBack());
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    ASSERT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::Settings);
+    LocalConsentKitControls::UserSetAnalytics(false);
+    EXPECT_TRUE(LocalConsentKitControls::HandleBack());
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(ConsentKit::Saved().analytics);
-    EXPECT_FALSE(ConsentKit::HandleBack()) << "with no window open the game takes the key";
+    EXPECT_FALSE(LocalConsentKitControls::HandleBack()) << "with no window open the game takes the key";
 
     ConsentKit::ShowPrivacySettings();
-    ConsentKit::UserSetAnalytics(false);
-    ConsentKit::UserSave();
+    LocalConsentKitControls::UserSetAnalytics(false);
+    LocalConsentKitControls::UserSave();
     EXPECT_EQ(seen, (std::vector<std::string>{"ads=0", "analytics=0", "saved:gdpr:settings:00"}));
     Relaunch();
     EXPECT_FALSE(ConsentKit::Saved().analytics) << "kept in the kit's file";
@@ -124,20 +126,20 @@ TEST_F(ConsentKitTest, TheSettingsWindowSavesOnlyOnSaveAndBackLeavesTheChoicesAl
 TEST_F(ConsentKitTest, ADamagedFileAsksAgainAndAnUnknownZoneFailsTheTask)
 {
     Decide();
-    ConsentKit::UserAcceptAll();
-    std::ofstream(ConsentKit::StatePath(), std::ios::trunc) << "{\"zone\":\"gd";
+    LocalConsentKitControls::UserAcceptAll();
+    std::ofstream(LocalConsentKitControls::StatePath(), std::ios::trunc) << "{\"zone\":\"gd";
     Relaunch();
     auto task = Decide();
     ASSERT_TRUE(task->done);
     EXPECT_TRUE(task->result) << "a damaged file costs the decision, not the launch";
 
     Relaunch();
-    std::remove(ConsentKit::StatePath().c_str());
+    std::remove(LocalConsentKitControls::StatePath().c_str());
     ASSERT_TRUE(eng::PlatformSettings::ApplyOverride("consent.zone", "atlantis"));
     task = Decide();
     ASSERT_TRUE(task->done);
     EXPECT_TRUE(task->faulted);
-    EXPECT_EQ(ConsentKit::CurrentView(), ConsentKit::View::None);
+    EXPECT_EQ(LocalConsentKitControls::CurrentView(), LocalConsentKitControls::View::None);
 }
 
 // A minimum age the kit could not have saved was cast unchecked (1e30 into an int). Only a whole
@@ -151,7 +153,7 @@ TEST_F(ConsentKitTest, AMinimumAgeFromTheFileIsAWholeNumberWithinTheKitsRange)
     const Case cases[] = {{"13", 13}, {"1e30", 16}, {"-5", 0}, {"150", 99}, {"99999999999", 16}, {"\"12\"", 16}, {"12.5", 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.age);
-        std::ofstream(ConsentKit::StatePath(), std::ios::trunc)
+        std::ofstream(LocalConsentKitControls::StatePath(), std::ios::trunc)
             << R"({"zone":"eu","min_age":)" << c.age << R"(,"dialog_shown":true,"policy_accepted":true,"ads":false})";
         Relaunch();
         EXPECT_EQ(ConsentKit::Saved().minAge, c.expected);
@@ -164,7 +166,7 @@ TEST_F(ConsentKitTest, AMinimumAgeFromTheFileIsAWholeNumberWithinTheKitsRange)
 // one, asks again, and saves the answer in a real file in its place.
 TEST_F(ConsentKitTest, APipeInPlaceOfItsFileIsRefusedWithoutWaitingAndReplacedByTheNextChoice)
 {
-    const std::string path = ConsentKit::StatePath();
+    const std::string path = LocalConsentKitControls::StatePath();
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     eng::LogCapture log(true);
     std::shared_ptr<ConsentDialogTask> task;
@@ -175,10 +177,10 @@ TEST_F(ConsentKitTest, APipeInPlaceOfItsFileIsRefusedWithoutWaitingAndReplacedBy
 
     EXPECT_TRUE(testsupport::ReturnsWithoutWaiting(
         [] {
-            ConsentKit::UserManage();
-            ConsentKit::UserSetAds(false);
-            ConsentKit::UserSetAnalytics(false);
-            ConsentKit::UserSave();
+            LocalConsentKitControls::UserManage();
+            LocalConsentKitControls::UserSetAds(false);
+            LocalConsentKitControls::UserSetAnalytics(false);
+            LocalConsentKitControls::UserSave();
         },
         {path}));
     Relaunch();

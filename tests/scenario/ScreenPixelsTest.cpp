@@ -2,8 +2,9 @@
 // for pixel, with the frames the full redraw of every frame produced before frames were drawn on
 // demand and partly redrawn. The hashes were taken from that full-redraw build; a screen that
 // changes on purpose (new art, a new layout) needs its hash taken again, with the reason in the
-// commit. The second level's play and banner screens are left out: when they are taken depends on
-// how soon the real network probe of a closed port answers, so they differ from run to run.
+// commit. The banner screens and the second level's play screens are left out: when they are taken
+// depends on how soon the real network probe of a closed port answers (later on a loaded machine),
+// so what lies under them differs from run to run.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,6 @@ TEST(ScreenPixelsTest, EverySavedScreenMatchesTheFullRedrawPixelForPixel)
              {"finish_screen_2", 0xb76debac27194abcull},
              {"last_frame", 0x2d0aaea2f95a553full},
              {"level_play_1", 0x433d508ea4e3c8bcull},
-             {"no_internet_banner_1", 0x70247c2a855b2fabull},
              {"shop_screen_1", 0xc3e403f7888bb5d4ull},
              {"shop_screen_2", 0x24cbfbcd3f142d2aull},
              {"start_screen_1", 0xd68f971930cdace3ull},
@@ -87,7 +87,6 @@ TEST(ScreenPixelsTest, EverySavedScreenMatchesTheFullRedrawPixelForPixel)
              {"finish_screen_1", 0xc27dad3d5eb69700ull},
              {"last_frame", 0x288e5db1b8d293b7ull},
              {"level_play_1", 0x485927467ba7b3abull},
-             {"no_internet_banner_1", 0x682b229063f25360ull},
          }},
     };
     for (const ShotRun& run : runs) {

@@ -32,6 +32,9 @@ struct InFlight {
     std::shared_ptr<WebRequestState> state;
     emscripten_fetch_t* fetch = nullptr;
     bool closing = false;
+    // Kept alive until the fetch ends: the browser reads them when it sends.
+    std::vector<const char*> headers;
+    std::string contentTypeHeader;
 };
 
 std::vector<InFlight*> gInFlight;
@@ -40,6 +43,21 @@ void Forget(InFlight* flight)
 {
     gInFlight.erase(std::remove(gInFlight.begin(), gInFlight.end(), flight), gInFlight.end());
     delete flight;
+}
+
+// Keeps an answer asked for in memory, bounded as on the desktop: a larger one fails the request and
+// leaves no part of it behind.
+bool KeepBody(WebRequestState& state, const char* data, std::uint64_t size, std::string& error)
+{
+    std::lock_guard lock(state.mutex);
+    if (size > state.maxResponseBytes) {
+        state.response.clear();
+        error = "the answer is larger than " + std::to_string(state.maxResponseBytes) + " bytes";
+        return false;
+    }
+    state.response.assign(data, static_cast<std::size_t>(size));
+    state.bytesReceived = size;
+    return true;
 }
 
 // Writes the body to "<destination>.part" and renames it over the destination only when complete.
@@ -97,7 +115,9 @@ void OnSuccess(emscripten_fetch_t* fetch)
         state.Complete(false, false, code, {});
     } else {
         std::string error;
-        if (WriteBody(state, fetch->data, fetch->numBytes, error))
+        const bool kept = state.toMemory ? KeepBody(state, fetch->data, fetch->numBytes, error)
+                                         : WriteBody(state, fetch->data, fetch->numBytes, error);
+        if (kept)
             state.Complete(false, false, code, {});
         else
             state.Complete(true, false, code, error);
@@ -166,12 +186,22 @@ void WebWorker::Submit(std::shared_ptr<WebRequestState> request)
     }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, request->head ? "HEAD" : "GET");
+    std::strcpy(attr.requestMethod, request->head ? "HEAD" : request->post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(request->timeoutMs);
     attr.onsuccess = OnSuccess;
     attr.onerror = OnError;
-    auto* flight = new InFlight{request, nullptr, false};
+    auto* flight = new InFlight{request, nullptr, false, {}, {}};
+    if (request->post) {
+        // The body lives in the request's state, which the flight holds until the fetch ends.
+        attr.requestData = request->postBody.data();
+        attr.requestDataSize = request->postBody.size();
+        if (!request->contentType.empty()) {
+            flight->contentTypeHeader = request->contentType;
+            flight->headers = {"Content-Type", flight->contentTypeHeader.c_str(), nullptr};
+            attr.requestHeaders = flight->headers.data();
+        }
+    }
     attr.userData = flight;
     gInFlight.push_back(flight);
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, request->url.c_str());

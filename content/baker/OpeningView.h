@@ -10,14 +10,15 @@ namespace baker {
 // level's pointing hand shows the player must lie inside both, or the hand points off the screen.
 class OpeningView {
 public:
-    static constexpr double kNarrowestScreen = 19.5 / 9.0;  // height over width
+    static constexpr double kNarrowestScreen = 19.5 / 9.0; // height over width
     // kept clear of the screen's edge, so the hand and its tap ripple show whole around the object
     static constexpr double kEdgeMargin = 24;
 
-    double left = 0, right = 0;  // columns the narrowest screen shows
+    double left = 0, right = 0; // columns the narrowest screen shows
     HudBands rows = HudBands::Supported();
 
-    static constexpr OpeningView ForScene(double sceneWidth, const HudBands& bands = HudBands::Supported()) {
+    static constexpr OpeningView ForScene(double sceneWidth, const HudBands& bands = HudBands::Supported())
+    {
         const double halfWidth = HudBands::kPictureHeight * 0.5 / kNarrowestScreen;
         OpeningView view;
         view.left = sceneWidth * 0.5 - halfWidth + kEdgeMargin;
@@ -26,9 +27,10 @@ public:
         return view;
     }
 
-    constexpr bool Holds(double x0, double x1, double lowestRow, double highestRow) const {
+    constexpr bool Holds(double x0, double x1, double lowestRow, double highestRow) const
+    {
         return x0 >= left && x1 <= right && rows.Clear(lowestRow, highestRow);
     }
 };
 
-}  // namespace baker
+} // namespace baker

@@ -236,7 +236,8 @@ int ContentBake::Run(const Options& o)
                 for (const auto& [word, picture] : clipart) {
                     const double k = (cell - 16.0) / std::max(picture.Width(), picture.Height());
                     cairo_save(pen.cr());
-                    cairo_translate(pen.cr(), (i % cols) * cell + 8, (i / cols) * cell + 8);
+                    const int column = i % cols, row = i / cols; // whole cells of the sheet
+                    cairo_translate(pen.cr(), column * cell + 8, row * cell + 8);
                     cairo_scale(pen.cr(), k, k);
                     cairo_set_source_surface(pen.cr(), picture.Surface(), 0, 0);
                     cairo_paint(pen.cr());

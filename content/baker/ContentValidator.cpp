@@ -182,7 +182,7 @@ std::vector<std::string> ContentValidator::TutorialItemsOutOfView(const std::str
     std::set<std::string> seen;
     WalkHiddenItems(
         doc, 0.0, 0.0, 1.0, 1.0, [&](const std::string& object, const std::string& word, const OutlineExtent& e) {
-            if (!words.count(Lower(word)))
+            if (!words.contains(Lower(word)))
                 return;
             seen.insert(Lower(word));
             if (std::isnan(e.low) || !view.Holds(e.left, e.right, e.low, e.high))
@@ -477,7 +477,7 @@ void ContentValidator::CheckLevels(const SceneMap& scenes)
         }
     }
     for (const char* flag : {"tutortimer", "tutorhint"})
-        if (!taught.count(flag))
+        if (!taught.contains(flag))
             Error("platforms/android/diffs", std::string("no level teaches with ") + flag + " = 1");
     std::string missing;
     int missingCount = 0;
@@ -588,7 +588,7 @@ void ContentValidator::CheckShop()
     if (ids.empty())
         Error(file, "StoreItems is empty");
     // the ad removal is sold by its own button, outside the catalogue
-    if (!storeCatalogue.empty() && !storeCatalogue.count("no_ads"))
+    if (!storeCatalogue.empty() && !storeCatalogue.contains("no_ads"))
         Error("platform", "store.products has no \"no_ads\", which the no-ads button sells");
     CheckShopLayout(storeTypes);
 }

@@ -346,7 +346,7 @@ static Image ToTrimmedImage(SDL_Surface* src)
     SDL_LockSurface(s);
     int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) > 8) {
                 minX = std::min(minX, x);
@@ -363,7 +363,7 @@ static Image ToTrimmedImage(SDL_Surface* src)
         uint32_t* dst = out.Pixels();
         const int stride = out.StridePixels();
         for (int y = minY; y <= maxY; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
             for (int x = minX; x <= maxX; ++x) {
                 const uint32_t p = row[x];
                 const uint32_t a = p >> 24;

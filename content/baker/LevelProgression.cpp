@@ -32,7 +32,7 @@ LevelProgression::Figures LevelProgression::Measure(std::vector<Level> levels)
         const double mean = sum / (e - b);
         int easier = 0;
         for (size_t i = b; i < e; ++i)
-            easier += levels[i].diff <= mean - kBreatherDrop;
+            easier += levels[i].diff <= mean - kBreatherDrop ? 1 : 0;
         f.blockMeans.push_back(mean);
         f.breathers.push_back(easier);
     }

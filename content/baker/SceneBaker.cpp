@@ -268,8 +268,9 @@ bool SizeOrderKept(const std::vector<Sized>& placed, double cx, double cy, doubl
 // each of their layouts (0-4, 5-9 and 0, 2, 5, 7, 9); clutter in front covers more.
 bool PatchedMember(int difficulty, int member)
 {
+    constexpr bool o = false, x = true;
     static const bool patched[3][10] = {
-        {0, 0, 0, 1, 0, 0, 1, 0, 0, 0}, {1, 0, 1, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 1, 1, 0, 1, 0, 1}};
+        {o, o, o, x, o, o, x, o, o, o}, {x, o, x, x, o, x, o, x, o, x}, {o, x, o, x, x, x, o, x, o, x}};
     return patched[std::clamp(difficulty, 1, 3) - 1][member];
 }
 int DepthOrder(double restY) { return kDepthOrderBase + static_cast<int>(std::lround(restY)); }
@@ -826,7 +827,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                     int pick = k != 1 && k < 4 ? (attempt / 50) % static_cast<int>(byLikeness.size())
                                                : rng.Int(0, static_cast<int>(byLikeness.size()) - 1);
                     for (size_t step = 0;
-                         step < byLikeness.size() && wordsNear().count(theme.clutter[byLikeness[pick]]); ++step)
+                         step < byLikeness.size() && wordsNear().contains(theme.clutter[byLikeness[pick]]); ++step)
                         pick = (pick + 1) % static_cast<int>(byLikeness.size());
                     const std::string& word = theme.clutter[byLikeness[pick]];
                     const auto& sup = *supports[rng.Int(0, static_cast<int>(supports.size()) - 1)];
@@ -847,7 +848,7 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
     auto enoughKinds = [&]() {
         int kinds = 0;
         for (const auto& [w, n] : copies)
-            kinds += n > 0;
+            kinds += n > 0 ? 1 : 0;
         return kinds >= SceneSurvey::kMinKinds + 4;
     };
     for (int attempt = 0;
@@ -866,9 +867,9 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         // pieces go up high while the upper half of the room holds less than the floor
         int upper = 0;
         for (const Placed& p : hidden)
-            upper += p.restY < H * 0.5;
+            upper += p.restY < H * 0.5 ? 1 : 0;
         for (const Placed& p : passive)
-            upper += p.support >= 0 && p.restY < H * 0.5;
+            upper += p.support >= 0 && p.restY < H * 0.5 ? 1 : 0;
         const bool lowOnTop = upper < 0.45 * (hidden.size() + clutterNumber);
         const auto& sup = pickSupport(ObjectSizes::For(word).floorOnly,
                                       (lowOnTop || attempt % 2 == 1) && !ObjectSizes::For(word).noShelf);

@@ -28,7 +28,7 @@ std::string SceneIndex::ObjectName(const SceneTheme& theme, int index, const Pai
         const auto& set = SceneTheme::LayoutMembers(layout);
         if (std::find(set.begin(), set.end(), member) != set.end())
             name += StandardPattern(difficulty, layout);
-        if (!silhouettePairs.count({difficulty, layout}))
+        if (!silhouettePairs.contains({difficulty, layout}))
             continue;
         const std::vector<int>* shown = &set;
         if (silhouetteMembers)

@@ -176,8 +176,8 @@ SceneSurvey::Figures SceneSurvey::Measure(const std::vector<Object>& objects, co
             ++f.itemsWithoutLookalike;
         areas[item.difficulty].push_back(item.screenArea);
         ++counted[item.difficulty];
-        covered[item.difficulty] += item.covered;
-        f.needZoom[item.difficulty] += item.needsZoom;
+        covered[item.difficulty] += item.covered ? 1 : 0;
+        f.needZoom[item.difficulty] += item.needsZoom ? 1 : 0;
         f.items.push_back(item);
     }
     if (f.items.empty())
@@ -233,7 +233,7 @@ std::vector<std::string> SceneSurvey::Shortfalls(const std::string& scene, const
             for (const Item& i : f.items)
                 if (i.difficulty == d && std::find(i.layouts.begin(), i.layouts.end(), layout) != i.layouts.end()) {
                     ++n;
-                    covered += i.covered;
+                    covered += i.covered ? 1 : 0;
                 }
             if (n && covered < kMinCoveredShare * n)
                 add("difficulty " + std::to_string(d) + " layout " + std::to_string(layout) + ": only " +

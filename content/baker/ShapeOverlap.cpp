@@ -7,7 +7,7 @@ namespace baker {
 
 std::vector<float> ShapeOverlap::Mask(const Image& picture)
 {
-    std::vector<float> mask(kMaskSide * kMaskSide, 0.0f);
+    std::vector<float> mask(static_cast<size_t>(kMaskSide) * kMaskSide, 0.0f);
     if (!picture.Valid() || picture.Width() <= 0 || picture.Height() <= 0)
         return mask;
     picture.Flush();

@@ -616,7 +616,8 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
     pen.FillRectVertical(0, 0, sheet.Width(), sheet.Height(), Color::Hex(0x201C26), Color::Hex(0x0E0C12));
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
-        const double x = (i % cols) * cell, y = (i / cols) * cell;
+        const size_t column = i % cols, row = i / cols; // whole cells of the sheet
+        const double x = column * cell, y = row * cell;
         const double s = std::min(1.0, std::min(190.0 / p.image.Width(), 180.0 / p.image.Height()));
         pen.DrawImage(p.image, x + (cell - p.image.Width() * s) / 2, y + 10 + (180 - p.image.Height() * s) / 2, s);
         pen.Text(x + cell / 2.0, y + 210, p.file.c_str(), 13, Color::Hex(0xC8C0B0), false, 0, true);

@@ -107,7 +107,7 @@ Image RenderFile(const std::string& path, int size, std::string& error)
         cairo_t* cr = cairo_create(img.Surface());
         const RsvgRectangle viewport{dx, dy, w * scale, h * scale};
         GError* e = nullptr;
-        const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &e);
+        const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &e) != FALSE;
         if (e)
             g_error_free(e);
         cairo_destroy(cr);
@@ -115,7 +115,7 @@ Image RenderFile(const std::string& path, int size, std::string& error)
         return ok ? std::move(img) : Image();
     };
     const double probeScale = 512.0 / std::max(w, h);
-    const Image probe = render(probeScale, 0, 0, static_cast<int>(std::ceil(w * probeScale)),
+    const Image probe = render(probeScale, 0.0, 0.0, static_cast<int>(std::ceil(w * probeScale)),
                                static_cast<int>(std::ceil(h * probeScale)));
     const Image drawn = probe.Valid() ? Trimmed(probe) : Image();
     if (!drawn.Valid()) {

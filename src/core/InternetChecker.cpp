@@ -68,15 +68,9 @@ void InternetChecker::OnDestroy()
         instance = nullptr;
 }
 
-bool InternetChecker::InternetAvailable()
-{
-    return !instance || instance->internetAvailable;
-}
+bool InternetChecker::InternetAvailable() { return (instance == nullptr) || instance->internetAvailable; }
 
-bool InternetChecker::FirstCheckDone()
-{
-    return !instance || !instance->mFirstCheck;
-}
+bool InternetChecker::FirstCheckDone() { return (instance == nullptr) || !instance->mFirstCheck; }
 
 void InternetChecker::AwaitFirstCheck(std::function<void(bool online)> done)
 {
@@ -212,7 +206,7 @@ void InternetChecker::ShowWarningPanel(const std::string& warningText)
 bool InternetChecker::PanelVisible() const
 {
     eng::RectTransform* rt = banner.Get();
-    return rt && rt->gameObject()->activeSelf();
+    return rt != nullptr && rt->gameObject()->activeSelf();
 }
 
 void InternetChecker::showAndHidePanel(const std::string& text, bool ignoreLastTime)

@@ -60,10 +60,7 @@ FinishScreen::~FinishScreen()
         s_instance = nullptr;
 }
 
-bool FinishScreen::IsActive()
-{
-    return s_instance && s_instance->gameObject()->activeSelf();
-}
+bool FinishScreen::IsActive() { return s_instance != nullptr && s_instance->gameObject()->activeSelf(); }
 
 eng::Button* FinishScreen::closeButton() const
 {
@@ -97,7 +94,7 @@ bool FinishScreen::ChoicesLive() const
 {
     eng::Button* d = doubleButton();
     eng::Button* c = closeButton();
-    return d && c && d->interactable && c->interactable && d->gameObject()->activeInHierarchy() &&
+    return d != nullptr && c != nullptr && d->interactable && c->interactable && d->gameObject()->activeInHierarchy() &&
            c->gameObject()->activeInHierarchy();
 }
 

@@ -69,10 +69,7 @@ FinishScreenV2::~FinishScreenV2()
         s_instance = nullptr;
 }
 
-bool FinishScreenV2::IsActive()
-{
-    return s_instance && s_instance->gameObject()->activeSelf();
-}
+bool FinishScreenV2::IsActive() { return s_instance != nullptr && s_instance->gameObject()->activeSelf(); }
 
 eng::Button* FinishScreenV2::multiplyButton() const
 {

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -23,7 +24,7 @@ public:
     Mix_Music* music = nullptr;
 };
 
-int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 

@@ -33,7 +33,7 @@ SdlPlatform::SdlPlatform(const Options& options) : mOptions(options)
     // SDL_RENDER_DRIVER=software asks for the software renderer (what a machine without a GPU
     // driver gets anyway).
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    const bool software = driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
     SDL_Renderer* renderer = nullptr;
     if (!software) {
         // In step with the display where the renderer offers it: no frame is drawn that is never seen.

@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxBuffered = 1000; // before activation nothing can be written; keep memory bounded
-constexpr std::size_t kMaxStateBytes = 64 * 1024;
+constexpr std::size_t kMaxStateBytes = 64UL * 1024;
 
 int64_t NowUnixMillis()
 {

@@ -30,7 +30,7 @@ struct DesktopNotificationPresenter::Impl {
             Log::Info("[DesktopNotificationPresenter] no session bus: due notifications are logged");
             return false;
         }
-        ready = notify_init(appName.c_str());
+        ready = (notify_init(appName.c_str()) != 0);
         if (!ready)
             Log::Info("[DesktopNotificationPresenter] the notification service could not be reached");
         return ready;
@@ -86,7 +86,7 @@ bool DesktopNotificationPresenter::SessionBusAvailable()
     // The bus many desktops start per user, found without an address in the environment.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code ec;
-    return runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ec);
+    return runtime != nullptr && (*runtime != 0) && std::filesystem::exists(std::string(runtime) + "/bus", ec);
 }
 
 bool DesktopNotificationPresenter::Show(const LocalNotification& notification)

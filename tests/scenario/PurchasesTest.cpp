@@ -93,7 +93,10 @@ protected:
     {
         return eng::StoreHost::instance ? eng::StoreHost::instance->GetComponentInChildren<eng::StoreView>(true) : nullptr;
     }
-    static bool SheetAsks() { return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Choose && Sheet(); }
+    static bool SheetAsks()
+    {
+        return StoreAgent::Sheet().phase == StoreAgent::SheetPhase::Choose && Sheet() != nullptr;
+    }
 
     static ShopScreen* Shop() { return UIManager::instance->shopScreen.Get(); }
     static bool ShopOpen()

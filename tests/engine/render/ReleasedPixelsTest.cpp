@@ -64,7 +64,7 @@ TEST(ReleasedPixelsTest, APictureDrawsTheSameAndItsSilhouetteKeepsItsAlphaAfterT
         RenderPipeline::RenderFrame();
         EXPECT_TRUE(again->released());
         EXPECT_TRUE(again->pixels().rgba.empty());
-        EXPECT_EQ(Texture::AliveBytes(), before - 64 * 64 * 3) << "one alpha byte a pixel is all that stays";
+        EXPECT_EQ(Texture::AliveBytes(), before - 64L * 64 * 3) << "one alpha byte a pixel is all that stays";
         EXPECT_EQ(device.ReadFrame().rgba, kept.rgba);
 
         auto silhouette = Material::CreateSilhouette();

@@ -77,10 +77,7 @@ bool screenPointOf(const RectTransform* rt, Vector2& out)
     return true;
 }
 
-bool usable(const Button* b)
-{
-    return b && b->gameObject()->activeInHierarchy() && b->IsInteractable();
-}
+bool usable(const Button* b) { return b != nullptr && b->gameObject()->activeInHierarchy() && b->IsInteractable(); }
 
 template <typename T>
 T* shownScreen(const Ref<T>& ref)

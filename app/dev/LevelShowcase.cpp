@@ -90,7 +90,7 @@ Task LevelShowcase::play()
 {
     // Wait for the level to run (a tutorial step keeps the input closed from the start).
     TutorialGameUI* tutorial = GetComponentInChildren<TutorialGameUI>(true);
-    auto running = [tutorial] { return tutorial && tutorial->Running(); };
+    auto running = [tutorial] { return tutorial != nullptr && tutorial->Running(); };
     while ((!HOGameSceneManager::CanInput() && !running()) ||
            GlobalGameData::CurrentGameState != GlobalGameData::GameStates::InGame)
         co_await NextFrame();
@@ -101,7 +101,7 @@ Task LevelShowcase::play()
             TutorContinueBtn* next = tutorial->continueBtn.Get();
             BoosterHintBtn* hintBtn = tutorial->boosterBtnHint.Get();
             Button* target = nullptr;
-            if (next && next->gameObject()->activeInHierarchy() && next->transform()->localScale().x > 0.99f)
+            if (next != nullptr && next->gameObject()->activeInHierarchy() && next->transform()->localScale().x > 0.99f)
                 target = next->mBtn.Get();
             else if (hintBtn && hintBtn->transform()->parent() == tutorial->transform())
                 target = hintBtn->btn.Get();

@@ -101,7 +101,7 @@ void ScreenshotWatcher::watchOverlays()
     if (window.empty())
         mSdkWindowShot.clear();
 
-    const bool bannerUp = InternetChecker::instance && InternetChecker::instance->PanelVisible();
+    const bool bannerUp = InternetChecker::instance != nullptr && InternetChecker::instance->PanelVisible();
     if (!bannerUp) {
         mBannerSince = -1.0;
         mBannerShot = false;
@@ -133,29 +133,31 @@ void ScreenshotWatcher::Update()
 
     // the menus are shot once their buttons take taps
     StartPauseScreen* menu = StartPauseScreen::IsShowing() ? StartPauseScreen::instance : nullptr;
-    const bool menuLive = menu && menu->startContinueBtn && menu->startContinueBtn->interactable;
+    const bool menuLive = menu != nullptr && menu->startContinueBtn && menu->startContinueBtn->interactable;
     // a few frames in, once the buttons have taken their live colours
     mMenuLiveFrames = menuLive ? mMenuLiveFrames + 1 : 0;
     if (mMenuLiveFrames == 6)
         shoot(menu->mCurType == StartPauseScreen::ScreenType::Pause ? "pause_screen" : "start_screen");
     // the shop once its content has faded in (after the base popup has opened)
     ShopScreen* shop = ui->shopScreen.Get();
-    const bool shopLive = shop && shop->gameObject()->activeInHierarchy() && shop->mCg && shop->mCg->alpha > 0.99f;
+    const bool shopLive =
+        shop != nullptr && shop->gameObject()->activeInHierarchy() && shop->mCg && shop->mCg->alpha > 0.99f;
     if (shopLive && !mShopShot)
         shoot("shop_screen");
     mShopShot = shopLive;
     FinishScreen* finish = ui->finishScreenUI.Get();
-    const bool finishLive = finish && finish->gameObject()->activeInHierarchy() && finish->ChoicesLive();
+    const bool finishLive = finish != nullptr && finish->gameObject()->activeInHierarchy() && finish->ChoicesLive();
     if (finishLive && !mFinishShot)
         shoot("finish_screen");
     mFinishShot = finishLive;
     // the multiplier screen once its buttons take taps, and again when the cursor sits on a new zone
     FinishScreenV2* finishV2 = ui->finishScreenV2UI.Get();
     Button* closeV2 = finishV2 ? finishV2->closeBtn.Get() : nullptr;
-    const bool finishV2Live = closeV2 && finishV2->gameObject()->activeInHierarchy() && closeV2->interactable;
+    const bool finishV2Live =
+        closeV2 != nullptr && finishV2->gameObject()->activeInHierarchy() && closeV2->interactable;
     if (finishV2Live && !mFinishV2Shot) {
         const FinishScreenMultiplyPanel* bar = finishV2->mMultiplyPanel.Get();
-        const bool withBar = bar && bar->gameObject()->activeInHierarchy();
+        const bool withBar = bar != nullptr && bar->gameObject()->activeInHierarchy();
         shoot(!withBar ? "finish_screen_v2" : finishV2->mMultiplierClicked ? "finish_screen_multiplied"
                                                                             : "finish_screen_multiplier");
     }
@@ -163,13 +165,14 @@ void ScreenshotWatcher::Update()
     // the rate prompt's stars once a choice has filled them
     RateGameScreen* rate = ui->rateGameScreenUI.Get();
     RateGameScreen_StarsController* stars = rate ? rate->starsController.Get() : nullptr;
-    const bool starsChosen = stars && rate->gameObject()->activeInHierarchy() && rate->mStarsIndx > 0 && !stars->nowAnim;
+    const bool starsChosen =
+        stars != nullptr && rate->gameObject()->activeInHierarchy() && rate->mStarsIndx > 0 && !stars->nowAnim;
     if (starsChosen && !mStarsShot)
         shoot("rate_screen_stars");
     mStarsShot = starsChosen;
     // a tutorial step once its spotlight, arrow and text are in
     TutorialGameUI* tutorial = ui->gameObject()->GetComponentInChildren<TutorialGameUI>(true);
-    const bool tutorialOn = tutorial && tutorial->Running();
+    const bool tutorialOn = tutorial != nullptr && tutorial->Running();
     mTutorialFrames = tutorialOn ? mTutorialFrames + 1 : 0;
     if (mTutorialFrames == 60)
         shoot("tutorial");

@@ -1,5 +1,7 @@
 #include "dev/WebProbe.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "core/GlobalGameData.h"
@@ -31,7 +33,7 @@ long s_frames = 0;
 // Screen points have their origin at the bottom left; the page's at the top left.
 nlohmann::json PagePoint(float x, float y)
 {
-    return {{"x", static_cast<int>(x + 0.5f)}, {"y", static_cast<int>(static_cast<float>(Screen::height()) - y + 0.5f)}};
+    return {{"x", std::lround(x)}, {"y", std::lround(static_cast<float>(Screen::height()) - y)}};
 }
 
 // The centre of a UI rectangle, through its canvas.
@@ -58,8 +60,10 @@ bool PageRect(const RectTransform* rt, nlohmann::json& out)
     const Vector2 lo = canvas->CanvasToScreen({corners[0].x, corners[0].y});
     const Vector2 hi = canvas->CanvasToScreen({corners[2].x, corners[2].y});
     const float h = static_cast<float>(Screen::height());
-    out = {{"x", static_cast<int>(lo.x + 0.5f)}, {"y", static_cast<int>(h - hi.y + 0.5f)},
-           {"w", static_cast<int>(hi.x - lo.x + 0.5f)}, {"h", static_cast<int>(hi.y - lo.y + 0.5f)}};
+    out = {{"x", std::lround(lo.x)},
+           {"y", std::lround(h - hi.y)},
+           {"w", std::lround(hi.x - lo.x)},
+           {"h", std::lround(hi.y - lo.y)}};
     return true;
 }
 

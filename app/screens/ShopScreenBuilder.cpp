@@ -127,7 +127,8 @@ ShopScreenItemAbstract* packCard(Transform* grid, int id, bool ad, int slot)
     const std::string name = (ad ? "Ad" : "Pack") + std::to_string(id);
     RectTransform* cell = Ui(name.c_str(), grid);
     const float x = (slot % 2 == 0) ? -215.0f : 215.0f;
-    const float y = -125.0f - 262.0f * static_cast<float>(slot / 2);
+    const int row = slot / 2; // two cards a row
+    const float y = -125.0f - 262.0f * static_cast<float>(row);
     Place(cell, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {410, 244});
     Image* plate = card("Plate", cell, ad ? Color(0.10f, 0.22f, 0.30f, 0.9f) : Color(0.12f, 0.08f, 0.10f, 0.8f));
     Stretch(plate->rectTransform());

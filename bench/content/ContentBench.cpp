@@ -105,7 +105,7 @@ BENCHMARK(BM_ValidateShippedText)->Unit(benchmark::kMillisecond);
 void BM_TraceObjectOutline(benchmark::State& state) {
     baker::OutlineTracer::Mask mask;
     mask.width = mask.height = 180;
-    mask.alpha.assign(180 * 180, 0);
+    mask.alpha.assign(180UL * 180, 0);
     for (int y = 0; y < 180; ++y)
         for (int x = 0; x < 180; ++x) {
             const double a = std::atan2(y - 90.0, x - 90.0), r = std::hypot(x - 90.0, y - 90.0);

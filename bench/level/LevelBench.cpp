@@ -162,7 +162,7 @@ std::vector<uint8_t> EncodePng(const eng::PixelBuffer& px)
         const uint8_t* src = px.At(0, y);
         if (opaque) {
             for (int x = 0; x < px.width; ++x)
-                std::memcpy(row.data() + x * 3, src + x * 4, 3);
+                std::memcpy(row.data() + static_cast<std::size_t>(x) * 3, src + static_cast<std::size_t>(x) * 4, 3);
             png_write_row(png, row.data());
         } else {
             png_write_row(png, const_cast<png_bytep>(src));

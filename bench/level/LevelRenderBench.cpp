@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/render/BlendSse2.h"
+#include "render/BlendSse2.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/render/FrameRecord.h"
@@ -55,9 +55,13 @@ std::vector<std::uint16_t> VisibleBlends(const eng::FrameRecord& frame)
         }
         const eng::PixelBuffer* px = b.texture ? &b.texture->pixels() : nullptr;
         for (int t = 0; t + 2 < b.indexCount; t += 3) {
-            const eng::Vertex& A = vs[static_cast<std::size_t>(b.firstVertex + is[static_cast<std::size_t>(b.firstIndex + t)])];
-            const eng::Vertex& B = vs[static_cast<std::size_t>(b.firstVertex + is[static_cast<std::size_t>(b.firstIndex + t + 1)])];
-            const eng::Vertex& C = vs[static_cast<std::size_t>(b.firstVertex + is[static_cast<std::size_t>(b.firstIndex + t + 2)])];
+            const std::size_t first = static_cast<std::size_t>(b.firstIndex) + static_cast<std::size_t>(t);
+            auto vertex = [&](std::size_t k) -> const eng::Vertex& {
+                return vs[static_cast<std::size_t>(b.firstVertex) + static_cast<std::size_t>(is[first + k])];
+            };
+            const eng::Vertex& A = vertex(0);
+            const eng::Vertex& B = vertex(1);
+            const eng::Vertex& C = vertex(2);
             const float area = (B.x - A.x) * (C.y - A.y) - (C.x - A.x) * (B.y - A.y);
             if (std::fabs(area) < 1e-6f) continue;
             const int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({A.x, B.x, C.x}))));
@@ -78,7 +82,7 @@ std::vector<std::uint16_t> VisibleBlends(const eng::FrameRecord& frame)
                         const int ty = std::clamp(static_cast<int>(v * px->height), 0, px->height - 1);
                         alpha *= px->rgba[(static_cast<std::size_t>(ty) * px->width + tx) * 4 + 3] / 255.0f;
                     }
-                    const int a8 = static_cast<int>(alpha * 255.0f + 0.5f);
+                    const int a8 = static_cast<int>(std::lround(alpha * 255.0f));
                     std::uint16_t& n = blends[static_cast<std::size_t>(y) * w + x];
                     if (a8 >= 255) n = 0;
                     else if (a8 > 0 && n < 65535) ++n;

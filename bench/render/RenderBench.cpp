@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/render/BlendSse2.h"
+#include "render/BlendSse2.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/core/StaticState.h"
@@ -78,7 +78,8 @@ void BuildScene(bool withColliders)
     const auto itemTexture = Gradient(180, 180, true);
     for (int i = 0; i < 80; ++i) {
         GameObject* item = GameObject::Create("Item" + std::to_string(i));
-        item->transform()->SetPosition({100.0f + (i % 10) * 190.0f, 100.0f + (i / 10) * 170.0f, 0});
+        const int column = i % 10, row = i / 10;
+        item->transform()->SetPosition({100.0f + column * 190.0f, 100.0f + row * 170.0f, 0});
         item->transform()->SetLocalEulerAngles({0, 0, i % 3 == 0 ? 0.0f : 17.0f * i});
         const float s = 60.0f + (i * 37 % 120);
         item->transform()->SetLocalScale({(i % 5 == 0 ? -1.0f : 1.0f) * s / 180.0f, s / 180.0f, 1});
@@ -96,7 +97,8 @@ void BuildScene(bool withColliders)
         RectTransform* rt = GameObject::Create("Image", hud->gameObject())->AddComponent<RectTransform>();
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetSizeDelta({160, 120});
-        rt->SetAnchoredPosition({90.0f + (i % 6) * 180.0f, 80.0f + (i / 6) * 50.0f});
+        const int column = i % 6, row = i / 6;
+        rt->SetAnchoredPosition({90.0f + column * 180.0f, 80.0f + row * 50.0f});
         auto* img = rt->gameObject()->AddComponent<Image>();
         img->sprite = panel;
         img->type = i % 2 == 0 ? Image::Type::Sliced : Image::Type::Simple;
@@ -109,7 +111,8 @@ void BuildScene(bool withColliders)
         RectTransform* rt = GameObject::Create("Text", hud->gameObject())->AddComponent<RectTransform>();
         rt->SetAnchors({0, 1}, {0, 1});
         rt->SetSizeDelta({500, 60});
-        rt->SetAnchoredPosition({280.0f + (i % 2) * 520.0f, -60.0f - (i / 2) * 40.0f});
+        const int column = i % 2, row = i / 2;
+        rt->SetAnchoredPosition({280.0f + column * 520.0f, -60.0f - row * 40.0f});
         auto* label = rt->gameObject()->AddComponent<TextLabel>();
         label->SetText("Label " + std::to_string(i) + ": 00:42 coins 1234");
         label->fontSize = 36;

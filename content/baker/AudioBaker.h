@@ -17,4 +17,4 @@ public:
     static bool Bake(const std::string& dir, uint64_t seed, std::string& error);
 };
 
-}  // namespace baker
+} // namespace baker

@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "AudioBaker.h"
+#include "Color.h"
 #include "ContentValidator.h"
 #include "EmojiLibrary.h"
-#include "VectorArt.h"
-#include "SilhouetteSets.h"
-#include "Pen.h"
-#include "Color.h"
 #include "Fnv64.h"
 #include "GameStringKeys.h"
 #include "LevelProgression.h"
+#include "Pen.h"
 #include "SceneBaker.h"
 #include "SceneIndex.h"
 #include "SceneTheme.h"
+#include "SilhouetteSets.h"
 #include "UiArtBaker.h"
+#include "VectorArt.h"
 
 namespace fs = std::filesystem;
 
@@ -33,41 +33,54 @@ namespace baker {
 
 namespace {
 
-bool ReadFile(const fs::path& path, std::string& out) {
+bool ReadFile(const fs::path& path, std::string& out)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::stringstream s;
     s << in.rdbuf();
     out = s.str();
     return true;
 }
 
-bool WriteFile(const fs::path& path, const std::string& text) {
+bool WriteFile(const fs::path& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
 }
 
 // Bytes of the baker and its font: a changed painter or glyph set re-bakes everything that depends on it.
-std::string ToolFingerprint(const ContentBake::Options& o) {
+std::string ToolFingerprint(const ContentBake::Options& o)
+{
     Fnv64 h;
     std::string bytes;
-    if (ReadFile(o.selfPath, bytes)) h.Add(bytes);
-    if (ReadFile(o.emojiFont, bytes)) h.Add(bytes);
+    if (ReadFile(o.selfPath, bytes))
+        h.Add(bytes);
+    if (ReadFile(o.emojiFont, bytes))
+        h.Add(bytes);
     for (const auto& src : VectorArt::Sources())
-        if (ReadFile(o.clipartDir + "/" + src.file, bytes)) h.Add(bytes);
+        if (ReadFile(o.clipartDir + "/" + src.file, bytes))
+            h.Add(bytes);
     h.Add(o.seed);
     return h.Hex();
 }
 
 class Stamp {
 public:
-    Stamp(fs::path dir, std::string part, std::string inputs) : mPath(std::move(dir) / (part + ".stamp")), mInputs(std::move(inputs)) {}
-    bool UpToDate(const std::vector<fs::path>& outputs) const {
+    Stamp(fs::path dir, std::string part, std::string inputs)
+        : mPath(std::move(dir) / (part + ".stamp")), mInputs(std::move(inputs))
+    {
+    }
+    bool UpToDate(const std::vector<fs::path>& outputs) const
+    {
         std::string old;
-        if (!ReadFile(mPath, old) || old != mInputs) return false;
+        if (!ReadFile(mPath, old) || old != mInputs)
+            return false;
         for (const auto& o : outputs)
-            if (!fs::exists(o)) return false;
+            if (!fs::exists(o))
+                return false;
         return true;
     }
     void Write() const { WriteFile(mPath, mInputs); }
@@ -78,7 +91,8 @@ private:
 };
 
 // Mirrors the resources folder into the content folder, touching only files whose bytes changed.
-int CopyResources(const fs::path& from, const fs::path& to) {
+int CopyResources(const fs::path& from, const fs::path& to)
+{
     int changed = 0;
     std::error_code ec;
     fs::create_directories(to, ec);
@@ -91,25 +105,30 @@ int CopyResources(const fs::path& from, const fs::path& to) {
         }
         std::string a, b;
         ReadFile(entry.path(), a);
-        if (ReadFile(dest, b) && a == b) continue;
+        if (ReadFile(dest, b) && a == b)
+            continue;
         WriteFile(dest, a);
         ++changed;
     }
     // drop files that no longer exist in the source
     std::vector<fs::path> stale;
     for (const auto& entry : fs::recursive_directory_iterator(to))
-        if (entry.is_regular_file() && !fs::exists(from / fs::relative(entry.path(), to))) stale.push_back(entry.path());
-    for (const auto& p : stale) fs::remove(p, ec);
+        if (entry.is_regular_file() && !fs::exists(from / fs::relative(entry.path(), to)))
+            stale.push_back(entry.path());
+    for (const auto& p : stale)
+        fs::remove(p, ec);
     return changed;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
+double Seconds(std::chrono::steady_clock::time_point since)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-}  // namespace
+} // namespace
 
-int ContentBake::Run(const Options& o) {
+int ContentBake::Run(const Options& o)
+{
     const auto start = std::chrono::steady_clock::now();
     const auto& themes = SceneTheme::All();
 
@@ -120,7 +139,8 @@ int ContentBake::Run(const Options& o) {
     EmojiLibrary emoji;
     {
         std::vector<std::string> hiddenWords;
-        for (const auto& t : themes) hiddenWords.insert(hiddenWords.end(), t.hidden.begin(), t.hidden.end());
+        for (const auto& t : themes)
+            hiddenWords.insert(hiddenWords.end(), t.hidden.begin(), t.hidden.end());
         if (!emoji.Open(o.emojiFont) || !emoji.Preload(hiddenWords)) {
             std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
             return 1;
@@ -128,13 +148,16 @@ int ContentBake::Run(const Options& o) {
     }
     ContentValidator::SceneMap scenes;
     for (const auto& t : themes) {
-        const auto choice = SilhouetteSets::Choose(t, {silhouettes.begin(), silhouettes.end()},
-                                                   [&](const std::string& w) -> const Image& { return emoji.Glyph(w); });
+        const auto choice =
+            SilhouetteSets::Choose(t, {silhouettes.begin(), silhouettes.end()},
+                                   [&](const std::string& w) -> const Image& { return emoji.Glyph(w); });
         scenes[t.name] = SceneIndex::FromTheme(t, silhouettes, &choice.members);
     }
     if (!validator.Validate(scenes, GameStringKeys::Required())) {
-        for (const auto& e : validator.Errors()) std::fprintf(stderr, "content error: %s\n", e.c_str());
-        std::fprintf(stderr, "seekcozy_baker: %zu content errors in %s\n", validator.Errors().size(), o.resourcesDir.c_str());
+        for (const auto& e : validator.Errors())
+            std::fprintf(stderr, "content error: %s\n", e.c_str());
+        std::fprintf(stderr, "seekcozy_baker: %zu content errors in %s\n", validator.Errors().size(),
+                     o.resourcesDir.c_str());
         return 1;
     }
     std::printf("[baker] text content valid (%zu scenes, 300 levels, %zu required string keys)\n", themes.size(),
@@ -142,19 +165,23 @@ int ContentBake::Run(const Options& o) {
     const auto progression = LevelProgression::Measure(validator.Levels());
     std::printf("[baker] level table: %s\n", LevelProgression::Summary(progression).c_str());
     if (const auto shortfalls = LevelProgression::Shortfalls(progression); !shortfalls.empty()) {
-        for (const auto& e : shortfalls) std::fprintf(stderr, "content error: platforms/android/diffs: %s\n", e.c_str());
+        for (const auto& e : shortfalls)
+            std::fprintf(stderr, "content error: platforms/android/diffs: %s\n", e.c_str());
         return 1;
     }
-    if (o.validateOnly) return 0;
+    if (o.validateOnly)
+        return 0;
 
     std::error_code ec;
     const fs::path content(o.contentDir), work(o.workDir);
     const fs::path bundles = content / "bundles" / "crimescenes", ui = content / "ui", audio = content / "audio";
-    for (const auto& d : {bundles, ui, audio, work / "stamps"}) fs::create_directories(d, ec);
+    for (const auto& d : {bundles, ui, audio, work / "stamps"})
+        fs::create_directories(d, ec);
 
     const std::string tools = ToolFingerprint(o);
     std::string pairs;
-    for (const auto& [d, l] : silhouettes) pairs += std::to_string(d) + "/" + std::to_string(l) + ";";
+    for (const auto& [d, l] : silhouettes)
+        pairs += std::to_string(d) + "/" + std::to_string(l) + ";";
 
     // The objects the levels' pointing hands show, by scene: where the baker puts them depends on the tables.
     auto tutorialWords = [&](const std::string& scene) {
@@ -163,23 +190,28 @@ int ContentBake::Run(const Options& o) {
     };
     auto tutorialStamp = [&](const std::string& scene) {
         std::string words = "|tutorial:";
-        for (const auto& w : tutorialWords(scene)) words += w + ";";
+        for (const auto& w : tutorialWords(scene))
+            words += w + ";";
         return words;
     };
 
     // ---- what needs baking ----
     std::vector<const SceneTheme*> todo;
     for (const auto& t : themes) {
-        if (!o.onlyScene.empty() && o.onlyScene != t.name) continue;
+        if (!o.onlyScene.empty() && o.onlyScene != t.name)
+            continue;
         const std::string name = SceneBaker::BundleName(t.name);
         const Stamp stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs + tutorialStamp(t.name));
-        if (!o.force && stamp.UpToDate({bundles / name, bundles / (name + ".preview.png")})) continue;
+        if (!o.force && stamp.UpToDate({bundles / name, bundles / (name + ".preview.png")}))
+            continue;
         todo.push_back(&t);
     }
     const Stamp uiStamp(work / "stamps", "ui", tools + "|ui");
-    const bool bakeUi = o.onlyScene.empty() && (o.force || !uiStamp.UpToDate({ui / "ui_art.json", work / "ui_art_sheet.png"}));
+    const bool bakeUi =
+        o.onlyScene.empty() && (o.force || !uiStamp.UpToDate({ui / "ui_art.json", work / "ui_art_sheet.png"}));
     const Stamp audioStamp(work / "stamps", "audio", tools + "|audio");
-    const bool bakeAudio = o.onlyScene.empty() && (o.force || !audioStamp.UpToDate({audio / "click.wav", audio / "music_loop.wav"}));
+    const bool bakeAudio =
+        o.onlyScene.empty() && (o.force || !audioStamp.UpToDate({audio / "click.wav", audio / "music_loop.wav"}));
 
     if (!todo.empty() || bakeUi) {
         std::vector<std::string> words = UiArtBaker::EmojiWords();
@@ -204,7 +236,8 @@ int ContentBake::Run(const Options& o) {
                 for (const auto& [word, picture] : clipart) {
                     const double k = (cell - 16.0) / std::max(picture.Width(), picture.Height());
                     cairo_save(pen.cr());
-                    cairo_translate(pen.cr(), (i % cols) * cell + 8, (i / cols) * cell + 8);
+                    const int column = i % cols, row = i / cols; // whole cells of the sheet
+                    cairo_translate(pen.cr(), column * cell + 8, row * cell + 8);
                     cairo_scale(pen.cr(), k, k);
                     cairo_set_source_surface(pen.cr(), picture.Surface(), 0, 0);
                     cairo_paint(pen.cr());
@@ -214,7 +247,8 @@ int ContentBake::Run(const Options& o) {
                 sheet.Flush();
                 sheet.WritePng((work / "clipart_sheet.png").string());
             }
-            for (auto& [word, picture] : clipart) emoji.Adopt(word, std::move(picture));
+            for (auto& [word, picture] : clipart)
+                emoji.Adopt(word, std::move(picture));
         }
         if (!emoji.Preload(words)) {
             std::fprintf(stderr, "seekcozy_baker: %s\n", emoji.Error().c_str());
@@ -234,18 +268,21 @@ int ContentBake::Run(const Options& o) {
                 const SceneTheme& t = *todo[i];
                 const std::string name = SceneBaker::BundleName(t.name);
                 const auto t0 = std::chrono::steady_clock::now();
-                const auto r = sceneBaker.Bake(t, silhouettes, (bundles / name).string(), (bundles / (name + ".preview.png")).string(),
-                                               tutorialWords(t.name));
+                const auto r = sceneBaker.Bake(t, silhouettes, (bundles / name).string(),
+                                               (bundles / (name + ".preview.png")).string(), tutorialWords(t.name));
                 std::lock_guard<std::mutex> lock(report);
                 if (!r.ok) {
                     failures.push_back(t.name + ": " + r.error);
                     continue;
                 }
-                Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs + tutorialStamp(t.name)).Write();
-                std::printf("[baker] scene %-17s %5.2f s  bundle %7.1f KiB  textures %5.1f MiB decoded  hidden %d  patches %d  "
-                            "passive %d  outline <= %d vertices  least visible object %2.0f%%  plans %d\n",
-                            t.name.c_str(), Seconds(t0), r.bundleBytes / 1024.0, r.decodedTextureBytes / 1048576.0, r.hiddenCount,
-                            r.patchCount, r.passiveCount, r.maxOutlineVertices, r.leastVisibleShare * 100, r.attempts);
+                Stamp(work / "stamps", "scene_" + name, tools + "|" + t.name + "|" + pairs + tutorialStamp(t.name))
+                    .Write();
+                std::printf(
+                    "[baker] scene %-17s %5.2f s  bundle %7.1f KiB  textures %5.1f MiB decoded  hidden %d  patches %d  "
+                    "passive %d  outline <= %d vertices  least visible object %2.0f%%  plans %d\n",
+                    t.name.c_str(), Seconds(t0), r.bundleBytes / 1024.0, r.decodedTextureBytes / 1048576.0,
+                    r.hiddenCount, r.patchCount, r.passiveCount, r.maxOutlineVertices, r.leastVisibleShare * 100,
+                    r.attempts);
                 std::printf("[baker]   %-17s %s\n", "", SceneSurvey::Summary(r.survey).c_str());
             }
         };
@@ -254,7 +291,8 @@ int ContentBake::Run(const Options& o) {
         const auto tUi = std::chrono::steady_clock::now();
         std::string uiError;
         bool uiOk = true;
-        for (int i = 0; i < workers; ++i) pool.emplace_back(worker);
+        for (int i = 0; i < workers; ++i)
+            pool.emplace_back(worker);
         if (bakeUi) {
             uiOk = UiArtBaker::Bake(emoji, ui.string(), (work / "ui_art_sheet.png").string(), uiError);
             if (uiOk) {
@@ -263,10 +301,13 @@ int ContentBake::Run(const Options& o) {
                 std::printf("[baker] ui art %.2f s, sheet at %s\n", Seconds(tUi), (work / "ui_art_sheet.png").c_str());
             }
         }
-        for (auto& t : pool) t.join();
-        if (!uiOk) failures.push_back("ui art: " + uiError);
+        for (auto& t : pool)
+            t.join();
+        if (!uiOk)
+            failures.push_back("ui art: " + uiError);
         if (!failures.empty()) {
-            for (const auto& f : failures) std::fprintf(stderr, "bake error: %s\n", f.c_str());
+            for (const auto& f : failures)
+                std::fprintf(stderr, "bake error: %s\n", f.c_str());
             return 1;
         }
     }
@@ -285,13 +326,15 @@ int ContentBake::Run(const Options& o) {
     for (const auto& e : fs::recursive_directory_iterator(content))
         if (e.is_regular_file()) {
             total += e.file_size();
-            if (e.path().string().find(".preview.png") != std::string::npos) previews += e.file_size();
+            if (e.path().string().find(".preview.png") != std::string::npos)
+                previews += e.file_size();
         }
-    std::printf("[baker] done in %.2f s: %zu scenes baked, ui %s, audio %s, %d resources updated; content %.1f MiB (%.1f MiB of it previews)\n",
+    std::printf("[baker] done in %.2f s: %zu scenes baked, ui %s, audio %s, %d resources updated; content %.1f MiB "
+                "(%.1f MiB of it previews)\n",
                 Seconds(start), todo.size(), bakeUi ? "baked" : (o.onlyScene.empty() ? "up to date" : "skipped"),
-                bakeAudio ? "baked" : (o.onlyScene.empty() ? "up to date" : "skipped"), copied,
-                total / 1048576.0, previews / 1048576.0);
+                bakeAudio ? "baked" : (o.onlyScene.empty() ? "up to date" : "skipped"), copied, total / 1048576.0,
+                previews / 1048576.0);
     return 0;
 }
 
-}  // namespace baker
+} // namespace baker

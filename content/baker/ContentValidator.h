@@ -56,7 +56,7 @@ public:
 
 private:
     void Error(const std::string& where, const std::string& what);
-    bool Load(const std::string& path, void* out);  // out: nlohmann::json*
+    bool Load(const std::string& path, void* out); // out: nlohmann::json*
     void CheckConfig();
     void CheckLevels(const SceneMap& scenes);
     void CheckBase(const SceneMap& scenes);
@@ -69,9 +69,9 @@ private:
     void CheckStrings(const std::vector<GameStringKeys::Key>& required, const std::set<std::string>& pushKeys,
                       const std::set<std::string>& levelKeys);
     // The scene set a level plays with; reports what is wrong with it under `where`.
-    void CheckLevelSet(const std::string& where, const SceneMap& scenes, const std::string& scene, const std::string& mode,
-                       int diff, int layout, int bombIndex, const std::string& tutorItem, const std::string& hintItem,
-                       bool hintTutorial, bool bombTutorial, bool silhouetteTutorial);
+    void CheckLevelSet(const std::string& where, const SceneMap& scenes, const std::string& scene,
+                       const std::string& mode, int diff, int layout, int bombIndex, const std::string& tutorItem,
+                       const std::string& hintItem, bool hintTutorial, bool bombTutorial, bool silhouetteTutorial);
 
     std::string mDir;
     std::vector<std::string> mErrors;
@@ -79,4 +79,4 @@ private:
     std::map<std::string, std::set<std::string>> mTutorialItems;
 };
 
-}  // namespace baker
+} // namespace baker

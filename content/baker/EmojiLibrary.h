@@ -36,4 +36,4 @@ private:
     std::string mError;
 };
 
-}  // namespace baker
+} // namespace baker

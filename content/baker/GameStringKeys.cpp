@@ -2,7 +2,8 @@
 
 namespace baker {
 
-const std::vector<GameStringKeys::Key>& GameStringKeys::Required() {
+const std::vector<GameStringKeys::Key>& GameStringKeys::Required()
+{
     static const std::vector<Key> keys = {
         // connection banner and ad availability
         {"key_no_internet_panel", 0},
@@ -109,4 +110,4 @@ const std::vector<GameStringKeys::Key>& GameStringKeys::Required() {
     return keys;
 }
 
-}  // namespace baker
+} // namespace baker

@@ -15,4 +15,4 @@ public:
     static const std::vector<Key>& Required();
 };
 
-}  // namespace baker
+} // namespace baker

@@ -7,22 +7,29 @@
 namespace baker {
 
 Image::Image(int width, int height)
-    : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), mWidth(width), mHeight(height) {
+    : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), mWidth(width), mHeight(height)
+{
     mData = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface));
     mStride = cairo_image_surface_get_stride(mSurface) / 4;
 }
 
-Image::~Image() {
-    if (mSurface) cairo_surface_destroy(mSurface);
+Image::~Image()
+{
+    if (mSurface)
+        cairo_surface_destroy(mSurface);
 }
 
 Image::Image(Image&& other) noexcept
     : mSurface(std::exchange(other.mSurface, nullptr)), mWidth(other.mWidth), mHeight(other.mHeight),
-      mData(std::exchange(other.mData, nullptr)), mStride(other.mStride) {}
+      mData(std::exchange(other.mData, nullptr)), mStride(other.mStride)
+{
+}
 
-Image& Image::operator=(Image&& other) noexcept {
+Image& Image::operator=(Image&& other) noexcept
+{
     if (this != &other) {
-        if (mSurface) cairo_surface_destroy(mSurface);
+        if (mSurface)
+            cairo_surface_destroy(mSurface);
         mSurface = std::exchange(other.mSurface, nullptr);
         mWidth = other.mWidth;
         mHeight = other.mHeight;
@@ -35,29 +42,34 @@ Image& Image::operator=(Image&& other) noexcept {
 void Image::Flush() const { cairo_surface_flush(mSurface); }
 void Image::MarkDirty() { cairo_surface_mark_dirty(mSurface); }
 
-static cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+static cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::vector<uint8_t> Image::EncodePng() const {
+std::vector<uint8_t> Image::EncodePng() const
+{
     std::vector<uint8_t> bytes;
     Flush();
     cairo_surface_write_to_png_stream(mSurface, AppendBytes, &bytes);
     return bytes;
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool Image::WritePng(const std::string& path) const
+{
     const std::vector<uint8_t> bytes = EncodePng();
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && ok;
 }
 
 // The conversion cairo's PNG writer makes, so the packed pictures hold the very bytes the PNGs did.
-eng::PixelBuffer Image::StraightPixels(cairo_surface_t* surface) {
+eng::PixelBuffer Image::StraightPixels(cairo_surface_t* surface)
+{
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
@@ -88,7 +100,8 @@ eng::PixelBuffer Image::StraightPixels(cairo_surface_t* surface) {
     return out;
 }
 
-Image Image::Scaled(double factor) const {
+Image Image::Scaled(double factor) const
+{
     Image out(std::max(1, static_cast<int>(std::lround(mWidth * factor))),
               std::max(1, static_cast<int>(std::lround(mHeight * factor))));
     cairo_t* cr = cairo_create(out.Surface());
@@ -100,4 +113,4 @@ Image Image::Scaled(double factor) const {
     return out;
 }
 
-}  // namespace baker
+} // namespace baker

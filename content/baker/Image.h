@@ -51,4 +51,4 @@ private:
     int mStride = 0;
 };
 
-}  // namespace baker
+} // namespace baker

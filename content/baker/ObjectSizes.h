@@ -11,9 +11,9 @@ class ObjectSizes {
 public:
     enum class Class { Small, Medium, Large, Furniture };
     struct Range {
-        double lo, hi;    // picture pixels at the front row of the room, before the perspective scale
-        bool floorOnly;   // too big or too heavy for a shelf or a table
-        bool noShelf;     // stands on the floor or on furniture tops, not on wall shelves
+        double lo, hi;  // picture pixels at the front row of the room, before the perspective scale
+        bool floorOnly; // too big or too heavy for a shelf or a table
+        bool noShelf;   // stands on the floor or on furniture tops, not on wall shelves
     };
 
     // The longest side of the real thing in centimetres; 0 for a word the table does not know.
@@ -31,4 +31,4 @@ public:
     static constexpr double kMinTapSize = 58;
 };
 
-}  // namespace baker
+} // namespace baker

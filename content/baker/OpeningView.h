@@ -12,7 +12,7 @@ namespace baker {
 // rows are the ones clear on a typical one too.
 class OpeningView {
 public:
-    static constexpr double kNarrowestScreen = 19.5 / 9.0;  // height over width
+    static constexpr double kNarrowestScreen = 19.5 / 9.0; // height over width
     // kept clear of the screen's edge, so the hand and its tap ripple show whole around the object
     static constexpr double kEdgeMargin = 24;
     // A typical notched phone held upright, in logical pixels: the notch's inset at the top, the home bar's at
@@ -20,16 +20,18 @@ public:
     static constexpr double kNotchedWidth = 390, kNotchedHeight = 844;
     static constexpr double kNotchInset = 47, kHomeBarInset = 34;
 
-    static constexpr HudBands NotchedPhone() {
+    static constexpr HudBands NotchedPhone()
+    {
         const double canvasUnitsPerPixel = HudBands::kCanvasWidth / kNotchedWidth;
         return HudBands::ForScreen(kNotchedHeight / kNotchedWidth, kNotchInset * canvasUnitsPerPixel,
                                    kHomeBarInset * canvasUnitsPerPixel);
     }
 
-    double left = 0, right = 0;  // columns the narrowest screen shows
+    double left = 0, right = 0; // columns the narrowest screen shows
     HudBands rows = HudBands::Supported();
 
-    static constexpr OpeningView ForScene(double sceneWidth, const HudBands& bands = HudBands::Supported()) {
+    static constexpr OpeningView ForScene(double sceneWidth, const HudBands& bands = HudBands::Supported())
+    {
         const double halfWidth = HudBands::kPictureHeight * 0.5 / kNarrowestScreen;
         OpeningView view;
         view.left = sceneWidth * 0.5 - halfWidth + kEdgeMargin;
@@ -38,9 +40,10 @@ public:
         return view;
     }
 
-    constexpr bool Holds(double x0, double x1, double lowestRow, double highestRow) const {
+    constexpr bool Holds(double x0, double x1, double lowestRow, double highestRow) const
+    {
         return x0 >= left && x1 <= right && rows.Clear(lowestRow, highestRow);
     }
 };
 
-}  // namespace baker
+} // namespace baker

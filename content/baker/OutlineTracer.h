@@ -13,8 +13,9 @@ class OutlineTracer {
 public:
     struct Mask {
         int width = 0, height = 0;
-        std::vector<uint8_t> alpha;  // row-major, one byte per pixel
-        bool Inside(int x, int y, uint8_t threshold) const {
+        std::vector<uint8_t> alpha; // row-major, one byte per pixel
+        bool Inside(int x, int y, uint8_t threshold) const
+        {
             return x >= 0 && y >= 0 && x < width && y < height && alpha[y * width + x] >= threshold;
         }
     };
@@ -31,4 +32,4 @@ private:
                                             int startX, int startY);
 };
 
-}  // namespace baker
+} // namespace baker

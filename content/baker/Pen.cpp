@@ -4,36 +4,40 @@
 
 namespace baker {
 
-Pen::Pen(Image& target) : mCr(cairo_create(target.Surface())) {
-    cairo_set_antialias(mCr, CAIRO_ANTIALIAS_GOOD);
-}
+Pen::Pen(Image& target) : mCr(cairo_create(target.Surface())) { cairo_set_antialias(mCr, CAIRO_ANTIALIAS_GOOD); }
 
 Pen::~Pen() { cairo_destroy(mCr); }
 
 void Pen::Source(const Color& c) const { cairo_set_source_rgba(mCr, c.r, c.g, c.b, c.a); }
 
-void Pen::Polygon(const std::vector<Point>& points) const {
+void Pen::Polygon(const std::vector<Point>& points) const
+{
     cairo_new_path(mCr);
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) cairo_move_to(mCr, points[i].x, points[i].y);
-        else cairo_line_to(mCr, points[i].x, points[i].y);
+        if (i == 0)
+            cairo_move_to(mCr, points[i].x, points[i].y);
+        else
+            cairo_line_to(mCr, points[i].x, points[i].y);
     }
     cairo_close_path(mCr);
 }
 
-void Pen::FillPolygon(const std::vector<Point>& points, const Color& c) const {
+void Pen::FillPolygon(const std::vector<Point>& points, const Color& c) const
+{
     Polygon(points);
     Source(c);
     cairo_fill(mCr);
 }
 
-void Pen::FillRect(double x, double y, double w, double h, const Color& c) const {
+void Pen::FillRect(double x, double y, double w, double h, const Color& c) const
+{
     cairo_rectangle(mCr, x, y, w, h);
     Source(c);
     cairo_fill(mCr);
 }
 
-void Pen::RoundRect(double x, double y, double w, double h, double r) const {
+void Pen::RoundRect(double x, double y, double w, double h, double r) const
+{
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(mCr);
     cairo_arc(mCr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -43,7 +47,8 @@ void Pen::RoundRect(double x, double y, double w, double h, double r) const {
     cairo_close_path(mCr);
 }
 
-void Pen::Ellipse(double cx, double cy, double rx, double ry) const {
+void Pen::Ellipse(double cx, double cy, double rx, double ry) const
+{
     cairo_save(mCr);
     cairo_translate(mCr, cx, cy);
     cairo_scale(mCr, rx, ry);
@@ -52,7 +57,8 @@ void Pen::Ellipse(double cx, double cy, double rx, double ry) const {
     cairo_restore(mCr);
 }
 
-void Pen::FillRectVertical(double x, double y, double w, double h, const Color& top, const Color& bottom) const {
+void Pen::FillRectVertical(double x, double y, double w, double h, const Color& top, const Color& bottom) const
+{
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
     cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
@@ -62,8 +68,10 @@ void Pen::FillRectVertical(double x, double y, double w, double h, const Color& 
     cairo_pattern_destroy(p);
 }
 
-void Pen::Glow(double cx, double cy, double rx, double ry, const Color& c, cairo_operator_t op) const {
-    if (rx <= 0 || ry <= 0) return;
+void Pen::Glow(double cx, double cy, double rx, double ry, const Color& c, cairo_operator_t op) const
+{
+    if (rx <= 0 || ry <= 0)
+        return;
     cairo_save(mCr);
     cairo_set_operator(mCr, op);
     cairo_translate(mCr, cx, cy);
@@ -79,7 +87,8 @@ void Pen::Glow(double cx, double cy, double rx, double ry, const Color& c, cairo
     cairo_restore(mCr);
 }
 
-void Pen::Line(double x0, double y0, double x1, double y1, const Color& c, double width) const {
+void Pen::Line(double x0, double y0, double x1, double y1, const Color& c, double width) const
+{
     cairo_new_path(mCr);
     cairo_move_to(mCr, x0, y0);
     cairo_line_to(mCr, x1, y1);
@@ -89,7 +98,8 @@ void Pen::Line(double x0, double y0, double x1, double y1, const Color& c, doubl
 }
 
 void Pen::Text(double x, double y, const char* utf8, double size, const Color& c, bool bold, double angle,
-               bool centred) const {
+               bool centred) const
+{
     cairo_save(mCr);
     cairo_select_font_face(mCr, "Noto Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -108,7 +118,8 @@ void Pen::Text(double x, double y, const char* utf8, double size, const Color& c
     cairo_restore(mCr);
 }
 
-void Pen::DrawImage(const Image& image, double x, double y, double scale, double alpha) const {
+void Pen::DrawImage(const Image& image, double x, double y, double scale, double alpha) const
+{
     cairo_save(mCr);
     cairo_translate(mCr, x, y);
     cairo_scale(mCr, scale, scale);
@@ -118,4 +129,4 @@ void Pen::DrawImage(const Image& image, double x, double y, double scale, double
     cairo_restore(mCr);
 }
 
-}  // namespace baker
+} // namespace baker

@@ -8,12 +8,15 @@ namespace baker {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : mState(seed) {}
-    Rng(uint64_t seed, std::string_view salt) : mState(seed) {
-        for (char c : salt) mState = (mState ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    Rng(uint64_t seed, std::string_view salt) : mState(seed)
+    {
+        for (char c : salt)
+            mState = (mState ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
         Next();
     }
 
-    uint64_t Next() {
+    uint64_t Next()
+    {
         uint64_t z = (mState += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -30,4 +33,4 @@ private:
     uint64_t mState;
 };
 
-}  // namespace baker
+} // namespace baker

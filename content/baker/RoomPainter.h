@@ -19,4 +19,4 @@ public:
     static Color LightAt(const RoomLayout& layout, double x, double y);
 };
 
-}  // namespace baker
+} // namespace baker

@@ -6,8 +6,8 @@
 
 #include "EmojiLibrary.h"
 #include "Image.h"
-#include "RoomLayout.h"
 #include "Rng.h"
+#include "RoomLayout.h"
 #include "SceneIndex.h"
 #include "SceneSurvey.h"
 #include "SceneTheme.h"
@@ -23,11 +23,11 @@ public:
         bool ok = false;
         std::string error;
         size_t bundleBytes = 0;
-        size_t decodedTextureBytes = 0;  // RGBA bytes of every picture in the bundle once decoded
+        size_t decodedTextureBytes = 0; // RGBA bytes of every picture in the bundle once decoded
         int hiddenCount = 0, passiveCount = 0, patchCount = 0;
         int maxOutlineVertices = 0;
-        double leastVisibleShare = 1.0;  // of the most covered hidden object: its pixels not under anything drawn later
-        SceneSurvey::Figures survey;     // how hard the scene is to search
+        double leastVisibleShare = 1.0; // of the most covered hidden object: its pixels not under anything drawn later
+        SceneSurvey::Figures survey;    // how hard the scene is to search
         // Where every object (furniture fronts aside) rests: the surface of `layout` it stands on and the size it got.
         struct Resting {
             std::string word;
@@ -37,7 +37,7 @@ public:
         };
         std::vector<Resting> resting;
         RoomLayout layout;
-        int attempts = 0;  // plans tried until one met the bar
+        int attempts = 0; // plans tried until one met the bar
     };
     static constexpr int kPlanAttempts = 10;
 
@@ -59,13 +59,14 @@ public:
     static std::string BundleName(const std::string& sceneName);
 
 private:
-    Result BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs, const std::string& bundlePath,
-                       const std::string& previewPath, const std::set<std::string>& inOpeningView, const RoomLayout& layout,
-                       const Image& background, Rng& rng) const;
+    Result BakeAttempt(const SceneTheme& theme, const SceneIndex::PairSet& silhouettePairs,
+                       const std::string& bundlePath, const std::string& previewPath,
+                       const std::set<std::string>& inOpeningView, const RoomLayout& layout, const Image& background,
+                       Rng& rng) const;
 
     const EmojiLibrary& mEmoji;
     uint64_t mSeed;
     std::string mOutlineDir;
 };
 
-}  // namespace baker
+} // namespace baker

@@ -18,7 +18,7 @@ public:
         std::string itemName;
         bool closed = false;
     };
-    using PairSet = std::set<std::pair<int, int>>;  // (difficulty, layout) pairs
+    using PairSet = std::set<std::pair<int, int>>; // (difficulty, layout) pairs
 
     std::vector<Item> items;
 
@@ -38,4 +38,4 @@ public:
     std::vector<const Item*> Select(const std::string& pattern) const;
 };
 
-}  // namespace baker
+} // namespace baker

@@ -26,13 +26,13 @@ public:
         std::string word;
         int difficulty = 0;
         std::vector<int> layouts;
-        double size = 0;          // longest side of its visible pixels, scene units
-        double screenArea = 0;    // its opaque pixels at the default zoom on a 9:16 screen, in screen points
-        double visibleShare = 1;  // share of its pixels nothing drawn later covers
-        int distractors = 0;      // clutter within two of its sizes
-        int lookalikes = 0;       // of those, the ones of similar colour or outline
-        bool covered = false;     // partly covered by a patch, clutter or a furniture front
-        bool needsZoom = false;   // too small on screen, or too covered, to be sure of without zooming in
+        double size = 0;         // longest side of its visible pixels, scene units
+        double screenArea = 0;   // its opaque pixels at the default zoom on a 9:16 screen, in screen points
+        double visibleShare = 1; // share of its pixels nothing drawn later covers
+        int distractors = 0;     // clutter within two of its sizes
+        int lookalikes = 0;      // of those, the ones of similar colour or outline
+        bool covered = false;    // partly covered by a patch, clutter or a furniture front
+        bool needsZoom = false;  // too small on screen, or too covered, to be sure of without zooming in
     };
     // A surface objects may rest on (picture pixels, y down): their bottom lies between its two rows.
     struct Surface {
@@ -40,14 +40,14 @@ public:
     };
     struct Figures {
         int clutter = 0;
-        int kinds = 0;            // different words among the clutter
-        int maxCopies = 0;        // pieces of the most repeated clutter word
+        int kinds = 0;     // different words among the clutter
+        int maxCopies = 0; // pieces of the most repeated clutter word
         std::string mostCopied;
-        double upperShare = 0;    // share of hidden objects and clutter resting in the upper half of the picture
-        int offSurface = -1;      // objects whose bottom touches none of the surfaces (-1: surfaces not given)
-        std::vector<std::string> floating;  // their words
+        double upperShare = 0; // share of hidden objects and clutter resting in the upper half of the picture
+        int offSurface = -1;   // objects whose bottom touches none of the surfaces (-1: surfaces not given)
+        std::vector<std::string> floating; // their words
         std::vector<Item> items;
-        double medianArea[4] = {0, 0, 0, 0};  // by difficulty 1..3
+        double medianArea[4] = {0, 0, 0, 0}; // by difficulty 1..3
         double coveredShare[4] = {0, 0, 0, 0};
         int needZoom[4] = {0, 0, 0, 0};
         int fewestDistractors = 0;
@@ -81,4 +81,4 @@ public:
     static std::string Summary(const Figures& f);
 };
 
-}  // namespace baker
+} // namespace baker

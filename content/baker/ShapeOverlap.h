@@ -21,4 +21,4 @@ public:
     static constexpr double kMaxSilhouetteIoU = 0.72;
 };
 
-}  // namespace baker
+} // namespace baker

@@ -16,14 +16,14 @@ namespace baker {
 class SilhouetteSets {
 public:
     using Pair = std::pair<int, int>;                 // (difficulty 1..3, layout 0..2)
-    using Members = std::map<Pair, std::vector<int>>;  // member indices 0..9 within the difficulty's ten
+    using Members = std::map<Pair, std::vector<int>>; // member indices 0..9 within the difficulty's ten
     using GlyphOf = std::function<const Image&(const std::string&)>;
 
     struct Choice {
         Members members;
-        std::vector<std::string> alike;  // one line per pair still too alike after the swaps (empty when all are fine)
+        std::vector<std::string> alike; // one line per pair still too alike after the swaps (empty when all are fine)
     };
     static Choice Choose(const SceneTheme& theme, const std::vector<Pair>& pairs, const GlyphOf& glyph);
 };
 
-}  // namespace baker
+} // namespace baker

@@ -14,7 +14,8 @@ namespace {
 const Color kGold = Color::Hex(0xE2BC5A), kGoldDark = Color::Hex(0x8C6420), kGoldLight = Color::Hex(0xFFE9A8);
 const Color kInk = Color::Hex(0x16141C), kCharcoal = Color::Hex(0x2A2632), kRed = Color::Hex(0xC8283A);
 
-cairo_pattern_t* GoldGradient(double y0, double y1) {
+cairo_pattern_t* GoldGradient(double y0, double y1)
+{
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgb(p, 0, kGoldLight.r, kGoldLight.g, kGoldLight.b);
     cairo_pattern_add_color_stop_rgb(p, 0.45, kGold.r, kGold.g, kGold.b);
@@ -22,31 +23,37 @@ cairo_pattern_t* GoldGradient(double y0, double y1) {
     return p;
 }
 
-void FillGold(const Pen& pen, double y0, double y1) {
+void FillGold(const Pen& pen, double y0, double y1)
+{
     cairo_pattern_t* p = GoldGradient(y0, y1);
     cairo_set_source(pen.cr(), p);
     cairo_fill_preserve(pen.cr());
     cairo_pattern_destroy(p);
 }
 
-void Outline(const Pen& pen, const Color& c, double width) {
+void Outline(const Pen& pen, const Color& c, double width)
+{
     pen.Source(c);
     cairo_set_line_width(pen.cr(), width);
     cairo_set_line_join(pen.cr(), CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(pen.cr());
 }
 
-void StarPath(const Pen& pen, double cx, double cy, double ro, double ri) {
+void StarPath(const Pen& pen, double cx, double cy, double ro, double ri)
+{
     cairo_new_path(pen.cr());
     for (int i = 0; i < 10; ++i) {
         const double a = -M_PI / 2 + i * M_PI / 5, r = (i % 2) ? ri : ro;
-        if (i == 0) cairo_move_to(pen.cr(), cx + r * std::cos(a), cy + r * std::sin(a));
-        else cairo_line_to(pen.cr(), cx + r * std::cos(a), cy + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(pen.cr(), cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(pen.cr(), cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(pen.cr());
 }
 
-void HeartPath(const Pen& pen, double cx, double cy, double s) {
+void HeartPath(const Pen& pen, double cx, double cy, double s)
+{
     cairo_t* cr = pen.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy + s * 0.42);
@@ -56,7 +63,8 @@ void HeartPath(const Pen& pen, double cx, double cy, double s) {
 }
 
 // A dark disc with a gold ring: the base of the round icons.
-void Badge(const Pen& pen, double cx, double cy, double r) {
+void Badge(const Pen& pen, double cx, double cy, double r)
+{
     pen.Glow(cx, cy + 4, r + 6, r + 6, Color{0, 0, 0, 0.5});
     pen.Ellipse(cx, cy, r, r);
     FillGold(pen, cy - r, cy + r);
@@ -70,7 +78,8 @@ void Badge(const Pen& pen, double cx, double cy, double r) {
     cairo_pattern_destroy(p);
 }
 
-Image Coin() {
+Image Coin()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(64, 70, 62, 62, Color{0, 0, 0, 0.45});
@@ -92,7 +101,8 @@ Image Coin() {
     return img;
 }
 
-Image Heart() {
+Image Heart()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(64, 72, 60, 56, Color{0, 0, 0, 0.45});
@@ -108,7 +118,8 @@ Image Heart() {
     return img;
 }
 
-Image Magnifier(int size = 128) {
+Image Magnifier(int size = 128)
+{
     Image img(size, size);
     Pen pen(img);
     cairo_scale(pen.cr(), size / 128.0, size / 128.0);
@@ -125,7 +136,8 @@ Image Magnifier(int size = 128) {
     return img;
 }
 
-Image Timer() {
+Image Timer()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.FillRect(54, 8, 20, 14, kGold);
@@ -133,7 +145,8 @@ Image Timer() {
     Badge(pen, 64, 72, 48);
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
-        pen.Line(64 + 30 * std::cos(a), 72 + 30 * std::sin(a), 64 + 36 * std::cos(a), 72 + 36 * std::sin(a), kGold, i % 3 ? 2 : 4);
+        pen.Line(64 + 30 * std::cos(a), 72 + 30 * std::sin(a), 64 + 36 * std::cos(a), 72 + 36 * std::sin(a), kGold,
+                 i % 3 ? 2 : 4);
     }
     pen.Line(64, 72, 64, 44, kGoldLight, 5);
     pen.Line(64, 72, 84, 82, kGoldLight, 4);
@@ -143,7 +156,8 @@ Image Timer() {
     return img;
 }
 
-Image Star(int size, bool full) {
+Image Star(int size, bool full)
+{
     Image img(size, size);
     Pen pen(img);
     const double c = size / 2.0, ro = size * 0.46, ri = size * 0.2;
@@ -161,7 +175,8 @@ Image Star(int size, bool full) {
     return img;
 }
 
-Image Gift() {
+Image Gift()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(64, 112, 56, 12, Color{0, 0, 0, 0.5});
@@ -181,7 +196,8 @@ Image Gift() {
     return img;
 }
 
-Image AdBadge(bool crossed) {
+Image AdBadge(bool crossed)
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(64, 68, 60, 44, Color{0, 0, 0, 0.45});
@@ -207,7 +223,8 @@ Image AdBadge(bool crossed) {
     return img;
 }
 
-Image Lock() {
+Image Lock()
+{
     Image img(128, 128);
     Pen pen(img);
     cairo_new_path(pen.cr());
@@ -229,7 +246,8 @@ Image Lock() {
     return img;
 }
 
-Image Gear() {
+Image Gear()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(64, 68, 58, 58, Color{0, 0, 0, 0.45});
@@ -249,7 +267,8 @@ Image Gear() {
     return img;
 }
 
-Image Glyphed(const char* text, double size) {
+Image Glyphed(const char* text, double size)
+{
     Image img(128, 128);
     Pen pen(img);
     Badge(pen, 64, 64, 54);
@@ -257,7 +276,8 @@ Image Glyphed(const char* text, double size) {
     return img;
 }
 
-Image Close() {
+Image Close()
+{
     Image img(128, 128);
     Pen pen(img);
     Badge(pen, 64, 64, 52);
@@ -266,7 +286,8 @@ Image Close() {
     return img;
 }
 
-Image Pause() {
+Image Pause()
+{
     Image img(128, 128);
     Pen pen(img);
     Badge(pen, 64, 64, 52);
@@ -279,7 +300,8 @@ Image Pause() {
     return img;
 }
 
-Image Bomb() {
+Image Bomb()
+{
     Image img(128, 128);
     Pen pen(img);
     pen.Glow(60, 112, 44, 10, Color{0, 0, 0, 0.5});
@@ -302,7 +324,8 @@ Image Bomb() {
     return img;
 }
 
-Image Arrow() {
+Image Arrow()
+{
     Image img(128, 192);
     Pen pen(img);
     // points up; the tutorial rotates and mirrors it
@@ -317,7 +340,8 @@ Image Arrow() {
     return img;
 }
 
-Image Hand(const EmojiLibrary& emoji) {
+Image Hand(const EmojiLibrary& emoji)
+{
     const Image& glyph = emoji.Glyph("ui_hand");
     Image img(160, 160);
     Pen pen(img);
@@ -327,7 +351,8 @@ Image Hand(const EmojiLibrary& emoji) {
     return img;
 }
 
-Image Panel(int size, int radius, bool inner) {
+Image Panel(int size, int radius, bool inner)
+{
     Image img(size, size);
     Pen pen(img);
     pen.RoundRect(4, 6, size - 8, size - 8, radius);
@@ -362,7 +387,8 @@ Image Panel(int size, int radius, bool inner) {
     return img;
 }
 
-Image Button(int w, int h, int kind) {  // 0 gold, 1 dark, 2 disabled
+Image Button(int w, int h, int kind)
+{ // 0 gold, 1 dark, 2 disabled
     Image img(w, h);
     Pen pen(img);
     const double r = h * 0.32;
@@ -389,7 +415,8 @@ Image Button(int w, int h, int kind) {  // 0 gold, 1 dark, 2 disabled
     return img;
 }
 
-Image Curtain(bool left) {
+Image Curtain(bool left)
+{
     const int w = 300, h = 960;
     Image img(w, h);
     Pen pen(img);
@@ -413,14 +440,16 @@ Image Curtain(bool left) {
     cairo_rectangle(pen.cr(), left ? w - 16 : 0, 0, 16, h);
     FillGold(pen, 0, h);
     cairo_new_path(pen.cr());
-    for (double y = 6; y < h; y += 12) pen.Line(edge, y, edge + (left ? -6 : 6), y + 6, kGoldDark.WithAlpha(0.6), 2);
+    for (double y = 6; y < h; y += 12)
+        pen.Line(edge, y, edge + (left ? -6 : 6), y + 6, kGoldDark.WithAlpha(0.6), 2);
     cairo_new_path(pen.cr());
     cairo_rectangle(pen.cr(), 0, h - 22, w, 22);
     FillGold(pen, h - 22, h);
     return img;
 }
 
-Image Spotlight() {
+Image Spotlight()
+{
     Image img(256, 256);
     Pen pen(img);
     cairo_pattern_t* p = cairo_pattern_create_radial(128, 128, 0, 128, 128, 128);
@@ -434,25 +463,27 @@ Image Spotlight() {
     return img;
 }
 
-Image Particle(int kind) {
+Image Particle(int kind)
+{
     const int s = kind == 2 ? 64 : 32;
     Image img(s, s);
     Pen pen(img);
-    if (kind == 0) {  // spark
+    if (kind == 0) { // spark
         pen.Glow(16, 16, 16, 16, kGoldLight.WithAlpha(0.9));
         pen.Line(16, 2, 16, 30, Color{1, 1, 0.9, 0.9}, 2);
         pen.Line(2, 16, 30, 16, Color{1, 1, 0.9, 0.9}, 2);
-    } else if (kind == 1) {  // star
+    } else if (kind == 1) { // star
         StarPath(pen, 16, 17, 15, 6);
         FillGold(pen, 1, 31);
         cairo_new_path(pen.cr());
-    } else {  // soft glow
+    } else { // soft glow
         pen.Glow(32, 32, 32, 32, Color{1, 0.95, 0.8, 0.9});
     }
     return img;
 }
 
-Image Confetti(const Color& c) {
+Image Confetti(const Color& c)
+{
     Image img(16, 24);
     Pen pen(img);
     pen.RoundRect(1, 1, 14, 22, 3);
@@ -462,7 +493,8 @@ Image Confetti(const Color& c) {
     return img;
 }
 
-Image Toggle(bool on) {
+Image Toggle(bool on)
+{
     Image img(160, 80);
     Pen pen(img);
     pen.RoundRect(4, 8, 152, 64, 32);
@@ -477,7 +509,8 @@ Image Toggle(bool on) {
     return img;
 }
 
-Image Bar(bool fill) {
+Image Bar(bool fill)
+{
     Image img(64, 32);
     Pen pen(img);
     pen.RoundRect(1, 1, 62, 30, 14);
@@ -492,15 +525,17 @@ Image Bar(bool fill) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<UiArtBaker::Piece> UiArtBaker::Paint(const EmojiLibrary& emoji) {
+std::vector<UiArtBaker::Piece> UiArtBaker::Paint(const EmojiLibrary& emoji)
+{
     std::vector<Piece> pieces;
     auto add = [&](const char* file, Image img, int border = 0) {
         Piece p;
         p.file = file;
         p.image = std::move(img);
-        for (int& b : p.border) b = border;
+        for (int& b : p.border)
+            b = border;
         pieces.push_back(std::move(p));
     };
     add("icon_coin.png", Coin());
@@ -542,11 +577,14 @@ std::vector<UiArtBaker::Piece> UiArtBaker::Paint(const EmojiLibrary& emoji) {
     add("toggle_off.png", Toggle(false));
     add("bar_back.png", Bar(false), 14);
     add("bar_fill.png", Bar(true), 14);
-    for (auto& p : pieces) p.image.Flush();
+    for (auto& p : pieces)
+        p.image.Flush();
     return pieces;
 }
 
-bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const std::string& sheetPath, std::string& error) {
+bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const std::string& sheetPath,
+                      std::string& error)
+{
     const std::vector<Piece> pieces = Paint(emoji);
     nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
     for (const Piece& p : pieces) {
@@ -568,7 +606,8 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    if (sheetPath.empty()) return true;
+    if (sheetPath.empty())
+        return true;
     // the sheet: every piece on a noir backdrop, 9-slices also shown stretched the way screens use them
     const int cell = 230, cols = 8;
     const int rows = static_cast<int>((pieces.size() + cols - 1) / cols);
@@ -577,7 +616,8 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
     pen.FillRectVertical(0, 0, sheet.Width(), sheet.Height(), Color::Hex(0x201C26), Color::Hex(0x0E0C12));
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = pieces[i];
-        const double x = (i % cols) * cell, y = (i / cols) * cell;
+        const size_t column = i % cols, row = i / cols; // whole cells of the sheet
+        const double x = column * cell, y = row * cell;
         const double s = std::min(1.0, std::min(190.0 / p.image.Width(), 180.0 / p.image.Height()));
         pen.DrawImage(p.image, x + (cell - p.image.Width() * s) / 2, y + 10 + (180 - p.image.Height() * s) / 2, s);
         pen.Text(x + cell / 2.0, y + 210, p.file.c_str(), 13, Color::Hex(0xC8C0B0), false, 0, true);
@@ -595,7 +635,8 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
                 cairo_rectangle(pen.cr(), dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]);
                 cairo_clip(pen.cr());
                 cairo_translate(pen.cr(), dx[c], dy[r]);
-                cairo_scale(pen.cr(), (dx[c + 1] - dx[c]) / (xs[c + 1] - xs[c]), (dy[r + 1] - dy[r]) / (ys[r + 1] - ys[r]));
+                cairo_scale(pen.cr(), (dx[c + 1] - dx[c]) / (xs[c + 1] - xs[c]),
+                            (dy[r + 1] - dy[r]) / (ys[r + 1] - ys[r]));
                 cairo_set_source_surface(pen.cr(), p.image.Surface(), -xs[c], -ys[r]);
                 cairo_paint(pen.cr());
                 cairo_restore(pen.cr());
@@ -603,7 +644,8 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
     };
     auto find = [&](const char* name) -> const Piece& {
         for (const Piece& p : pieces)
-            if (p.file == name) return p;
+            if (p.file == name)
+                return p;
         return pieces.front();
     };
     nine(find("panel.png"), 40, py, 620, 250);
@@ -624,4 +666,4 @@ bool UiArtBaker::Bake(const EmojiLibrary& emoji, const std::string& uiDir, const
     return true;
 }
 
-}  // namespace baker
+} // namespace baker

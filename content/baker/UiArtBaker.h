@@ -15,12 +15,13 @@ public:
     struct Piece {
         std::string file;
         Image image;
-        int border[4] = {0, 0, 0, 0};  // 9-slice borders left, top, right, bottom (0 = not sliced)
+        int border[4] = {0, 0, 0, 0}; // 9-slice borders left, top, right, bottom (0 = not sliced)
     };
 
     static std::vector<Piece> Paint(const EmojiLibrary& emoji);
-    static bool Bake(const EmojiLibrary& emoji, const std::string& uiDir, const std::string& sheetPath, std::string& error);
+    static bool Bake(const EmojiLibrary& emoji, const std::string& uiDir, const std::string& sheetPath,
+                     std::string& error);
     static std::vector<std::string> EmojiWords() { return {"ui_hand"}; }
 };
 
-}  // namespace baker
+} // namespace baker

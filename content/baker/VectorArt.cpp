@@ -7,7 +7,8 @@
 
 namespace baker {
 
-const std::vector<VectorArt::Source>& VectorArt::Sources() {
+const std::vector<VectorArt::Source>& VectorArt::Sources()
+{
     static const std::vector<Source> sources = {
         {"carton", "containers/cardboard_box_jarno_vasa_.svg"},
         {"wickerbasket", "containers/cesto_architetto_frances_01.svg"},
@@ -44,7 +45,8 @@ const std::vector<VectorArt::Source>& VectorArt::Sources() {
     return sources;
 }
 
-bool VectorArt::Knows(const std::string& word) {
+bool VectorArt::Knows(const std::string& word)
+{
     const auto& s = Sources();
     return std::any_of(s.begin(), s.end(), [&](const Source& x) { return x.word == word; });
 }
@@ -52,7 +54,8 @@ bool VectorArt::Knows(const std::string& word) {
 namespace {
 
 // The drawn part of a rendered picture: clip art often sits on a page much larger than itself.
-Image Trimmed(const Image& full) {
+Image Trimmed(const Image& full)
+{
     full.Flush();
     int minX = full.Width(), minY = full.Height(), maxX = -1, maxY = -1;
     for (int y = 0; y < full.Height(); ++y)
@@ -63,7 +66,8 @@ Image Trimmed(const Image& full) {
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }
-    if (maxX < 0) return Image();
+    if (maxX < 0)
+        return Image();
     Image out(maxX - minX + 1, maxY - minY + 1);
     cairo_t* cr = cairo_create(out.Surface());
     cairo_set_source_surface(cr, full.Surface(), -minX, -minY);
@@ -75,12 +79,14 @@ Image Trimmed(const Image& full) {
 
 // Renders one file so that its drawn part spans `size` pixels on its longest side: once at the page size to find the
 // drawing, then again scaled to the drawing.
-Image RenderFile(const std::string& path, int size, std::string& error) {
+Image RenderFile(const std::string& path, int size, std::string& error)
+{
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!handle) {
         error = path + ": " + (err ? err->message : "cannot be read");
-        if (err) g_error_free(err);
+        if (err)
+            g_error_free(err);
         return Image();
     }
     gdouble w = 0, h = 0;
@@ -101,14 +107,16 @@ Image RenderFile(const std::string& path, int size, std::string& error) {
         cairo_t* cr = cairo_create(img.Surface());
         const RsvgRectangle viewport{dx, dy, w * scale, h * scale};
         GError* e = nullptr;
-        const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &e);
-        if (e) g_error_free(e);
+        const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &e) != FALSE;
+        if (e)
+            g_error_free(e);
         cairo_destroy(cr);
         img.Flush();
         return ok ? std::move(img) : Image();
     };
     const double probeScale = 512.0 / std::max(w, h);
-    const Image probe = render(probeScale, 0, 0, static_cast<int>(std::ceil(w * probeScale)), static_cast<int>(std::ceil(h * probeScale)));
+    const Image probe = render(probeScale, 0.0, 0.0, static_cast<int>(std::ceil(w * probeScale)),
+                               static_cast<int>(std::ceil(h * probeScale)));
     const Image drawn = probe.Valid() ? Trimmed(probe) : Image();
     if (!drawn.Valid()) {
         g_object_unref(handle);
@@ -131,19 +139,22 @@ Image RenderFile(const std::string& path, int size, std::string& error) {
                         static_cast<int>(drawn.Height() * k) + 2 * pad);
     g_object_unref(handle);
     Image out = full.Valid() ? Trimmed(full) : Image();
-    if (!out.Valid()) error = path + ": renders empty";
+    if (!out.Valid())
+        error = path + ": renders empty";
     return out;
 }
 
-}  // namespace
+} // namespace
 
-bool VectorArt::Render(const std::string& dir, std::map<std::string, Image>& out, std::string& error) {
+bool VectorArt::Render(const std::string& dir, std::map<std::string, Image>& out, std::string& error)
+{
     for (const Source& s : Sources()) {
         Image img = RenderFile(dir + "/" + s.file, kRenderSize, error);
-        if (!img.Valid()) return false;
+        if (!img.Valid())
+            return false;
         out.emplace(s.word, std::move(img));
     }
     return true;
 }
 
-}  // namespace baker
+} // namespace baker

@@ -13,8 +13,8 @@ namespace baker {
 class VectorArt {
 public:
     struct Source {
-        std::string word;  // the object's word in the scenes
-        std::string file;  // path under the clip-art folder
+        std::string word; // the object's word in the scenes
+        std::string file; // path under the clip-art folder
     };
     static const std::vector<Source>& Sources();
     static bool Knows(const std::string& word);
@@ -26,4 +26,4 @@ public:
     static bool Render(const std::string& dir, std::map<std::string, Image>& out, std::string& error);
 };
 
-}  // namespace baker
+} // namespace baker

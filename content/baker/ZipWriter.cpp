@@ -7,18 +7,24 @@
 
 namespace baker {
 
-void ZipWriter::Add(const std::string& name, std::vector<uint8_t> bytes) { mEntries.push_back({name, std::move(bytes)}); }
+void ZipWriter::Add(const std::string& name, std::vector<uint8_t> bytes)
+{
+    mEntries.push_back({name, std::move(bytes)});
+}
 
-void ZipWriter::Add(const std::string& name, const std::string& text) {
+void ZipWriter::Add(const std::string& name, const std::string& text)
+{
     mEntries.push_back({name, std::vector<uint8_t>(text.begin(), text.end())});
 }
 
-static bool EndsWith(const std::string& s, const char* suffix) {
+static bool EndsWith(const std::string& s, const char* suffix)
+{
     const std::string tail(suffix);
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool ZipWriter::Write(const std::string& path, std::string& error) const {
+bool ZipWriter::Write(const std::string& path, std::string& error) const
+{
     const std::string temp = path + ".tmp";
     std::remove(temp.c_str());
     int code = 0;
@@ -41,7 +47,8 @@ bool ZipWriter::Write(const std::string& path, std::string& error) const {
         zip_source_t* src = zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0);
         const zip_int64_t index = src ? zip_file_add(archive, e.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
-            if (src) zip_source_free(src);
+            if (src)
+                zip_source_free(src);
             error = "cannot add " + e.name + ": " + zip_strerror(archive);
             zip_discard(archive);
             return false;
@@ -64,4 +71,4 @@ bool ZipWriter::Write(const std::string& path, std::string& error) const {
     return true;
 }
 
-}  // namespace baker
+} // namespace baker

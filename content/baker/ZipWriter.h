@@ -23,4 +23,4 @@ private:
     std::vector<Entry> mEntries;
 };
 
-}  // namespace baker
+} // namespace baker

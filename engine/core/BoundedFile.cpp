@@ -40,7 +40,7 @@ int openForRead(const std::string& path, struct stat* st, std::string* error)
 template <typename Buffer>
 bool readFrom(int fd, std::uint64_t offset, std::size_t maxBytes, Buffer& bytes)
 {
-    constexpr std::size_t Chunk = 64 * 1024;
+    constexpr std::size_t Chunk = 64UL * 1024;
     std::size_t used = 0;
     for (;;) {
         const std::size_t room = std::min(Chunk, maxBytes + 1 - used);

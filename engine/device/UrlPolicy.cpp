@@ -10,8 +10,9 @@ std::string UrlPolicy::SchemeOf(const std::string& url)
     for (size_t i = 0; i < url.size(); ++i) {
         const char c = url[i];
         if (c == ':') return scheme;
-        const bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                        (!scheme.empty() && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+        const bool ok = (std::isalpha(static_cast<unsigned char>(c)) != 0) ||
+                        (!scheme.empty() &&
+                         ((std::isdigit(static_cast<unsigned char>(c)) != 0) || c == '+' || c == '-' || c == '.'));
         if (!ok) return {};
         scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }

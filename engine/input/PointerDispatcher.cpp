@@ -89,7 +89,8 @@ GameObject* PointerDispatcher::WorldHit(Vector2 screen, Camera** cameraOut)
 {
     Camera* cam = CameraAt(screen);
     if (cameraOut) *cameraOut = cam;
-    if (!cam || !cam->pixelRect().Contains(screen)) return nullptr;
+    if ((cam == nullptr) || !cam->pixelRect().Contains(screen))
+        return nullptr;
     const Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     PolygonCollider2D* c = Physics2D::FrontmostAt({world.x, world.y});
     return c ? c->gameObject() : nullptr;

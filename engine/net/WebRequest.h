@@ -29,10 +29,10 @@ public:
 
     // GET whose body is kept in memory (at most maxBytes; a longer answer fails as a network error).
     static std::shared_ptr<WebRequest> GetText(std::string url, double timeoutSeconds = 10.0,
-                                               std::size_t maxBytes = 64 * 1024);
+                                               std::size_t maxBytes = 64UL * 1024);
     // POST of `body`; the answer's body is kept in memory like GetText.
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType,
-                                            double timeoutSeconds = 10.0, std::size_t maxBytes = 64 * 1024);
+                                            double timeoutSeconds = 10.0, std::size_t maxBytes = 64UL * 1024);
 
     // While the network is switched off (the --offline run option) every request fails at once with a
     // network error, as on a device without a connection.

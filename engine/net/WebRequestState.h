@@ -16,7 +16,7 @@ struct WebRequestState {
     std::string url;
     std::string destinationPath;  // GET to a file only
     bool toMemory = false;        // the body is kept in `response` (GET text, POST)
-    std::size_t maxResponseBytes = 64 * 1024;
+    std::size_t maxResponseBytes = 64UL * 1024;
     bool post = false;
     std::string postBody;
     std::string contentType;

@@ -23,6 +23,8 @@ RefBase::RefBase(RefBase&& other) noexcept : mObject(other.mObject), mLife(std::
 
 RefBase& RefBase::operator=(const RefBase& other)
 {
+    if (this == &other)
+        return *this;
     mObject = other.mObject;
     mLife = other.mLife;
     Track();

@@ -119,7 +119,7 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent, b
     copy->mName = original->mName + "(Clone)";
     Transform* t = copy->transform();
     const Transform* src = original->transform();
-    const bool keepWorld = !parent || worldPositionStays;
+    const bool keepWorld = (parent == nullptr) || worldPositionStays;
     const Vector3 worldPos = src->position();
     const Vector3 worldEuler = src->eulerAngles();
     World::Attach(copy, parent ? parent->gameObject() : nullptr);

@@ -28,6 +28,11 @@ PixelRect Union(const PixelRect& a, const PixelRect& b)
 
 std::int64_t Area(const PixelRect& r) { return static_cast<std::int64_t>(r.w) * r.h; }
 
+// The place of element k of a run that starts at first (both counted from 0, never negative).
+std::size_t Slot(int first, int k) { return static_cast<std::size_t>(first) + static_cast<std::size_t>(k); }
+
+// Bit for bit on purpose: a NaN that stays a NaN is no change, and -0 turning into +0 is one.
+// NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): Vertex is plain floats with no padding
 bool SameVertex(const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
 
 bool SameShape(const FrameRecord::Batch& a, const FrameRecord::Batch& b)
@@ -175,7 +180,7 @@ void FrameRecord::DropCoveredFills()
                 if (b.clipped != fill.clipped || (b.clipped && !(b.clip == fill.clip))) break;
                 if (!b.texture || !b.texture->opaque() || !b.blitsOnly || b.variant != TextureVariant::Normal) continue;
                 for (int k = 0; k < b.indexCount && !covered; k += 6) {
-                    const Vertex* q = &mVertices[static_cast<std::size_t>(b.firstVertex + mIndices[b.firstIndex + k])];
+                    const Vertex* q = &mVertices[Slot(b.firstVertex, mIndices[Slot(b.firstIndex, k)])];
                     if (q[0].color.a < 1.0f) continue;
                     int l, bo, r, t;
                     pixelBox(q, l, bo, r, t);
@@ -204,9 +209,9 @@ bool FrameRecord::TriangleBounds(const Batch& batch, int firstTriangle, int last
 {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = firstTriangle * 3; i < lastTriangle * 3 + 3 && i < batch.indexCount; ++i) {
-        const int v = mIndices[static_cast<std::size_t>(batch.firstIndex + i)];
+        const int v = mIndices[Slot(batch.firstIndex, i)];
         if (v < 0 || v >= batch.vertexCount) continue;
-        const Vertex& p = mVertices[static_cast<std::size_t>(batch.firstVertex + v)];
+        const Vertex& p = mVertices[Slot(batch.firstVertex, v)];
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
@@ -254,12 +259,12 @@ bool FrameRecord::ChangedRects(const FrameRecord& before, std::vector<PixelRect>
             bool differs = false;
             if (t < triangles) {
                 for (int k = 0; k < 3 && !differs; ++k) {
-                    const std::size_t i = static_cast<std::size_t>(t * 3 + k);
+                    const std::size_t i = static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(k);
                     const int vn = mIndices[now.firstIndex + i];
                     const int vw = before.mIndices[was.firstIndex + i];
-                    differs = vn != vw || vn < 0 || vn >= now.vertexCount ||
-                              !SameVertex(mVertices[static_cast<std::size_t>(now.firstVertex + vn)],
-                                          before.mVertices[static_cast<std::size_t>(was.firstVertex + vw)]);
+                    differs =
+                        vn != vw || vn < 0 || vn >= now.vertexCount ||
+                        !SameVertex(mVertices[Slot(now.firstVertex, vn)], before.mVertices[Slot(was.firstVertex, vw)]);
                 }
             }
             if (differs && runStart < 0) runStart = t;

@@ -35,7 +35,10 @@ public:
     float GetFloat(const std::string& name, float fallback = 0.0f) const;
     void SetVector(const std::string& name, Vector4 value) { mVectors[name] = value; }
     Vector4 GetVector(const std::string& name, Vector4 fallback = {}) const;
-    bool HasProperty(const std::string& name) const { return mFloats.count(name) || mVectors.count(name); }
+    bool HasProperty(const std::string& name) const
+    {
+        return (mFloats.count(name) != 0u) || (mVectors.count(name) != 0u);
+    }
 
 private:
     MaterialKind mKind;

@@ -30,7 +30,7 @@ public:
     static int AliveCount();
 
     // The largest image file LoadFromFile reads.
-    static constexpr std::size_t MaxFileBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t MaxFileBytes = 64UL * 1024 * 1024;
     static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
     static std::shared_ptr<Texture> LoadFromMemory(std::span<const std::uint8_t> encoded, const std::string& name);
     static std::shared_ptr<Texture> FromPixels(PixelBuffer pixels, const std::string& name);

@@ -211,7 +211,7 @@ std::optional<std::vector<uint8_t>> AssetBundle::ReadFile(std::string_view entry
     zip_stat_init(&st);
     if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return std::nullopt;
-    const bool compressed = !(st.valid & ZIP_STAT_COMP_METHOD) || st.comp_method != ZIP_CM_STORE;
+    const bool compressed = ((st.valid & ZIP_STAT_COMP_METHOD) == 0u) || st.comp_method != ZIP_CM_STORE;
     std::string why;
     if (!EntrySizeAllowed(st.size, compressed, mBytes.size(), &why)) {
         Log::Error("[AssetBundle] " + mName + ": entry " + entry + " refused: " + why);

@@ -19,8 +19,8 @@ class Resources {
 public:
     // The largest text document read (the biggest the game ships is a few tens of kilobytes) and
     // the largest image file a template of this folder may name.
-    static constexpr std::size_t MaxDocumentBytes = 4 * 1024 * 1024;
-    static constexpr std::size_t MaxImageBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t MaxDocumentBytes = 4UL * 1024 * 1024;
+    static constexpr std::size_t MaxImageBytes = 64UL * 1024 * 1024;
 
     // The text of <content>/resources/<path>.json (or .txt, or <path> as given); nothing when
     // missing, larger than MaxDocumentBytes (logged), or when the path tries to leave the

@@ -214,7 +214,7 @@ bool PlatformSettings::LoadFile(const std::string& path)
         return true;
     // A settings file is a few hundred bytes; anything past a megabyte is not one.
     std::string why;
-    const std::optional<std::string> text = BoundedFile::ReadText(path, 1024 * 1024, &why);
+    const std::optional<std::string> text = BoundedFile::ReadText(path, 1024UL * 1024, &why);
     if (!text) {
         logWarning("[PlatformSettings] cannot read " + path + ": " + why);
         return false;

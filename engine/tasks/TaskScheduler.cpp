@@ -161,7 +161,7 @@ void TaskScheduler::StopAllFor(Component* host)
 bool TaskScheduler::IsRunning(const Component* host, TaskHandle handle)
 {
     const TaskEntry* e = FindEntry(host, handle);
-    return e && !e->stopped && !e->finished && e->root.valid();
+    return e != nullptr && !e->stopped && !e->finished && e->root.valid();
 }
 
 void TaskScheduler::ResumeAll()

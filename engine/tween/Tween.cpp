@@ -20,13 +20,13 @@ bool Tween::IsActive() const { return Live() != nullptr; }
 bool Tween::IsPlaying() const
 {
     const detail::TweenCore* c = Live();
-    return c && c->playing && !c->complete;
+    return c != nullptr && c->playing && !c->complete;
 }
 
 bool Tween::IsComplete() const
 {
     const detail::TweenCore* c = Live();
-    return c && c->complete;
+    return c != nullptr && c->complete;
 }
 
 float Tween::Duration(bool includeLoops) const

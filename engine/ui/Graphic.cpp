@@ -58,7 +58,7 @@ Canvas* Graphic::rootCanvas() const
 bool Graphic::Raycast(Vector2 canvasPoint) const
 {
     const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsWorldPoint(canvasPoint);
+    return rt != nullptr && rt->ContainsWorldPoint(canvasPoint);
 }
 
 void Graphic::DrawInCanvas(DrawList& list, const CanvasDrawContext& ctx) const

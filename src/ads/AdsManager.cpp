@@ -306,10 +306,7 @@ void AdsManager::SetAdsViewsCount(int value)
     eng::PlayerPrefs::Save();
 }
 
-bool AdsManager::NowShow()
-{
-    return instance && instance->nowShow;
-}
+bool AdsManager::NowShow() { return instance != nullptr && instance->nowShow; }
 
 void AdsManager::OnApplicationFocus(bool hasFocus)
 {

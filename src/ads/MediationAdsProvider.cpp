@@ -49,8 +49,8 @@ T* MediationAdsProvider::addUnit(const char* objectName)
 bool MediationAdsProvider::AdIsReady(PlacementId needPlacement, AdTypes needAdType)
 {
     switch (needAdType) {
-    case AdTypes::Interstitial: return mAdInterstitial && mAdInterstitial->AdIsReady(needPlacement);
-    case AdTypes::Rewarded: return mAdRevarded && mAdRevarded->AdIsReady(needPlacement);
+    case AdTypes::Interstitial: return mAdInterstitial != nullptr && mAdInterstitial->AdIsReady(needPlacement);
+    case AdTypes::Rewarded: return mAdRevarded != nullptr && mAdRevarded->AdIsReady(needPlacement);
     case AdTypes::Banner: break;
     }
     return false;

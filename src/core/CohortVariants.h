@@ -4,7 +4,7 @@
 // Include only from .cpp files (it pulls in nlohmann/json.hpp through JsonUtil.h).
 #include "engine/core/JsonUtil.h"
 
-#define SC_READ_COHORT_VARIANTS(j, rec, name)         \
-    eng::JsonUtil::Read(j, #name, rec.name);          \
-    eng::JsonUtil::Read(j, #name "_B", rec.name##_B); \
-    eng::JsonUtil::Read(j, #name "_C", rec.name##_C)
+#define SC_READ_COHORT_VARIANTS(j, rec, name)                                                                          \
+    eng::JsonUtil::Read(j, #name, (rec).name);                                                                         \
+    eng::JsonUtil::Read(j, #name "_B", (rec).name##_B);                                                                \
+    eng::JsonUtil::Read(j, #name "_C", (rec).name##_C)

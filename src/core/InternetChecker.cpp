@@ -71,15 +71,9 @@ void InternetChecker::OnDestroy()
     eng::SingleInstance<InternetChecker>::Release(instance, this);
 }
 
-bool InternetChecker::InternetAvailable()
-{
-    return !instance || instance->internetAvailable;
-}
+bool InternetChecker::InternetAvailable() { return (instance == nullptr) || instance->internetAvailable; }
 
-bool InternetChecker::FirstCheckDone()
-{
-    return !instance || !instance->mFirstCheck;
-}
+bool InternetChecker::FirstCheckDone() { return (instance == nullptr) || !instance->mFirstCheck; }
 
 void InternetChecker::AwaitFirstCheck(std::function<void(bool online)> done)
 {
@@ -215,7 +209,7 @@ void InternetChecker::ShowWarningPanel(const std::string& warningText)
 bool InternetChecker::PanelVisible() const
 {
     eng::RectTransform* rt = banner.Get();
-    return rt && rt->gameObject()->activeSelf();
+    return rt != nullptr && rt->gameObject()->activeSelf();
 }
 
 void InternetChecker::showAndHidePanel(const std::string& text, bool ignoreLastTime)

@@ -505,7 +505,7 @@ void HOGamePlayController::onItemFinded(const std::vector<HOGameHiddenItem*>& it
     ItemsContainer* panel = UIManager::ItemsPreviewContainer();
     if (!cam || !panel || !panel->GetItemPreview(found->itemName)) {
         // Nothing to animate into: the item still has to leave the scene, and a last item still ends the level.
-        const bool isFinal = manager && !manager->ExistsItemsToSearch();
+        const bool isFinal = manager != nullptr && !manager->ExistsItemsToSearch();
         found->gameObject()->SetActive(false);
         if (ItemPreviewImage* preview = panel ? panel->GetItemPreview(found->itemName) : nullptr)
             preview->ClosePreview();
@@ -517,7 +517,7 @@ void HOGamePlayController::onItemFinded(const std::vector<HOGameHiddenItem*>& it
     }
     const float canvasHeight = canvasUI ? canvasUI->size().y : 1920.0f;
     const float scale = canvasHeight / (2.0f * cam->orthographicSize);
-    flyFoundItem(found, scale, manager && !manager->ExistsItemsToSearch());
+    flyFoundItem(found, scale, manager != nullptr && !manager->ExistsItemsToSearch());
 }
 
 void HOGamePlayController::lastItemHandling()

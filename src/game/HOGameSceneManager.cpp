@@ -200,7 +200,8 @@ void HOGameSceneManager::InitForGame(const std::string& curModeName, int diff, i
     const std::string pattern = SelectionPattern(mCurModeName, mCurDiff, mCurLayout);
     ItemList candidates;
     for (const auto& ref : hiddenItems)
-        if (HOGameHiddenItem* item = ref.Get(); item && lower(item->gameObject()->name()).find(pattern) != std::string::npos)
+        if (HOGameHiddenItem* item = ref.Get();
+            item != nullptr && lower(item->gameObject()->name()).find(pattern) != std::string::npos)
             candidates.push_back(ref);
     ItemList shuffled;
     while (!candidates.empty()) {
@@ -239,7 +240,7 @@ void HOGameSceneManager::InitForGame(const std::string& curModeName, int diff, i
     if (!tutorialItemName.empty()) {
         const std::string wanted = lower(tutorialItemName);
         for (const auto& ref : activeInSessionItems)
-            if (HOGameHiddenItem* item = ref.Get(); item && lower(item->itemName) == wanted) {
+            if (HOGameHiddenItem* item = ref.Get(); item != nullptr && lower(item->itemName) == wanted) {
                 s_tutorialItem = item;
                 break;
             }
@@ -492,7 +493,7 @@ std::vector<HOGameSceneManager::TopWrongElement> HOGameSceneManager::TopWrongIte
 bool HOGameSceneManager::cameraBusy() const
 {
     const HOGameCam* cam = hoGameCam.Get();
-    return cam && (cam->IsMoving() || cam->NowInZoom());
+    return cam != nullptr && (cam->IsMoving() || cam->NowInZoom());
 }
 
 void HOGameSceneManager::onItemClick(HOGameHiddenItem* item)
@@ -619,8 +620,8 @@ void HOGameSceneManager::WriteData()
     eng::PlayerPrefs::SetString(kKeyIndexes, join(indexes));
     eng::PlayerPrefs::SetString(kKeyModeName, mCurModeName);
     HOGameHiddenItem* bomb = needFindModItem.Get();
-    const bool bombSaved =
-        bomb && std::any_of(saved.begin(), saved.end(), [bomb](const auto& ref) { return ref.Get() == bomb; });
+    const bool bombSaved = bomb != nullptr && std::any_of(saved.begin(), saved.end(),
+                                                          [bomb](const auto& ref) { return ref.Get() == bomb; });
     if (mCurModeName == "bomb" && bombSaved) {
         eng::PlayerPrefs::SetString(kKeyBombName, bomb->itemName);
         eng::PlayerPrefs::SetFloat(kKeyBombSecTotal, static_cast<float>(closeSecTotalDur));

@@ -31,7 +31,7 @@ std::string ItemPreviewImage::Status() const
 bool ItemPreviewImage::IsBomb() const
 {
     const eng::Slider* slider = bombProgress.Get();
-    return slider && slider->gameObject()->activeSelf();
+    return slider != nullptr && slider->gameObject()->activeSelf();
 }
 
 void ItemPreviewImage::Init(const std::string& name, std::shared_ptr<eng::Sprite> spr, bool setSilhouetteMode)

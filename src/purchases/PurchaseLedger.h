@@ -25,7 +25,7 @@ public:
     };
 
     static constexpr size_t kMaxEntries = 1000;
-    static constexpr size_t kMaxBytes = 512 * 1024;
+    static constexpr size_t kMaxBytes = 512UL * 1024;
     static constexpr size_t kMaxIdChars = 128;
     static constexpr int kMaxCoins = 10'000'000;
     static constexpr const char* kFileName = "purchase_ledger.json";

@@ -11,7 +11,7 @@
 class PurchaseReceiptCopies
 {
 public:
-    static constexpr size_t kMaxBytes = 256 * 1024;
+    static constexpr size_t kMaxBytes = 256UL * 1024;
     static constexpr size_t kMaxEntries = 16;
     static constexpr size_t kMaxIdChars = 64;
     static constexpr const char* kFileName = "purchase_receipts.json";

@@ -233,13 +233,10 @@ void StorePurchaser::OnInitializeFailed(eng::StoreInitFailureReason reason)
 
 bool StorePurchaser::IsInitialized()
 {
-    return Instance && Instance->mStoreReady && eng::StoreAgent::Initialised();
+    return Instance != nullptr && Instance->mStoreReady && eng::StoreAgent::Initialised();
 }
 
-bool StorePurchaser::PaymentInProgress()
-{
-    return Instance && Instance->mProcessingPayment;
-}
+bool StorePurchaser::PaymentInProgress() { return Instance != nullptr && Instance->mProcessingPayment; }
 
 void StorePurchaser::SetProcessing(bool processing)
 {
@@ -251,7 +248,7 @@ void StorePurchaser::SetProcessing(bool processing)
 std::string StorePurchaser::ProductNameFromTitle(const std::string& title)
 {
     std::string name = title.substr(0, title.find('('));
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    const auto notSpace = [](unsigned char c) { return std::isspace(c) == 0; };
     name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
     name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
     return name;

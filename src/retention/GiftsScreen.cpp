@@ -78,7 +78,7 @@ GiftsScreen::~GiftsScreen()
 
 bool GiftsScreen::IsShowing()
 {
-    return instance && instance->gameObject()->activeInHierarchy() && !instance->mClosing;
+    return instance != nullptr && instance->gameObject()->activeInHierarchy() && !instance->mClosing;
 }
 
 void GiftsScreen::Awake()

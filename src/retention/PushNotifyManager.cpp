@@ -28,7 +28,7 @@ const bool kResetRegistered = [] {
 }();
 
 // More saved reminders than a week of any sensible plan is a damaged schedule.
-constexpr size_t kMaxSavedEntries = 7 * 64;
+constexpr size_t kMaxSavedEntries = 7UL * 64;
 
 const PushNotify* findNotify(const PushNotifiesSet& set, int day, const std::string& id)
 {

@@ -26,7 +26,7 @@ public:
     static constexpr const char* kCenterObjectName = "PushNotifyCenter_Android";
     static constexpr int kCustomIdRange = 100500;
     // A saved schedule longer than this is not ours.
-    static constexpr size_t kMaxSavedTextLength = 64 * 1024;
+    static constexpr size_t kMaxSavedTextLength = 64UL * 1024;
 
     static PushNotifyManager* s_instance;
 

@@ -47,7 +47,7 @@ public:
     static void ShowNow();
     static void Show(std::function<void()> completeCallback);
     static void Hide(std::function<void()> completeCallback);
-    static bool IsShowed() { return instance && instance->mShowed; }
+    static bool IsShowed() { return instance != nullptr && instance->mShowed; }
 
 protected:
     void Awake() override;

@@ -72,7 +72,7 @@ bool BaseScreen::PressBack()
     if (mClosing || !gameObject()->activeInHierarchy())
         return false;
     eng::Button* button = backButton();
-    return button && button->TryClick();
+    return button != nullptr && button->TryClick();
 }
 
 void BaseScreen::Awake() {}

@@ -54,10 +54,7 @@ FinishScreen::~FinishScreen()
     eng::SingleInstance<FinishScreen>::Release(s_instance, this);
 }
 
-bool FinishScreen::IsActive()
-{
-    return s_instance && s_instance->gameObject()->activeSelf();
-}
+bool FinishScreen::IsActive() { return s_instance != nullptr && s_instance->gameObject()->activeSelf(); }
 
 eng::Button* FinishScreen::closeButton() const
 {
@@ -91,7 +88,7 @@ bool FinishScreen::ChoicesLive() const
 {
     eng::Button* d = doubleButton();
     eng::Button* c = closeButton();
-    return d && c && d->interactable && c->interactable && d->gameObject()->activeInHierarchy() &&
+    return d != nullptr && c != nullptr && d->interactable && c->interactable && d->gameObject()->activeInHierarchy() &&
            c->gameObject()->activeInHierarchy();
 }
 

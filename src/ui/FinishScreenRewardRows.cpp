@@ -12,7 +12,7 @@ bool FinishScreenRewardRows::LevelHadTimer()
     // levels, the timer turned off during a pause); the finish screen follows what the player saw.
     const UIManager* ui = UIManager::instance;
     const eng::GameObject* panel = ui ? ui->timerTextPanel.Get() : nullptr;
-    return !panel || panel->activeSelf();
+    return (panel == nullptr) || panel->activeSelf();
 }
 
 void FinishScreenRewardRows::OnEnable()

@@ -62,10 +62,7 @@ FinishScreenV2::~FinishScreenV2()
     eng::SingleInstance<FinishScreenV2>::Release(s_instance, this);
 }
 
-bool FinishScreenV2::IsActive()
-{
-    return s_instance && s_instance->gameObject()->activeSelf();
-}
+bool FinishScreenV2::IsActive() { return s_instance != nullptr && s_instance->gameObject()->activeSelf(); }
 
 eng::Button* FinishScreenV2::multiplyButton() const
 {

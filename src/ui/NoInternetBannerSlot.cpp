@@ -12,7 +12,7 @@
 bool NoInternetBannerSlot::InPlay() const
 {
     const eng::RectTransform* bar = levelTopBar.Get();
-    return bar && bar->gameObject()->activeInHierarchy() && !StartPauseScreen::IsShowing();
+    return bar != nullptr && bar->gameObject()->activeInHierarchy() && !StartPauseScreen::IsShowing();
 }
 
 float NoInternetBannerSlot::Room() const

@@ -59,10 +59,7 @@ StartPauseScreen::~StartPauseScreen()
     eng::SingleInstance<StartPauseScreen>::Release(instance, this);
 }
 
-bool StartPauseScreen::IsShowing()
-{
-    return instance && instance->gameObject()->activeSelf();
-}
+bool StartPauseScreen::IsShowing() { return instance != nullptr && instance->gameObject()->activeSelf(); }
 
 StartPauseScreen::ScreenType StartPauseScreen::CurrentType()
 {

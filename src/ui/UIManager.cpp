@@ -192,7 +192,7 @@ void raiseAboveOpenScreens(ShopScreen* shop)
 void UIManager::ShopScreenShow()
 {
     LifePanel* life = lifePanelOf();
-    const bool lifeButtons = life && life->InteractionEnabled();
+    const bool lifeButtons = life != nullptr && life->InteractionEnabled();
     lifeShow(false);
     coinsShow(false);
     auto onHide = [lifeButtons] {

@@ -240,7 +240,7 @@ TEST_F(AppMetricsTest, TheJournalContinuesAfterItsLastWholeLineAndDropsATornOrDa
         std::string tail; // written after the whole lines, as a crash or a bad disk would leave it
         int dropped;      // lines the repair cuts off
     };
-    const std::string bigGarbage(200 * 1024, 'x'); // longer than one read of the tail
+    const std::string bigGarbage(200UL * 1024, 'x'); // longer than one read of the tail
     const Case cases[] = {
         {"half a line", "{\"seq\":99,\"type\":\"ev", 1},
         {"a damaged whole line", "{\"seq\":7,\"type\"::}\n", 1},
@@ -282,14 +282,14 @@ TEST_F(AppMetricsTest, TheJournalContinuesAfterItsLastWholeLineAndDropsATornOrDa
 TEST_F(AppMetricsTest, AJournalWithoutAnyReportOfOursInItsTailIsMovedAside)
 {
     std::filesystem::remove(Journal());
-    std::ofstream(Journal(), std::ios::binary) << "{\"seq\":1,\"type\":\"event\"}\n" << std::string(5 * 1024 * 1024, '#') << "\n";
+    std::ofstream(Journal(), std::ios::binary) << "{\"seq\":1,\"type\":\"event\"}\n" << std::string(5UL * 1024 * 1024, '#') << "\n";
     eng::LocalAppMetricsAgent restarted;
     restarted.Activate(LocalMetrics().config());
     EXPECT_EQ(restarted.LastSequenceNumber(), 0);
     EXPECT_TRUE(mLog.Contains("without a whole report; moved aside"));
     int aside = 0;
     for (const auto& e : std::filesystem::directory_iterator(mDataDir + "/analytics"))
-        aside += e.path().filename().string().rfind("app_metrics.jsonl.damaged-", 0) == 0;
+        aside += static_cast<int>(e.path().filename().string().rfind("app_metrics.jsonl.damaged-", 0) == 0);
     EXPECT_EQ(aside, 1);
     restarted.ReportEvent("c", {});
     ASSERT_TRUE(restarted.SendEventsBuffer());

@@ -250,7 +250,8 @@ TEST(PackedScenePictures, HoldTheVeryPixelsTheirPngHeld) {
         ASSERT_EQ(fromPacked.width, fromPng.width);
         ASSERT_EQ(fromPacked.height, fromPng.height);
         size_t differing = 0;
-        for (size_t i = 0; i < fromPng.rgba.size(); ++i) differing += fromPng.rgba[i] != fromPacked.rgba[i];
+        for (size_t i = 0; i < fromPng.rgba.size(); ++i)
+            differing += static_cast<unsigned long>(fromPng.rgba[i] != fromPacked.rgba[i]);
         EXPECT_EQ(differing, 0u);
     };
     for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
@@ -263,7 +264,8 @@ TEST(PackedScenePictures, HoldTheVeryPixelsTheirPngHeld) {
                 const uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : static_cast<uint32_t>(x);
                 // premultiplied: no channel above alpha
                 const uint32_t r = a * y / 47, g = a * (47 - y) / 47, b = (a * ((x * 7 + y * 13) % 256)) / 255;
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] = a << 24 | r << 16 | g << 8 | b;
+                reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x] =
+                    a << 24 | r << 16 | g << 8 | b;
             }
         cairo_surface_mark_dirty(s);
         check(s, format == CAIRO_FORMAT_RGB24 ? "opaque" : "every alpha");

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!journal.Open(dir, "app_metrics"))
         fuzz::Fail("the journal did not open");
     eng::CollectorSettings settings;  // no address: only the bounds apply
-    settings.maxBytes = 16 * 1024;
+    settings.maxBytes = 16UL * 1024;
     journal.SetCollector(settings);
     const int64_t last = journal.LastSequenceNumber();
     const int64_t acked = journal.AcknowledgedSequenceNumber();

@@ -10,11 +10,11 @@
 #include "engine/core/StaticState.h"
 #include "engine/sdk/local/appmetrics/LocalAppMetricsAgent.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/core/GlobalGameData.h"
-#include "src/retention/GiftsScreen.h"
-#include "src/retention/PushNotifiesSet.h"
-#include "src/retention/PushNotifyManager.h"
-#include "src/retention/SavedNotifies.h"
+#include "core/GlobalGameData.h"
+#include "retention/GiftsScreen.h"
+#include "retention/PushNotifiesSet.h"
+#include "retention/PushNotifyManager.h"
+#include "retention/SavedNotifies.h"
 
 #include <filesystem>
 #include <string>

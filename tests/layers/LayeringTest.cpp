@@ -80,7 +80,8 @@ TEST(LayeringTest, NoIncludePointsUp) {
         const auto includes = IncludesUnder(root, rule.folder);
         EXPECT_FALSE(includes.empty()) << rule.name << ": nothing read under " << rule.folder;
         for (const Include& inc : includes) {
-            if (*rule.exceptFolder && Under(inc.file, rule.exceptFolder)) continue;
+            if (*rule.exceptFolder != '\0' && Under(inc.file, rule.exceptFolder))
+                continue;
             EXPECT_FALSE(rule.forbidden(root, inc.target))
                 << rule.name << ": " << inc.file << ":" << inc.line << " includes \"" << inc.target << "\"";
         }

@@ -156,7 +156,7 @@ TEST(PurchaseTrustContent, NoShippedFileCarriesTheStoresSigningSeed)
     int files = 0;
     for (const std::string& root : {std::string(SEEKCOZY_CONTENT_DIR), std::string(SEEKCOZY_SOURCE_DIR) + "/content/resources"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file() || entry.file_size() > 4 * 1024 * 1024)
+            if (!entry.is_regular_file() || entry.file_size() > 4UL * 1024 * 1024)
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;
@@ -176,7 +176,7 @@ TEST_F(PurchaseTrustTest, AnEarlierRunsDeliveryLeavesThePaymentOfThisRunRunning)
     ASSERT_TRUE(InitialisedStore());
 
     auto answer = std::make_shared<int>(-1);
-    Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok; });
+    Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok ? 1 : 0; });
     ASSERT_TRUE(RunUntil([] { return LocalStoreControls::SheetOpen(); }));
     // the store offers the owned ad removal again while the sheet for the coins is up
     bool restored = false;

@@ -160,7 +160,7 @@ TEST_F(StoreAgentTest, TheSheetAnswersBackWithCancelAndAMessageWithItsOk)
 {
     ASSERT_TRUE(InitialisedStore());
     auto answer = std::make_shared<int>(-1);
-    Purchaser()->buyItem("item_1", [answer](bool ok) { *answer = ok; });
+    Purchaser()->buyItem("item_1", [answer](bool ok) { *answer = ok ? 1 : 0; });
     ASSERT_TRUE(RunUntil([] { return eng::LocalStoreControls::SheetOpen(); }));
     EXPECT_TRUE(eng::LocalStoreControls::HandleBack());
     ASSERT_TRUE(RunUntil([&] { return *answer >= 0; }));

@@ -86,7 +86,7 @@ TEST_F(StorePurchaserTest, BuyingItem2SetsItsFlagAndTheAdRemovalFlagAndReportsTh
     StorePurchaser::OnProductPurchasedEvent.Add(this, [&](const std::string& id) { purchased.push_back(id); });
 
     auto answer = std::make_shared<int>(-1);
-    Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok; });
+    Purchaser()->buyItem("item_2", [answer](bool ok) { *answer = ok ? 1 : 0; });
     EXPECT_TRUE(StorePurchaser::PaymentInProgress());
     ASSERT_TRUE(RunUntil([] { return LocalStoreControls::SheetOpen(); }));
     LocalStoreControls::UserBuy();
@@ -292,7 +292,8 @@ TEST_F(StorePurchaserTest, RestoreOffersTheOwnedAdRemovalAgainAndAnswersFalseWit
     NewProcess();
     ASSERT_TRUE(InitialisedStore());
     int events = 0;
-    StorePurchaser::OnProductPurchasedEvent.Add(this, [&](const std::string& id) { events += id == "no_ads"; });
+    StorePurchaser::OnProductPurchasedEvent.Add(
+        this, [&](const std::string& id) { events += static_cast<int>(id == "no_ads"); });
     int answers = 0;
     Purchaser()->RestoreTransactions([&](bool ok) { result = ok; ++answers; });
     ASSERT_TRUE(RunUntil([&] { return answers == 1; }));

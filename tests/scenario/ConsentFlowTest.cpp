@@ -87,7 +87,7 @@ protected:
         GameEventsAnalyticsManager::instance->SetupDI({&events, &params});
     }
 
-    static bool Settled() { return GDPRManager::s_instance && GDPRManager::s_instance->ConsentSettled(); }
+    static bool Settled() { return GDPRManager::s_instance != nullptr && GDPRManager::s_instance->ConsentSettled(); }
 
     // The app closed and opened again on the same data folder, with a collector listening.
     void Relaunch(const std::string& zone, const std::string& collectorUrl)
@@ -117,7 +117,7 @@ protected:
     bool TapKit(eng::Button* (*pick)(eng::ConsentKitView&))
     {
         eng::ConsentKitView* view = KitView();
-        return view && Tap(pick(*view));
+        return view != nullptr && Tap(pick(*view));
     }
     static bool HasCall(const std::string& name)
     {

@@ -42,7 +42,7 @@ protected:
     static bool ErrorShown()
     {
         LoadErrorScreen* screen = ErrorScreen();
-        return screen && Opened(screen, screen->okBtn.Get());
+        return screen != nullptr && Opened(screen, screen->okBtn.Get());
     }
 
     std::string mContent;

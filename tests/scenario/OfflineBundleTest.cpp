@@ -61,12 +61,12 @@ protected:
     static bool WarningShown()
     {
         CheckInternetWarningScreen* screen = Warning();
-        return screen && Opened(screen, screen->okBtn.Get());
+        return screen != nullptr && Opened(screen, screen->okBtn.Get());
     }
     static bool ErrorShown()
     {
         LoadErrorScreen* screen = UIManager::instance ? UIManager::instance->loadErrorScreenUI.Get() : nullptr;
-        return screen && screen->gameObject()->activeSelf();
+        return screen != nullptr && screen->gameObject()->activeSelf();
     }
 };
 

@@ -68,8 +68,9 @@ GameRun RunGame(const std::vector<std::string>& extra, const char* preload, cons
             if (n > 0)
                 run.out.append(buf, static_cast<size_t>(n));
         }
-        if (terminateOnLine && !terminated
-            && (run.out.rfind(terminateOnLine, 0) == 0 || run.out.find(std::string("\n") + terminateOnLine) != std::string::npos)) {
+        if (terminateOnLine != nullptr && !terminated &&
+            (run.out.rfind(terminateOnLine, 0) == 0 ||
+             run.out.find(std::string("\n") + terminateOnLine) != std::string::npos)) {
             kill(child, SIGTERM);
             terminated = true;
         }

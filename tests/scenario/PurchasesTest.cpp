@@ -96,7 +96,7 @@ protected:
     {
         return eng::SdkHost::Find("StoreAgent") ? eng::SdkHost::Find("StoreAgent")->GetComponentInChildren<eng::StoreView>(true) : nullptr;
     }
-    static bool SheetAsks() { return LocalStoreControls::Sheet().phase == LocalStoreControls::SheetPhase::Choose && Sheet(); }
+    static bool SheetAsks() { return LocalStoreControls::Sheet().phase == LocalStoreControls::SheetPhase::Choose && Sheet() != nullptr; }
 
     static ShopScreen* Shop() { return UIManager::instance->shopScreen.Get(); }
     static bool ShopOpen()

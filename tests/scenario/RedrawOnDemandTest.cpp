@@ -24,7 +24,8 @@ protected:
         if (a.width != b.width || a.height != b.height) return -1;
         int n = 0;
         for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-            n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+            n += static_cast<int>(a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+                                  a.rgba[i + 2] != b.rgba[i + 2]);
         return n;
     }
 };

@@ -181,7 +181,8 @@ TEST_F(RewardAndLivesTest, DoubleDuringTheCollectDelayKeepsBothChoicesUntilAVide
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        GameWorld::SetUp();
+        // The world without this fixture's launch: the fill rate has to be set before the game starts.
+        GameWorld::SetUp(); // NOLINT(bugprone-parent-virtual-call)
         eng::PlatformSettings::MutableAds().rewarded.fillRate = c.fillRate;
         SavedAtLevel(2);
         Launch();

@@ -148,7 +148,7 @@ void FitFaults(eng::GameObject* root, const std::string& where, std::map<std::st
             if (screenOpen && button->gameObject()->GetComponentInParent<eng::Canvas>() == ui->canvasGameUI.Get())
                 continue;
             const auto* brt = dynamic_cast<const eng::RectTransform*>(button->transform());
-            if (brt && ink.Overlaps(BoxOf(brt), 1.0f))
+            if (brt != nullptr && ink.Overlaps(BoxOf(brt), 1.0f))
                 faults << name << ": touches the button " << button->gameObject()->name()
                        << "\n";
         }
@@ -254,8 +254,12 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
     std::set<const eng::Component*> visited;
     auto visit = [&](const char* name, eng::Component* screen) {
         const auto* base = dynamic_cast<const BaseScreen*>(screen);
-        RunUntil([&] { return screen->gameObject()->activeSelf() &&
-                              (!base || !base->windowRt || base->windowRt->localScale().x > 0.999f); }, 5.0f);
+        RunUntil(
+            [&] {
+                return screen->gameObject()->activeSelf() &&
+                       ((base == nullptr) || !base->windowRt || base->windowRt->localScale().x > 0.999f);
+            },
+            5.0f);
         Seconds(3.0f);  // counters, timers and the finish screens' buttons settle
         FitFaults(root, name, faults);
         Save(name);
@@ -272,7 +276,9 @@ TEST_P(TextFitTest, EveryScreenKeepsItsTextInsideItsBoxes)
     }
     // Screens with no stop of their own are shown as they are built, with their fixed texts.
     for (BaseScreen* screen : root->GetComponentsInChildren<BaseScreen>(true)) {
-        if (visited.count(screen) || screen->gameObject() == StartPauseScreen::instance->gameObject() || screen->gameObject()->activeSelf()) continue;
+        if (visited.contains(screen) || screen->gameObject() == StartPauseScreen::instance->gameObject() ||
+            screen->gameObject()->activeSelf())
+            continue;
         screen->gameObject()->SetActive(true);
         if (screen->windowRt) screen->windowRt->SetLocalScale({1, 1, 1});
         Frames(2);

@@ -85,8 +85,9 @@ TEST_P(TutorialHandTest, EachLevelWithAPointingHandOpensWithItsObjectInViewAndTh
         auto handShows = [&] {
             play = HOGamePlayController::instance;
             const TutorHand* hand = play ? play->tutorHand.Get() : nullptr;
-            return GlobalGameData::CurrentGameState == GameStates::InGame && HOGameSceneManager::TutorialItem() &&
-                   hand && hand->gameObject()->activeInHierarchy();
+            return GlobalGameData::CurrentGameState == GameStates::InGame &&
+                   HOGameSceneManager::TutorialItem() != nullptr && hand != nullptr &&
+                   hand->gameObject()->activeInHierarchy();
         };
         ASSERT_TRUE(RunUntil(handShows, 60.0f)) << "the pointing hand never showed";
         // the opening camera move (a glide over the picture on the first level) has ended and the view stands

@@ -79,7 +79,7 @@ bool KillSoak::Run()
                 break;
             }
             for (const std::string& l : lines)
-                levelsFinished += l.rfind("level ", 0) == 0;
+                levelsFinished += static_cast<int>(l.rfind("level ", 0) == 0);
         }
         if (!open && !aimedKill) {
             // The game ended by itself before the kill: that is a crash or a refusal to start.

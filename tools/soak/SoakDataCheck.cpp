@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kLevelKey = "qiullmoss_seekcozy_level";
 constexpr const char* kSessionsKey = "quillmoss_sessions_counter";
-constexpr std::uintmax_t kMaxPrefsBytes = 4 * 1024 * 1024;
+constexpr std::uintmax_t kMaxPrefsBytes = 4UL * 1024 * 1024;
 constexpr const char* kCreditedKey = "seekcozy_purchases_credited_seq";
 constexpr const char* kCreditLine = "[StorePurchaser::CreditOwedCoins] credited ";
 // Coins a run owes from the ledger must be paid by then: a run gets to the point of paying them in
@@ -142,7 +142,7 @@ void SoakDataCheck::checkPrefs(std::vector<std::string>& problems)
     const std::string statePath = (fs::path(mDir) / "analytics" / "app_metrics_state.json").string();
     if (fs::exists(statePath, ec)) {
         try {
-            const json state = json::parse(ReadRange(statePath, 0, 64 * 1024));
+            const json state = json::parse(ReadRange(statePath, 0, 64UL * 1024));
             const int64_t n = state.value("sessions", int64_t{0});
             if (n < mMetricsSessions)
                 problems.push_back("the app-metrics session count went back from " + std::to_string(mMetricsSessions) +
@@ -320,7 +320,7 @@ void SoakDataCheck::checkPurchases(std::vector<std::string>& problems)
         if (!fs::exists(path, ec))
             return false;
         try {
-            out = json::parse(ReadRange(path, 0, 4 * 1024 * 1024));
+            out = json::parse(ReadRange(path, 0, 4UL * 1024 * 1024));
             return true;
         } catch (const std::exception& e) {
             problems.push_back(std::string(name) + " does not parse: " + e.what());

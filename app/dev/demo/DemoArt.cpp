@@ -15,10 +15,10 @@ namespace {
 void Put(PixelBuffer& px, int x, int y, Color c)
 {
     std::uint8_t* p = px.At(x, y);
-    p[0] = static_cast<std::uint8_t>(eng::Mathf::Clamp01(c.r) * 255.0f + 0.5f);
-    p[1] = static_cast<std::uint8_t>(eng::Mathf::Clamp01(c.g) * 255.0f + 0.5f);
-    p[2] = static_cast<std::uint8_t>(eng::Mathf::Clamp01(c.b) * 255.0f + 0.5f);
-    p[3] = static_cast<std::uint8_t>(eng::Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+    p[0] = static_cast<std::uint8_t>(std::lround(eng::Mathf::Clamp01(c.r) * 255.0f));
+    p[1] = static_cast<std::uint8_t>(std::lround(eng::Mathf::Clamp01(c.g) * 255.0f));
+    p[2] = static_cast<std::uint8_t>(std::lround(eng::Mathf::Clamp01(c.b) * 255.0f));
+    p[3] = static_cast<std::uint8_t>(std::lround(eng::Mathf::Clamp01(c.a) * 255.0f));
 }
 
 bool Inside(const std::vector<Vector2>& poly, float x, float y)
@@ -110,8 +110,9 @@ std::shared_ptr<eng::Texture> DemoArt::Shape(int w, int h, const std::vector<Vec
         for (int x = 0; x < w; ++x) {
             int hits = 0;
             for (int s = 0; s < 4; ++s) {
-                const float sx = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2);
-                const float sy = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2);
+                const int column = s % 2, row = s / 2; // four samples, two by two
+                const float sx = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(column);
+                const float sy = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(row);
                 if (Inside(poly, sx, sy)) ++hits;
             }
             if (hits == 0) continue;

@@ -1,5 +1,6 @@
 #include "engine/backend/headless/HeadlessAudioDevice.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace eng {
@@ -25,7 +26,7 @@ void HeadlessAudioDevice::PlayMusic(const AudioClip& clip, bool loop, float)
 
 void HeadlessAudioDevice::SetMusicVolume(float volume)
 {
-    mCalls.push_back("music volume " + std::to_string(static_cast<int>(volume * 100.0f + 0.5f)));
+    mCalls.push_back("music volume " + std::to_string(std::lround(volume * 100.0f)));
 }
 
 void HeadlessAudioDevice::StopMusic() { mCalls.push_back("stop music"); }

@@ -131,7 +131,7 @@ bool DesktopNotificationPresenter::SessionBusAvailable()
     // The bus many desktops start per user, found without an address in the environment.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code ec;
-    return runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ec);
+    return runtime != nullptr && (*runtime != 0) && std::filesystem::exists(std::string(runtime) + "/bus", ec);
 }
 
 bool DesktopNotificationPresenter::Show(const LocalNotification& notification)

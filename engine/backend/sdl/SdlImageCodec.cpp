@@ -89,9 +89,9 @@ bool DecodePlainPng(std::span<const std::uint8_t> encoded, PixelBuffer& out)
             const png_uint_32 h = png_get_image_height(png, info);
             const int colorType = png_get_color_type(png, info);
             const int depth = png_get_bit_depth(png, info);
-            const bool plain = (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA)
-                               && (depth == 8 || depth == 16) && !png_get_valid(png, info, PNG_INFO_tRNS)
-                               && w > 0 && h > 0 && w <= 0x7FFFFFFF / 4 && h <= 0x7FFFFFFF;
+            const bool plain = (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                               (depth == 8 || depth == 16) && (png_get_valid(png, info, PNG_INFO_tRNS) == 0u) &&
+                               w > 0 && h > 0 && w <= 0x7FFFFFFF / 4 && h <= 0x7FFFFFFF;
             if (plain && PngSetUp(png, info, colorType == PNG_COLOR_TYPE_RGB)
                 && png_get_rowbytes(png, info) == static_cast<size_t>(w) * 4) {
                 try {

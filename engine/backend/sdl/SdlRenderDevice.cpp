@@ -16,7 +16,7 @@ Uint8 ToByte(float v)
 {
     if (v <= 0.0f) return 0;
     if (v >= 1.0f) return 255;
-    return static_cast<Uint8>(v * 255.0f + 0.5f);
+    return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
 class SdlDeviceTexture : public DeviceTexture {
@@ -391,7 +391,8 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
 SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
                                            const SDL_Rect& src, int w, int h, int flip)
 {
-    if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > 4096 * 4096)
+    if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 ||
+        static_cast<std::int64_t>(w) * h > std::int64_t{4096} * 4096)
         return nullptr;
     auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
     if (!slot) return nullptr;
@@ -454,7 +455,8 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
     }
     const int left = static_cast<int>(std::floor(minX)), top = static_cast<int>(std::floor(minY));
     const int w = static_cast<int>(std::ceil(maxX)) - left, hh = static_cast<int>(std::ceil(maxY)) - top;
-    if (w <= 0 || hh <= 0 || static_cast<std::int64_t>(w) * hh > 2048 * 2048) return false;
+    if (w <= 0 || hh <= 0 || static_cast<std::int64_t>(w) * hh > std::int64_t{2048} * 2048)
+        return false;
     const SDL_Rect dst{left, top, w, hh};
     // Only a quad wholly inside the clip: SDL samples a clipped triangle's texels from the clipped
     // edge, which a blit of the whole quad would not reproduce.
@@ -538,7 +540,7 @@ void SdlRenderDevice::FlushGeometry(SDL_Texture* tex)
         const SDL_FPoint& c = mScratch[static_cast<size_t>(mScratchIndices[i + 2])].position;
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
     }
-    CountPixels(static_cast<std::int64_t>(area + 0.5));
+    CountPixels(static_cast<std::int64_t>(std::llround(area)));
     SdlDraws();
     SDL_RenderGeometry(mRenderer, tex, mScratch.data(), static_cast<int>(mScratch.size()), mScratchIndices.data(),
                        static_cast<int>(mScratchIndices.size()));

@@ -10,7 +10,7 @@ namespace eng {
 // holds and the payload names that bundle and the product being bought.
 class StoreReceiptValidator {
 public:
-    static constexpr size_t kMaxReceiptBytes = 16 * 1024;
+    static constexpr size_t kMaxReceiptBytes = 16UL * 1024;
 
     struct Result {
         bool valid = false;

@@ -45,7 +45,7 @@ TEST(BoundedFileTest, ReadsUpToTheStatedMaximumAndRefusesTheRest)
         {"under", write("under", 99), true, 99, "", false},
         {"exactly the maximum", write("exact", 100), true, 100, "", false},
         {"one byte over", write("over", 101), false, 0, "larger than 100 bytes", true},
-        {"far over", write("far", 300 * 1024), false, 0, "larger than 100 bytes", true},
+        {"far over", write("far", 300UL * 1024), false, 0, "larger than 100 bytes", true},
         {"missing", (fs::path(dir) / "missing").string(), false, 0, "not found", false},
         {"endless device", "/dev/zero", false, 0, "not a regular file", true},
         {"a folder", dir, false, 0, "not a regular file", true},

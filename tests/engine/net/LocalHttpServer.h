@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,7 +35,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        if (::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            throw std::system_error(errno, std::generic_category(), "test server: bind");
         ::listen(mListen, 16);
         socklen_t len = sizeof addr;
         ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -80,7 +83,8 @@ public:
             sockaddr_in addr{};
             addr.sin_family = AF_INET;
             addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+                throw std::system_error(errno, std::generic_category(), "closed port: bind");
             socklen_t len = sizeof addr;
             ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
             return static_cast<int>(ntohs(addr.sin_port)); // fd is kept open on purpose

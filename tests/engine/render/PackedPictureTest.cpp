@@ -154,7 +154,7 @@ TEST(PackedPictureTest, LargePicturesComeInBandsThatJoinExactly)
         change(bytes);
         return bytes;
     };
-    const size_t firstFrame = PackedPicture::HeaderSize + 4 + 4 * PackedPicture::BandCount;
+    const size_t firstFrame = PackedPicture::HeaderSize + 4 + 4UL * PackedPicture::BandCount;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;

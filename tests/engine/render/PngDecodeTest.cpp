@@ -72,7 +72,8 @@ std::vector<std::uint8_t> Encode(const PngCase& c, int w, int h)
 
     const int channels = ChannelsOf(c.colorType);
     const int bytesPerSample = c.bitDepth / 8;
-    std::vector<std::vector<std::uint8_t>> rows(h, std::vector<std::uint8_t>(w * channels * bytesPerSample));
+    std::vector<std::vector<std::uint8_t>> rows(
+        h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * channels * bytesPerSample));
     std::vector<png_bytep> rowPointers;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -80,7 +81,7 @@ std::vector<std::uint8_t> Encode(const PngCase& c, int w, int h)
                 // Grey pictures carry the red ramp; their alpha is the usual alpha ramp.
                 const int source = (channels <= 2 && ch == 1) ? 3 : ch;
                 const std::uint8_t v = Expected(x, y, source);
-                std::uint8_t* dst = &rows[y][(x * channels + ch) * bytesPerSample];
+                std::uint8_t* dst = &rows[y][(static_cast<std::size_t>(x) * channels + ch) * bytesPerSample];
                 dst[0] = v;
                 if (bytesPerSample == 2) {
                     dst[1] = 0x5a;  // low byte, dropped by the decode to 8 bits
@@ -185,7 +186,7 @@ std::vector<std::uint8_t> EncodeJpeg(int w, int h)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-    std::vector<std::uint8_t> out(64 * 1024);
+    std::vector<std::uint8_t> out(64UL * 1024);
     SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
     const int rc = IMG_SaveJPG_RW(s, rw, 0, 90);
     out.resize(rc == 0 ? static_cast<size_t>(SDL_RWtell(rw)) : 0);

@@ -56,7 +56,7 @@ Difference Compare(const PixelBuffer& a, const PixelBuffer& b)
         int worst = 0;
         for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
         d.maxChannel = std::max(d.maxChannel, worst);
-        d.pixels += worst > 0;
+        d.pixels += static_cast<long long>(worst > 0);
     }
     return d;
 }
@@ -83,7 +83,8 @@ protected:
         const auto silhouette = Material::CreateSilhouette();
         for (int i = 0; i < 24; ++i) {
             GameObject* item = GameObject::Create("Item" + std::to_string(i));
-            item->transform()->SetPosition({40.0f + (i % 6) * 190.3f, 60.0f + (i / 6) * 210.7f, 0});
+            const int column = i % 6, row = i / 6;
+            item->transform()->SetPosition({40.0f + column * 190.3f, 60.0f + row * 210.7f, 0});
             item->transform()->SetLocalEulerAngles({0, 0, i % 4 == 0 ? 0.0f : 13.7f * i});
             const float s = 0.4f + 0.07f * i;
             item->transform()->SetLocalScale({(i % 5 == 0 ? -s : s), s, 1});
@@ -158,7 +159,7 @@ TEST_F(SoftwareFrameTest, LayerPixelsCountWhatEachDrawCovers)
     quad->transform()->SetPosition({100, 50, 0});  // 40 x 20 centred at x 100: half of it outside the viewport
     quad->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(Art(40, 20, true, 3));
     RenderPipeline::RenderFrame();
-    EXPECT_EQ(device.layerPixels(), (std::vector<std::int64_t>{200 * 100, 100 * 100, 20 * 20}));
+    EXPECT_EQ(device.layerPixels(), (std::vector<std::int64_t>{200LL * 100, 100LL * 100, 20LL * 20}));
 }
 
 // Our blitter stands in for SDL's fills and copies of prepared pictures (scaled up and down,

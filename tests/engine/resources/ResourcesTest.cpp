@@ -249,13 +249,13 @@ TEST_F(ResourcesTest, TemplatesOfGoneBundlesGoAtTheNextReleaseAndTexturesWithThe
             bundle->Unload(false);
         ASSERT_TRUE(scene) << "copies can still be taken until the release";
         eng::Ref<eng::GameObject> level(eng::Object::Instantiate(scene.Get()));
-        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6 * 4 * 4);
+        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6L * 4 * 4);
         EXPECT_EQ(eng::Resources::looseAssetCount(), 1);
 
         EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 1);
         EXPECT_FALSE(scene);
         ASSERT_TRUE(level);
-        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6 * 4 * 4) << "the copy still shows the picture";
+        EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore + 6L * 4 * 4) << "the copy still shows the picture";
         eng::Object::DestroyImmediate(level.Get());
         EXPECT_EQ(eng::Texture::AliveBytes(), bytesBefore);
         EXPECT_EQ(eng::Resources::UnloadUnusedAssets(), 0);

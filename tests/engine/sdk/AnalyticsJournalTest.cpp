@@ -256,7 +256,7 @@ TEST_F(AnalyticsJournalTest, AJournalStaysWithinItsBoundsDroppingTheOldestAndCou
         AnalyticsJournal journal;
         ASSERT_TRUE(journal.Open(dir, "app_metrics"));
         CollectorSettings settings;  // no address: nothing is ever posted
-        settings.maxBytes = 20 * 1024;
+        settings.maxBytes = 20UL * 1024;
         journal.SetCollector(settings);
         for (int i = 0; i < 200; ++i)
             ASSERT_TRUE(journal.Append(nlohmann::json{{"event", "e" + std::to_string(i)}, {"pad", padding}}.dump()));
@@ -312,7 +312,7 @@ TEST_F(AnalyticsJournalTest, OnlyLinesNeverDeliveredCountAsDropped)
     ASSERT_TRUE(journal.Open(dir, "attribution"));
     CollectorSettings settings;
     settings.url = server.Url();
-    settings.maxBytes = 20 * 1024;
+    settings.maxBytes = 20UL * 1024;
     journal.SetCollector(settings);
     journal.SetPostingAllowed(true);
     const std::string padding(900, 'p');

@@ -122,7 +122,7 @@ TEST_F(PlayerPrefsTest, AFileWithNothingOfOursLeftIsMovedAsideAndTheStoreStartsE
 {
     const std::string damaged[] = {
         "",
-        "\x00\x00\x00\x00",
+        std::string(4, '\0'),
         "[1,2,3]",
         "{\"format\":\"other\",\"values\":{}}",
         "{\"format\":\"seekcozy-prefs\",\"version\":1,\"values\":[]}",

@@ -22,7 +22,7 @@ std::unique_ptr<AppMetricsAgent> AppMetricsAgent::Create() { return std::make_un
 namespace {
 
 constexpr size_t kMaxBuffered = 1000; // before activation nothing can be written; keep memory bounded
-constexpr std::size_t kMaxStateBytes = 64 * 1024;
+constexpr std::size_t kMaxStateBytes = 64UL * 1024;
 
 int64_t NowUnixMillis()
 {

@@ -127,7 +127,7 @@ std::string AttributionAgent::GetDeviceId()
             saved.pop_back();
         bool ok = saved.size() >= 16;
         for (unsigned char c : saved)
-            ok = ok && (std::isxdigit(c) || c == '-');
+            ok = ok && ((std::isxdigit(c) != 0) || c == '-');
         if (ok)
             return s.deviceId = saved;
         eng::Log::Warning("[Attribution] damaged device id file; a new id is made");

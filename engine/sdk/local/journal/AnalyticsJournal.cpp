@@ -28,12 +28,12 @@ namespace eng {
 
 namespace {
 
-constexpr std::size_t kMaxLineBytes = 64 * 1024;        // a longer line is damaged data, not a report
-constexpr std::size_t kMaxCursorBytes = 4 * 1024;
-constexpr off_t kCompactAboveBytes = 1024 * 1024;       // an all-delivered journal above this starts afresh
-constexpr off_t kJournalChunkBytes = 64 * 1024;         // the first piece of the tail a repair reads
-constexpr size_t kMaxJournalScanBytes = 4 * 1024 * 1024; // the most of it a repair reads
-constexpr size_t kReadChunkBytes = 256 * 1024;          // a batch is read a piece at a time
+constexpr std::size_t kMaxLineBytes = 64UL * 1024; // a longer line is damaged data, not a report
+constexpr std::size_t kMaxCursorBytes = 4UL * 1024;
+constexpr off_t kCompactAboveBytes = 1024L * 1024;         // an all-delivered journal above this starts afresh
+constexpr off_t kJournalChunkBytes = 64L * 1024;           // the first piece of the tail a repair reads
+constexpr size_t kMaxJournalScanBytes = 4UL * 1024 * 1024; // the most of it a repair reads
+constexpr size_t kReadChunkBytes = 256UL * 1024;           // a batch is read a piece at a time
 constexpr size_t kMaxBatchLines = 1000;
 constexpr size_t kMaxInstallIdBytes = 256;
 
@@ -588,7 +588,7 @@ void AnalyticsJournal::loadCursor()
         mDropped = boundedSeq(*dropped, 0).value_or(0);
     const nlohmann::json* batch = field("batch_id");
     const nlohmann::json* batchLast = field("batch_last_seq");
-    if (batch && batch->is_string() && batch->get<std::string>().size() <= 64 && batchLast) {
+    if (batch != nullptr && batch->is_string() && batch->get<std::string>().size() <= 64 && batchLast != nullptr) {
         if (const std::optional<int64_t> last = boundedSeq(*batchLast, 1); last && *last > mAcked) {
             mPendingBatchId = batch->get<std::string>();
             mPendingLastSeq = *last;

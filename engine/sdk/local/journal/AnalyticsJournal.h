@@ -22,7 +22,7 @@ struct CollectorSettings {
     // A journal is kept whether or not anything collects it, so it has a bound of its own: past
     // maxBytes, or once its oldest line is older than maxAgeDays, the oldest lines are dropped
     // (down to three quarters of maxBytes) and counted.
-    std::size_t maxBytes = 2 * 1024 * 1024;
+    std::size_t maxBytes = 2UL * 1024 * 1024;
     double maxAgeDays = 30.0;
 
     // From the platform settings: collector.url, collector.batch_size, collector.timeout,

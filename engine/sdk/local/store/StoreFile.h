@@ -29,7 +29,7 @@ struct StoreFile {
     std::vector<Order> orders;  // oldest first
     bool damaged = false;       // the file was there but could not be read: the store lost its records
 
-    static constexpr size_t kMaxBytes = 1024 * 1024;
+    static constexpr size_t kMaxBytes = 1024UL * 1024;
     static constexpr size_t kMaxOrders = 200;
     static constexpr size_t kMaxPending = 64;
     static constexpr const char* kFileName = "store.json";

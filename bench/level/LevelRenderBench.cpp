@@ -106,6 +106,9 @@ static void BM_RenderLevelFrame(benchmark::State& state)
     if (auto* sdl = dynamic_cast<eng::SdlRenderDevice*>(&frame.platform.renderDevice())) {
         state.counters["own_draws"] = sdl->ownDraws();  // fills and copies our blitter made
         state.counters["sdl_draws"] = sdl->sdlDraws();  // draws left to SDL
+        // Pixels drawn, and those left out under later opaque texels.
+        state.counters["Mdrawn"] = static_cast<double>(sdl->blitterDrawnPixels()) / 1e6;
+        state.counters["Mhidden"] = static_cast<double>(sdl->blitterHiddenPixels()) / 1e6;
     }
     state.SetLabel(frame.world.scene);
 }

@@ -64,6 +64,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
 
 void SdlRenderDevice::SetDrawCacheEnabled(bool enabled)
 {
+    mQueue.Flush();
     mCacheEnabled = enabled;
     if (!enabled) {
         for (auto& [key, entry] : mQuadCache)
@@ -98,16 +99,16 @@ int SdlRenderDevice::height() const
 
 void SdlRenderDevice::SdlDraws()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     ++mSdlDraws;
 }
 
-SoftwareBlitter* SdlRenderDevice::Direct()
+BlitQueue* SdlRenderDevice::Direct()
 {
     if (!mSoftware || !mOwnBlitter || !mBlitter.hasTarget() || SDL_GetRenderTarget(mRenderer)) return nullptr;
     // What SDL still holds queued lands first, so the two keep the order of the draws.
     SDL_RenderFlush(mRenderer);
-    return &mBlitter;
+    return &mQueue;
 }
 
 std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* target, int w, int h)
@@ -180,7 +181,7 @@ void SdlRenderDevice::KeepOneCopy(CachedQuad& entry)
 
 void SdlRenderDevice::StartFrame(bool whole)
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     FrameTarget(whole);
     mOwnDraws = mSdlDraws = 0;
     // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
@@ -217,7 +218,7 @@ void SdlRenderDevice::BeginFrame(const Color& c)
 {
     StartFrame(true);
     CountPixels(static_cast<std::int64_t>(width()) * height());
-    if (SoftwareBlitter* direct = Direct()) {
+    if (BlitQueue* direct = Direct()) {
         direct->Fill(SDL_Rect{0, 0, width(), height()}, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
         ++mOwnDraws;
         return;
@@ -236,7 +237,7 @@ void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, cons
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     for (const PixelRect& r : rects) {
         const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
-        if (SoftwareBlitter* direct = Direct()) {
+        if (BlitQueue* direct = Direct()) {
             direct->Fill(dst, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
             ++mOwnDraws;
         } else {
@@ -324,7 +325,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     CountPixels(ClippedArea(dst));
     if (!texture) {
         const Uint8 a = ToByte(c.color.a);
-        if (SoftwareBlitter* direct = Direct()) {
+        if (BlitQueue* direct = Direct()) {
             direct->Fill(dst, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a, a != 255);
             ++mOwnDraws;
             return true;
@@ -362,7 +363,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
                             ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip)
                             : nullptr;
     if (entry && entry->image) {
-        if (SoftwareBlitter* direct = Direct()) {
+        if (BlitQueue* direct = Direct()) {
             if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),
                              ToByte(c.color.b), a)) {
                 ++mOwnDraws;
@@ -518,7 +519,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         KeepOneCopy(entry);
     }
     CountPixels(ClippedArea(dst));
-    if (SoftwareBlitter* direct = Direct(); direct && entry.image) {
+    if (BlitQueue* direct = Direct(); direct && entry.image) {
         direct->Copy(*entry.image, dst.x, dst.y, true, 255, 255, 255, 255);
         ++mOwnDraws;
         return true;
@@ -630,7 +631,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     if (!mPresents) return;
     // A partial frame that drew nothing (the same picture recorded differently) changed nothing shown.
     if (mPartialFrame && mPartialRects.empty()) return;
@@ -651,7 +652,7 @@ void SdlRenderDevice::EndFrame()
 
 PixelBuffer SdlRenderDevice::ReadFrame()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     PixelBuffer out(width(), height());
     // The last frame is in the frame texture; the back buffer is gone once presented.
     SDL_Texture* drawingOn = SDL_GetRenderTarget(mRenderer);

@@ -35,7 +35,7 @@ void BlitQueue::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, b
 bool BlitQueue::Copy(const SoftwareBlitter::Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG,
                      Uint8 modB, Uint8 modA)
 {
-    if (!mBlitter.Draws(blend, modR, modG, modB, modA)) return false;
+    if (!mBlitter.Draws(image, blend, modR, modG, modB, modA)) return false;
     Draw d;
     if (image.width <= 0 || image.height <= 0 || !mBlitter.Clip(SDL_Rect{x, y, image.width, image.height}, d.area))
         return true;

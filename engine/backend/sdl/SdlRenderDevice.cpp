@@ -364,8 +364,15 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
                             : nullptr;
     if (entry && entry->image) {
         if (BlitQueue* direct = Direct()) {
-            if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),
-                             ToByte(c.color.b), a)) {
+            const Uint8 r = ToByte(c.color.r), g = ToByte(c.color.g), b = ToByte(c.color.b);
+            const bool blend = !(opaque && a == 255);
+            const SoftwareBlitter::Image* modulated =
+                blend && (r & g & b & a) != 255 ? Premodulated(*entry, r, g, b, a) : nullptr;
+            if (modulated && direct->Copy(*modulated, dst.x, dst.y, true, 255, 255, 255, 255)) {
+                ++mOwnDraws;
+                return true;
+            }
+            if (direct->Copy(*entry->image, dst.x, dst.y, blend, r, g, b, a)) {
                 ++mOwnDraws;
                 return true;
             }
@@ -387,6 +394,23 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    const std::uint32_t colour = (std::uint32_t{a} << 24) | (std::uint32_t{b} << 16) | (std::uint32_t{g} << 8) | r;
+    const bool redLow = mBlitter.targetRedLow();
+    if (entry.modulated && entry.modulatedColour == colour && entry.modulated->redLow == redLow)
+        return entry.modulated.get();
+    const bool again = entry.lastColour == colour;
+    entry.lastColour = colour;
+    if (!again) return nullptr;
+    // A draw still waiting may be reading the copy about to be remade.
+    if (entry.modulated) mQueue.Flush();
+    else entry.modulated = std::make_unique<SoftwareBlitter::Image>();
+    entry.modulated->Premodulate(*entry.image, r, g, b, a, redLow);
+    entry.modulatedColour = colour;
+    return entry.modulated.get();
 }
 
 SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,

@@ -122,7 +122,14 @@ private:
         SDL_Texture* texture = nullptr;
         std::unique_ptr<SoftwareBlitter::Image> image;
         long long lastUsed = 0;
+        // The image modulated by one colour, made once it is drawn in that colour twice running.
+        std::unique_ptr<SoftwareBlitter::Image> modulated;
+        std::uint32_t modulatedColour = 0;
+        std::uint32_t lastColour = 0xffffffffu;
     };
+    // The prepared copy modulated by (r, g, b, a) when it was drawn in that colour the time
+    // before too (a colour on a tween never settles: no copy is made for it); null otherwise.
+    const SoftwareBlitter::Image* Premodulated(CachedQuad& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;

@@ -69,6 +69,25 @@ inline std::uint32_t BlendModulated(std::uint32_t s, std::uint32_t d, std::uint3
     return out;
 }
 
+// The part of BlendModulated that depends on the texel alone: modulated, then premultiplied.
+inline std::uint32_t Premodulated(std::uint32_t s, std::uint32_t mods)
+{
+    std::uint32_t c[4], out = 0;
+    for (int i = 0; i < 4; ++i) c[i] = ((s >> (i * 8)) & 0xffu) * ((mods >> (i * 8)) & 0xffu) / 255u;
+    for (int i = 0; i < 3; ++i) c[i] = c[i] * c[3] / 255u;
+    for (int i = 0; i < 4; ++i) out |= c[i] << (i * 8);
+    return out;
+}
+
+// The rest of it, on a premodulated texel.
+inline std::uint32_t BlendPremultiplied(std::uint32_t p, std::uint32_t d)
+{
+    const std::uint32_t ia = 255u - (p >> 24);
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) out |= (((p >> (i * 8)) & 0xffu) + ia * ((d >> (i * 8)) & 0xffu) / 255u) << (i * 8);
+    return out;
+}
+
 #if defined(__SSE2__)
 // Four pixels at a time with SSE2, each the same integer arithmetic as the one-pixel forms above
 // and below (the tails of rows go through those).
@@ -207,6 +226,32 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
     for (; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
 }
 
+void BlendPremultipliedRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        return _mm_add_epi16(s16, Div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, AlphaLanes(s16)))));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a32 = _mm_srli_epi32(sp, 24);
+        // Clear texels are zero once premultiplied and keep the pixels; opaque ones replace them.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                          half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero))));
+    }
+    for (; i < n; ++i) d[i] = BlendPremultiplied(s[i], d[i]);
+}
+
 inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour)
 {
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
@@ -234,6 +279,11 @@ void SwapRow(const std::uint32_t* s, std::uint32_t* d, int n)
 void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swap, std::uint32_t mods)
 {
     for (int i = 0; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
+}
+
+void BlendPremultipliedRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = BlendPremultiplied(s[i], d[i]);
 }
 
 inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour) { std::fill(row, row + w, colour); }
@@ -267,6 +317,7 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
     width = w;
     height = h;
     redLow = redIsLow;
+    premultiplied = false;
     rows.assign(static_cast<std::size_t>(std::max(0, h)), Mixed);
     spanBegin.assign(rows.size(), 0);
     spanEnd.assign(rows.size(), 0);
@@ -317,6 +368,17 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
         if (runEnd - runBegin >= kShortestOpaqueRun) band = SDL_Rect{runBegin, y, runEnd - runBegin, 1};
     }
     closeBand();
+}
+
+void SoftwareBlitter::Image::Premodulate(const Image& source, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool redIsLow)
+{
+    std::vector<std::uint32_t> px = std::move(pixels);
+    px.resize(source.pixels.size());
+    const bool swap = source.redLow != redIsLow;
+    const std::uint32_t mods = Join(Channels{r, g, b, a}, redIsLow);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = Premodulated(swap ? SwapRedBlue(source.pixels[i]) : source.pixels[i], mods);
+    Assign(std::move(px), source.width, source.height, redIsLow);
+    premultiplied = true;
 }
 
 bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
@@ -460,16 +522,18 @@ void SoftwareBlitter::FillSpans(const Span* spans, int count, Uint8 r, Uint8 g, 
     }
 }
 
-bool SoftwareBlitter::Draws(bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const
+bool SoftwareBlitter::Draws(const Image& image, bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const
 {
+    const bool modulated = (modR & modG & modB & modA) != 0xff;
+    if (image.premultiplied) return mPixels && blend && !modulated && image.redLow == mRedLow;
     // SDL sends a plain copy with modulation through its generic converters: not ours to redo.
-    return mPixels && (blend || (modR & modG & modB & modA) == 0xff);
+    return mPixels && (blend || !modulated);
 }
 
 bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
                            Uint8 modA)
 {
-    if (!Draws(blend, modR, modG, modB, modA)) return false;
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
     const bool modulated = (modR & modG & modB & modA) != 0xff;
     if (image.width <= 0 || image.height <= 0) return true;
     SDL_Rect area;
@@ -493,7 +557,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
 bool SoftwareBlitter::CopyArea(const Image& image, int x, int y, const SDL_Rect& area, bool blend, Uint8 modR,
                                Uint8 modG, Uint8 modB, Uint8 modA)
 {
-    if (!Draws(blend, modR, modG, modB, modA)) return false;
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
     Flush();
     const bool modulated = (modR & modG & modB & modA) != 0xff;
     const std::uint32_t modsPacked = Join(Channels{modR, modG, modB, modA}, mRedLow);
@@ -505,7 +569,7 @@ bool SoftwareBlitter::CopyArea(const Image& image, int x, int y, const SDL_Rect&
 bool SoftwareBlitter::CopySpans(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
                                 Uint8 modA, const Span* spans, int count)
 {
-    if (!Draws(blend, modR, modG, modB, modA)) return false;
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
     Flush();
     const bool modulated = (modR & modG & modB & modA) != 0xff;
     const std::uint32_t modsPacked = Join(Channels{modR, modG, modB, modA}, mRedLow);
@@ -538,6 +602,10 @@ void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0,
     s += from;
     d += from;
     n = to - from;
+    if (image.premultiplied) {
+        BlendPremultipliedRow(s, d, n);
+        return;
+    }
     if (!modulated) {
         if (sameOrder) BlendSameOrderRow(s, d, n);
         else BlendSwappedOrderRow(s, d, n);

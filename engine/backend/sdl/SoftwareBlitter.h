@@ -28,9 +28,15 @@ public:
         int width = 0;
         int height = 0;
         bool redLow = false;  // red in the lowest byte (SDL's ABGR8888), else in the third (ARGB8888)
+        // Already modulated and premultiplied as SDL's modulated blend does to each texel: blended
+        // as p + (255 - alpha) * d / 255, with no modulation of its own.
+        bool premultiplied = false;
 
         // Takes the pixels (width * height, tightly packed) and classifies the rows.
         void Assign(std::vector<std::uint32_t> px, int w, int h, bool redIsLow);
+        // `source` modulated by (r, g, b, a) and premultiplied once, in the given byte order: a
+        // panel drawn in one colour frame after frame then costs one multiply per channel.
+        void Premodulate(const Image& source, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool redIsLow);
     };
 
     // True, with the byte order, for the formats the blitter draws on and reads from: 32 bits with
@@ -45,6 +51,7 @@ public:
     // The pixels drawn on: `pitch` in bytes. Null pixels turn every draw down.
     void SetTarget(void* pixels, int pitch, int width, int height, bool redLow);
     bool hasTarget() const { return mPixels != nullptr; }
+    bool targetRedLow() const { return mRedLow; }
     // Draws only inside `clip` (surface pixels, origin top-left); null lifts it.
     void SetClip(const SDL_Rect* clip);
 
@@ -66,8 +73,9 @@ public:
     void FillArea(const SDL_Rect& area, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend);
     bool CopyArea(const Image& image, int x, int y, const SDL_Rect& area, bool blend, Uint8 modR, Uint8 modG,
                   Uint8 modB, Uint8 modA);
-    // True when Copy would draw it (a target, and not a modulated plain copy).
-    bool Draws(bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const;
+    // True when Copy would draw it: a target, and neither a modulated plain copy nor a
+    // premultiplied picture drawn other than as an unmodulated blend onto its own byte order.
+    bool Draws(const Image& image, bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const;
 
     // The destination rectangle left after clipping to the surface and the clip, false when empty.
     bool Clip(const SDL_Rect& in, SDL_Rect& out) const;

@@ -588,6 +588,17 @@ void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0,
     std::uint32_t* d = RowAt(row) + x0;
     int n = x1 - x0;
     const bool sameOrder = image.redLow == mRedLow;
+#if defined(__SSE2__)
+    // A sprite's rows are short and far apart: the next one is asked for while this one is drawn.
+    if (row + 1 < y + image.height && row + 1 < mHeight) {
+        const char* nextS = reinterpret_cast<const char*>(s + image.width);
+        const char* nextD = reinterpret_cast<const char*>(RowAt(row + 1) + x0);
+        for (int off = 0; off < n * 4; off += 64) {
+            _mm_prefetch(nextS + off, _MM_HINT_T0);
+            _mm_prefetch(nextD + off, _MM_HINT_T0);
+        }
+    }
+#endif
     if (!blend || (!modulated && kind == Image::Opaque)) {
         // What SDL copies it copies as it is (or with red and blue exchanged).
         if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);

@@ -24,7 +24,8 @@ public:
               Uint8 modA);
     // Draws what is held back, then lets the blitter store a clear it holds back.
     void Flush();
-    // Pixels the last Flush drew and those it left out as hidden.
+    // Pixels the last Flush drew (a draw drawn whole counts its rectangle) and those it left out
+    // as hidden.
     std::int64_t drawnPixels() const { return mDrawn; }
     std::int64_t hiddenPixels() const { return mHidden; }
 

@@ -8,9 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "render/BlendSse2.h"
@@ -19,6 +22,24 @@
 #include "engine/render/FrameRecord.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture.h"
+
+// Every allocation of the program is counted, so a frame that allocates shows it.
+namespace {
+std::atomic<std::int64_t> gAllocations{0};
+}
+
+
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -101,15 +122,34 @@ static void BM_RenderLevelFrame(benchmark::State& state)
         state.SkipWithError("level did not load");
         return;
     }
+    const std::int64_t allocationsBefore = gAllocations.load();
     for (auto _ : state) {
         eng::RenderPipeline::RenderFrame();  // whole, every time: nothing is skipped as unchanged
         benchmark::ClobberMemory();
     }
+    // Allocations a frame makes (building the scene's draw list included), and those the device
+    // makes drawing that list once more: none once it is warm.
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                                         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    eng::RenderDevice& device = frame.platform.renderDevice();
+    const eng::FrameRecord& shown = eng::RenderPipeline::shownFrame();
+    std::int64_t deviceAllocations = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::int64_t before = gAllocations.load();
+        device.BeginFrame(eng::Color(0, 0, 0, 1));
+        shown.Replay(device);
+        device.EndFrame();
+        deviceAllocations = gAllocations.load() - before;
+    }
+    state.counters["device_allocs_per_frame"] = static_cast<double>(deviceAllocations);
     state.counters["draw_calls"] = eng::RenderPipeline::lastDrawCalls();
     state.counters["sprites"] = eng::RenderPipeline::lastRenderersDrawn();
     if (auto* sdl = dynamic_cast<eng::SdlRenderDevice*>(&frame.platform.renderDevice())) {
         state.counters["own_draws"] = sdl->ownDraws();  // fills and copies our blitter made
         state.counters["sdl_draws"] = sdl->sdlDraws();  // draws left to SDL
+        // Pixels drawn, and those left out under later opaque texels.
+        state.counters["Mdrawn"] = static_cast<double>(sdl->blitterDrawnPixels()) / 1e6;
+        state.counters["Mhidden"] = static_cast<double>(sdl->blitterHiddenPixels()) / 1e6;
     }
     state.SetLabel(frame.world.scene);
 }

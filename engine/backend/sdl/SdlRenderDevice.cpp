@@ -64,6 +64,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
 
 void SdlRenderDevice::SetDrawCacheEnabled(bool enabled)
 {
+    mQueue.Flush();
     mCacheEnabled = enabled;
     if (!enabled) {
         for (auto& [key, entry] : mQuadCache)
@@ -98,16 +99,16 @@ int SdlRenderDevice::height() const
 
 void SdlRenderDevice::SdlDraws()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     ++mSdlDraws;
 }
 
-SoftwareBlitter* SdlRenderDevice::Direct()
+BlitQueue* SdlRenderDevice::Direct()
 {
     if (!mSoftware || !mOwnBlitter || !mBlitter.hasTarget() || SDL_GetRenderTarget(mRenderer)) return nullptr;
     // What SDL still holds queued lands first, so the two keep the order of the draws.
     SDL_RenderFlush(mRenderer);
-    return &mBlitter;
+    return &mQueue;
 }
 
 std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::ReadBack(SDL_Texture* target, int w, int h)
@@ -180,7 +181,7 @@ void SdlRenderDevice::KeepOneCopy(CachedQuad& entry)
 
 void SdlRenderDevice::StartFrame(bool whole)
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     FrameTarget(whole);
     mOwnDraws = mSdlDraws = 0;
     // A window's surface can be remade (a resize); a software renderer over a surface keeps its own.
@@ -217,7 +218,7 @@ void SdlRenderDevice::BeginFrame(const Color& c)
 {
     StartFrame(true);
     CountPixels(static_cast<std::int64_t>(width()) * height());
-    if (SoftwareBlitter* direct = Direct()) {
+    if (BlitQueue* direct = Direct()) {
         direct->Fill(SDL_Rect{0, 0, width(), height()}, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
         ++mOwnDraws;
         return;
@@ -236,7 +237,7 @@ void SdlRenderDevice::BeginFrameInside(const std::vector<PixelRect>& rects, cons
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     for (const PixelRect& r : rects) {
         const SDL_Rect dst{r.x, h - r.y - r.h, r.w, r.h};
-        if (SoftwareBlitter* direct = Direct()) {
+        if (BlitQueue* direct = Direct()) {
             direct->Fill(dst, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a), false);
             ++mOwnDraws;
         } else {
@@ -324,7 +325,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     CountPixels(ClippedArea(dst));
     if (!texture) {
         const Uint8 a = ToByte(c.color.a);
-        if (SoftwareBlitter* direct = Direct()) {
+        if (BlitQueue* direct = Direct()) {
             direct->Fill(dst, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), a, a != 255);
             ++mOwnDraws;
             return true;
@@ -362,9 +363,16 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
                             ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip)
                             : nullptr;
     if (entry && entry->image) {
-        if (SoftwareBlitter* direct = Direct()) {
-            if (direct->Copy(*entry->image, dst.x, dst.y, !(opaque && a == 255), ToByte(c.color.r), ToByte(c.color.g),
-                             ToByte(c.color.b), a)) {
+        if (BlitQueue* direct = Direct()) {
+            const Uint8 r = ToByte(c.color.r), g = ToByte(c.color.g), b = ToByte(c.color.b);
+            const bool blend = !(opaque && a == 255);
+            const SoftwareBlitter::Image* modulated =
+                blend && (r & g & b & a) != 255 ? Premodulated(*entry, r, g, b, a) : nullptr;
+            if (modulated && direct->Copy(*modulated, dst.x, dst.y, true, 255, 255, 255, 255)) {
+                ++mOwnDraws;
+                return true;
+            }
+            if (direct->Copy(*entry->image, dst.x, dst.y, blend, r, g, b, a)) {
                 ++mOwnDraws;
                 return true;
             }
@@ -386,6 +394,23 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    const std::uint32_t colour = (std::uint32_t{a} << 24) | (std::uint32_t{b} << 16) | (std::uint32_t{g} << 8) | r;
+    const bool redLow = mBlitter.targetRedLow();
+    if (entry.modulated && entry.modulatedColour == colour && entry.modulated->redLow == redLow)
+        return entry.modulated.get();
+    const bool again = entry.lastColour == colour;
+    entry.lastColour = colour;
+    if (!again) return nullptr;
+    // A draw still waiting may be reading the copy about to be remade.
+    if (entry.modulated) mQueue.Flush();
+    else entry.modulated = std::make_unique<SoftwareBlitter::Image>();
+    entry.modulated->Premodulate(*entry.image, r, g, b, a, redLow);
+    entry.modulatedColour = colour;
+    return entry.modulated.get();
 }
 
 SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
@@ -520,7 +545,7 @@ bool SdlRenderDevice::TryCachedQuad(const Texture& texture, TextureVariant varia
         KeepOneCopy(entry);
     }
     CountPixels(ClippedArea(dst));
-    if (SoftwareBlitter* direct = Direct(); direct && entry.image) {
+    if (BlitQueue* direct = Direct(); direct && entry.image) {
         direct->Copy(*entry.image, dst.x, dst.y, true, 255, 255, 255, 255);
         ++mOwnDraws;
         return true;
@@ -632,7 +657,7 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, TextureVariant varia
 
 void SdlRenderDevice::EndFrame()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     if (!mPresents) return;
     // A partial frame that drew nothing (the same picture recorded differently) changed nothing shown.
     if (mPartialFrame && mPartialRects.empty()) return;
@@ -653,7 +678,7 @@ void SdlRenderDevice::EndFrame()
 
 PixelBuffer SdlRenderDevice::ReadFrame()
 {
-    mBlitter.Flush();
+    mQueue.Flush();
     PixelBuffer out(width(), height());
     // The last frame is in the frame texture; the back buffer is gone once presented.
     SDL_Texture* drawingOn = SDL_GetRenderTarget(mRenderer);

@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/backend/sdl/BlitQueue.h"
 #include "engine/backend/sdl/SoftwareBlitter.h"
 #include "engine/render/RenderDevice.h"
 
@@ -54,10 +55,17 @@ public:
     void SetDrawCacheEnabled(bool enabled);
     // Off, every fill and copy goes through SDL's renderer even where our own blitter would draw
     // the same pixels: the reference the blitter is checked against.
-    void SetOwnBlitterEnabled(bool enabled) { mOwnBlitter = enabled; }
+    void SetOwnBlitterEnabled(bool enabled)
+    {
+        mQueue.Flush();
+        mOwnBlitter = enabled;
+    }
     // Draws our blitter made in the last frame, and those it gave to SDL instead.
     int ownDraws() const { return mOwnDraws; }
     int sdlDraws() const { return mSdlDraws; }
+    // Pixels our blitter drew in the last run of its draws, and those it left out as hidden.
+    std::int64_t blitterDrawnPixels() const { return mQueue.drawnPixels(); }
+    std::int64_t blitterHiddenPixels() const { return mQueue.hiddenPixels(); }
 
 private:
     struct CachedQuad;
@@ -85,8 +93,9 @@ private:
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
     void RestoreClip();
-    // The blitter, aimed at the renderer's surface, when it may draw now; null sends the draw to SDL.
-    SoftwareBlitter* Direct();
+    // The blitter's queue, aimed at the renderer's surface, when it may take the draw; null sends
+    // the draw to SDL.
+    BlitQueue* Direct();
     // Before a draw that SDL makes on the surface: what the blitter holds back lands first.
     void SdlDraws();
     // Reads a target texture just drawn into the CPU copy the blitter works from.
@@ -113,7 +122,14 @@ private:
         SDL_Texture* texture = nullptr;
         std::unique_ptr<SoftwareBlitter::Image> image;
         long long lastUsed = 0;
+        // The image modulated by one colour, made once it is drawn in that colour twice running.
+        std::unique_ptr<SoftwareBlitter::Image> modulated;
+        std::uint32_t modulatedColour = 0;
+        std::uint32_t lastColour = 0xffffffffu;
     };
+    // The prepared copy modulated by (r, g, b, a) when it was drawn in that colour the time
+    // before too (a colour on a tween never settles: no copy is made for it); null otherwise.
+    const SoftwareBlitter::Image* Premodulated(CachedQuad& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
     SDL_Renderer* mRenderer = nullptr;
     bool mPresents = false;
@@ -139,6 +155,10 @@ private:
     SDL_Texture* mFrameTarget = nullptr;
     bool mFrameTargetFailed = false;
     SoftwareBlitter mBlitter;
+    // Draws the blitter makes wait here until SDL draws or the frame is looked at, so that none is
+    // drawn where a later opaque one hides it. What it holds are the cache's prepared copies,
+    // which stay until the next whole frame.
+    BlitQueue mQueue{mBlitter};
     bool mOwnBlitter = true;
     int mOwnDraws = 0;
     int mSdlDraws = 0;

@@ -69,6 +69,25 @@ inline std::uint32_t BlendModulated(std::uint32_t s, std::uint32_t d, std::uint3
     return out;
 }
 
+// The part of BlendModulated that depends on the texel alone: modulated, then premultiplied.
+inline std::uint32_t Premodulated(std::uint32_t s, std::uint32_t mods)
+{
+    std::uint32_t c[4], out = 0;
+    for (int i = 0; i < 4; ++i) c[i] = ((s >> (i * 8)) & 0xffu) * ((mods >> (i * 8)) & 0xffu) / 255u;
+    for (int i = 0; i < 3; ++i) c[i] = c[i] * c[3] / 255u;
+    for (int i = 0; i < 4; ++i) out |= c[i] << (i * 8);
+    return out;
+}
+
+// The rest of it, on a premodulated texel.
+inline std::uint32_t BlendPremultiplied(std::uint32_t p, std::uint32_t d)
+{
+    const std::uint32_t ia = 255u - (p >> 24);
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) out |= (((p >> (i * 8)) & 0xffu) + ia * ((d >> (i * 8)) & 0xffu) / 255u) << (i * 8);
+    return out;
+}
+
 #if defined(__SSE2__)
 // Four pixels at a time with SSE2, each the same integer arithmetic as the one-pixel forms above
 // and below (the tails of rows go through those).
@@ -82,11 +101,9 @@ inline __m128i Div255(__m128i x)
 // Each pixel's alpha (the top 16-bit lane of its four) in all four of its lanes.
 inline __m128i AlphaLanes(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xff), 0xff); }
 
-inline const __m128i& ColourLanes()
-{
-    static const __m128i mask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    return mask;
-}
+// A constant the compiler keeps in a register: a function-local static would be guarded, and
+// reloaded, on every pixel group.
+inline __m128i ColourLanes() { return _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1); }
 
 void BlendSameOrderRow(const std::uint32_t* s, std::uint32_t* d, int n)
 {
@@ -209,6 +226,32 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
     for (; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
 }
 
+void BlendPremultipliedRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
+    auto half = [&](__m128i s16, __m128i d16) {
+        return _mm_add_epi16(s16, Div255(_mm_mullo_epi16(d16, _mm_sub_epi16(full, AlphaLanes(s16)))));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a32 = _mm_srli_epi32(sp, 24);
+        // Clear texels are zero once premultiplied and keep the pixels; opaque ones replace them.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                          half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero))));
+    }
+    for (; i < n; ++i) d[i] = BlendPremultiplied(s[i], d[i]);
+}
+
 inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour)
 {
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
@@ -238,8 +281,18 @@ void BlendModulatedRow(const std::uint32_t* s, std::uint32_t* d, int n, bool swa
     for (int i = 0; i < n; ++i) d[i] = BlendModulated(swap ? SwapRedBlue(s[i]) : s[i], d[i], mods);
 }
 
+void BlendPremultipliedRow(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = BlendPremultiplied(s[i], d[i]);
+}
+
 inline void StoreRow(std::uint32_t* row, int w, std::uint32_t colour) { std::fill(row, row + w, colour); }
 #endif
+
+// Opaque texels in shorter runs or smaller rectangles hide too little to pay for cutting the
+// draws under them.
+constexpr int kShortestOpaqueRun = 8;
+constexpr int kSmallestOpaqueRect = 256;
 
 struct Channels {
     std::uint32_t r, g, b, a;
@@ -264,9 +317,16 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
     width = w;
     height = h;
     redLow = redIsLow;
+    premultiplied = false;
     rows.assign(static_cast<std::size_t>(std::max(0, h)), Mixed);
     spanBegin.assign(rows.size(), 0);
     spanEnd.assign(rows.size(), 0);
+    opaqueRects.clear();
+    SDL_Rect band{0, 0, 0, 0};
+    auto closeBand = [&] {
+        if (band.w * band.h >= kSmallestOpaqueRect) opaqueRects.push_back(band);
+        band = SDL_Rect{0, 0, 0, 0};
+    };
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         std::uint32_t all = 0xffffffffu, any = 0;
@@ -285,7 +345,40 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
         }
         if ((all >> 24) == 255) rows[static_cast<std::size_t>(y)] = Opaque;
         else if ((any >> 24) == 0) rows[static_cast<std::size_t>(y)] = Clear;
+        // The longest run of opaque texels in the row, grown into a band while the rows below
+        // keep most of its width.
+        int runBegin = 0, runEnd = 0;
+        for (int x = 0; x < w;) {
+            if ((row[x] >> 24) != 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < w && (row[x] >> 24) == 255) ++x;
+            if (x - from > runEnd - runBegin) runBegin = from, runEnd = x;
+        }
+        const int overlapBegin = std::max(band.x, runBegin), overlapEnd = std::min(band.x + band.w, runEnd);
+        if (band.h > 0 && overlapEnd - overlapBegin >= std::max(kShortestOpaqueRun, band.w * 7 / 8)) {
+            band.x = overlapBegin;
+            band.w = overlapEnd - overlapBegin;
+            ++band.h;
+            continue;
+        }
+        closeBand();
+        if (runEnd - runBegin >= kShortestOpaqueRun) band = SDL_Rect{runBegin, y, runEnd - runBegin, 1};
     }
+    closeBand();
+}
+
+void SoftwareBlitter::Image::Premodulate(const Image& source, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool redIsLow)
+{
+    std::vector<std::uint32_t> px = std::move(pixels);
+    px.resize(source.pixels.size());
+    const bool swap = source.redLow != redIsLow;
+    const std::uint32_t mods = Join(Channels{r, g, b, a}, redIsLow);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = Premodulated(swap ? SwapRedBlue(source.pixels[i]) : source.pixels[i], mods);
+    Assign(std::move(px), source.width, source.height, redIsLow);
+    premultiplied = true;
 }
 
 bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
@@ -356,6 +449,37 @@ bool SoftwareBlitter::Clip(const SDL_Rect& in, SDL_Rect& out) const
     return true;
 }
 
+namespace {
+
+// SDL premultiplies a blended fill's colour once, then keeps (255 - a) / 255 of what is there.
+void BlendFillRow(std::uint32_t* row, int n, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool redLow)
+{
+    const std::uint32_t pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u, inva = 255u - a;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add16 =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(Join(Channels{pr, pg, pb, a}, redLow))), zero);
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(inva));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), keep16)), add16);
+        const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), keep16)), add16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        Channels d = Split(row[x], redLow);
+        d.r = inva * d.r / 255u + pr;
+        d.g = inva * d.g / 255u + pg;
+        d.b = inva * d.b / 255u + pb;
+        d.a = inva * d.a / 255u + a;
+        row[x] = Join(d, redLow);
+    }
+}
+
+}  // namespace
+
 void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend)
 {
     SDL_Rect area;
@@ -374,92 +498,133 @@ void SoftwareBlitter::Fill(const SDL_Rect& rect, Uint8 r, Uint8 g, Uint8 b, Uint
         return;
     }
     Flush();
-    // SDL premultiplies the colour once, then keeps (255 - a) / 255 of what is there.
-    const std::uint32_t pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u, inva = 255u - a;
-    const std::uint32_t packed = Join(Channels{pr, pg, pb, a}, mRedLow);
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i add16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(packed)), zero);
-    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(inva));
-#else
-    (void)packed;
-#endif
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(y) * mPitch) + area.x;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= area.w; x += 4) {
-            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), keep16)), add16);
-            const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), keep16)), add16);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (; x < area.w; ++x) {
-            Channels d = Split(row[x], mRedLow);
-            d.r = inva * d.r / 255u + pr;
-            d.g = inva * d.g / 255u + pg;
-            d.b = inva * d.b / 255u + pb;
-            d.a = inva * d.a / 255u + a;
-            row[x] = Join(d, mRedLow);
-        }
+    for (int y = area.y; y < area.y + area.h; ++y) BlendFillRow(RowAt(y) + area.x, area.w, r, g, b, a, mRedLow);
+}
+
+void SoftwareBlitter::FillArea(const SDL_Rect& area, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend)
+{
+    if (!mPixels) return;
+    Flush();
+    if (!blend) FillRows(area.x, area.y, area.w, area.h, Join(Channels{r, g, b, a}, mRedLow));
+    else
+        for (int y = area.y; y < area.y + area.h; ++y) BlendFillRow(RowAt(y) + area.x, area.w, r, g, b, a, mRedLow);
+}
+
+void SoftwareBlitter::FillSpans(const Span* spans, int count, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool blend)
+{
+    if (!mPixels) return;
+    Flush();
+    const std::uint32_t colour = Join(Channels{r, g, b, a}, mRedLow);
+    for (int i = 0; i < count; ++i) {
+        const Span& s = spans[i];
+        if (blend) BlendFillRow(RowAt(s.y) + s.x0, s.x1 - s.x0, r, g, b, a, mRedLow);
+        else StoreRow(RowAt(s.y) + s.x0, s.x1 - s.x0, colour);
     }
+}
+
+bool SoftwareBlitter::Draws(const Image& image, bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const
+{
+    const bool modulated = (modR & modG & modB & modA) != 0xff;
+    if (image.premultiplied) return mPixels && blend && !modulated && image.redLow == mRedLow;
+    // SDL sends a plain copy with modulation through its generic converters: not ours to redo.
+    return mPixels && (blend || !modulated);
 }
 
 bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
                            Uint8 modA)
 {
-    const bool colourMod = (modR & modG & modB) != 0xff;
-    const bool alphaMod = modA != 0xff;
-    if (!mPixels) return false;
-    // SDL sends a plain copy with modulation through its generic converters: not ours to redo.
-    if (!blend && (colourMod || alphaMod)) return false;
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
+    const bool modulated = (modR & modG & modB & modA) != 0xff;
     if (image.width <= 0 || image.height <= 0) return true;
     SDL_Rect area;
     if (!Clip(SDL_Rect{x, y, image.width, image.height}, area)) return true;
-    const int sx = area.x - x, sy = area.y - y;
+    const int sy = area.y - y;
     // A copy that replaces every pixel it reaches saves the held-back clear those pixels.
     bool covers = !blend;
-    if (blend && !colourMod && !alphaMod) {
+    if (blend && !modulated) {
         covers = true;
         for (int row = 0; row < area.h && covers; ++row)
             covers = image.rows[static_cast<std::size_t>(sy + row)] == Image::Opaque;
     }
     if (covers) FlushAround(area);
     else Flush();
-    const bool sameOrder = image.redLow == mRedLow;
-    const Channels mods{modR, modG, modB, modA};
-    const std::uint32_t modsPacked = Join(mods, mRedLow);
-    for (int row = 0; row < area.h; ++row) {
-        const std::uint8_t kind = image.rows[static_cast<std::size_t>(sy + row)];
-        const std::uint32_t* s = image.pixels.data() + static_cast<std::size_t>(sy + row) * image.width + sx;
-        auto* d = reinterpret_cast<std::uint32_t*>(mPixels + static_cast<std::ptrdiff_t>(area.y + row) * mPitch) +
-                  area.x;
-        int n = area.w;
-        if (!blend || (!colourMod && !alphaMod && kind == Image::Opaque)) {
-            // What SDL copies it copies as it is (or with red and blue exchanged).
-            if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
-            else SwapRow(s, d, n);
-            continue;
-        }
-        // Every blend of a clear texel leaves the pixel as it is: only the span between the first
-        // and the last texel that is not is blended.
-        const int from = std::max(image.spanBegin[static_cast<std::size_t>(sy + row)] - sx, 0);
-        const int to = std::min(image.spanEnd[static_cast<std::size_t>(sy + row)] - sx, n);
-        if (kind == Image::Clear || to <= from) continue;
-        s += from;
-        d += from;
-        n = to - from;
-        if (!colourMod && !alphaMod) {
-            if (sameOrder) BlendSameOrderRow(s, d, n);
-            else BlendSwappedOrderRow(s, d, n);
-            continue;
-        }
-        // Modulated blends go through SDL's generic per-channel loop: integer divisions by 255,
-        // the source premultiplied unless it is opaque (where premultiplying changes nothing).
-        BlendModulatedRow(s, d, n, !sameOrder, modsPacked);
-    }
+    const std::uint32_t modsPacked = Join(Channels{modR, modG, modB, modA}, mRedLow);
+    for (int row = area.y; row < area.y + area.h; ++row)
+        CopyRow(image, x, y, row, area.x, area.x + area.w, blend, modulated, modsPacked);
     return true;
+}
+
+bool SoftwareBlitter::CopyArea(const Image& image, int x, int y, const SDL_Rect& area, bool blend, Uint8 modR,
+                               Uint8 modG, Uint8 modB, Uint8 modA)
+{
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
+    Flush();
+    const bool modulated = (modR & modG & modB & modA) != 0xff;
+    const std::uint32_t modsPacked = Join(Channels{modR, modG, modB, modA}, mRedLow);
+    for (int row = area.y; row < area.y + area.h; ++row)
+        CopyRow(image, x, y, row, area.x, area.x + area.w, blend, modulated, modsPacked);
+    return true;
+}
+
+bool SoftwareBlitter::CopySpans(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
+                                Uint8 modA, const Span* spans, int count)
+{
+    if (!Draws(image, blend, modR, modG, modB, modA)) return false;
+    Flush();
+    const bool modulated = (modR & modG & modB & modA) != 0xff;
+    const std::uint32_t modsPacked = Join(Channels{modR, modG, modB, modA}, mRedLow);
+    for (int i = 0; i < count; ++i)
+        CopyRow(image, x, y, spans[i].y, spans[i].x0, spans[i].x1, blend, modulated, modsPacked);
+    return true;
+}
+
+void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0, int x1, bool blend, bool modulated,
+                              std::uint32_t modsPacked)
+{
+    const std::size_t sy = static_cast<std::size_t>(row - y);
+    const int sx = x0 - x;
+    const std::uint8_t kind = image.rows[sy];
+    const std::uint32_t* s = image.pixels.data() + sy * static_cast<std::size_t>(image.width) + sx;
+    std::uint32_t* d = RowAt(row) + x0;
+    int n = x1 - x0;
+    const bool sameOrder = image.redLow == mRedLow;
+#if defined(__SSE2__)
+    // A sprite's rows are short and far apart: the next one is asked for while this one is drawn.
+    if (row + 1 < y + image.height && row + 1 < mHeight) {
+        const char* nextS = reinterpret_cast<const char*>(s + image.width);
+        const char* nextD = reinterpret_cast<const char*>(RowAt(row + 1) + x0);
+        for (int off = 0; off < n * 4; off += 64) {
+            _mm_prefetch(nextS + off, _MM_HINT_T0);
+            _mm_prefetch(nextD + off, _MM_HINT_T0);
+        }
+    }
+#endif
+    if (!blend || (!modulated && kind == Image::Opaque)) {
+        // What SDL copies it copies as it is (or with red and blue exchanged).
+        if (sameOrder) std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+        else SwapRow(s, d, n);
+        return;
+    }
+    // Every blend of a clear texel leaves the pixel as it is: only the span between the first
+    // and the last texel that is not is blended.
+    const int from = std::max(image.spanBegin[sy] - sx, 0);
+    const int to = std::min(image.spanEnd[sy] - sx, n);
+    if (kind == Image::Clear || to <= from) return;
+    s += from;
+    d += from;
+    n = to - from;
+    if (image.premultiplied) {
+        BlendPremultipliedRow(s, d, n);
+        return;
+    }
+    if (!modulated) {
+        if (sameOrder) BlendSameOrderRow(s, d, n);
+        else BlendSwappedOrderRow(s, d, n);
+        return;
+    }
+    // Modulated blends go through SDL's generic per-channel loop: integer divisions by 255,
+    // the source premultiplied unless it is opaque (where premultiplying changes nothing).
+    BlendModulatedRow(s, d, n, !sameOrder, modsPacked);
 }
 
 }  // namespace eng

@@ -229,3 +229,39 @@ TEST(SoftwareBlitterTest, DeclinesWhatItDoesNotReproduce)
     EXPECT_FALSE(blitter.Copy(ImageOf(src), 0, 0, false, 10, 255, 255, 255));
     EXPECT_EQ(std::memcmp(before.data(), target.s->pixels, 64 * 4), 0);
 }
+
+TEST(SoftwareBlitterTest, APremodulatedCopyBlendsAsSdlBlendsTheModulatedPicture)
+{
+    struct Case {
+        const char* name;
+        Uint32 src, dst;
+        Uint8 r, g, b, a;
+    };
+    const Case cases[] = {
+        {"colour and alpha, same order", kAbgr, kAbgr, 56, 41, 51, 235},
+        {"colour only, swapped", kArgb, kAbgr, 250, 242, 224, 255},
+        {"alpha only onto ARGB", kAbgr, kArgb, 255, 255, 255, 89},
+        {"faint, onto XRGB", kArgb, kXrgb, 26, 18, 26, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface src(23, 9, c.src), sdl(37, 27, c.dst), ours(37, 27, c.dst);
+        Noise(src, 21, true);
+        Noise(sdl, 22, false);
+        std::memcpy(ours.s->pixels, sdl.s->pixels, static_cast<std::size_t>(sdl.s->pitch) * sdl.s->h);
+        SDL_SetSurfaceBlendMode(src.s, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src.s, c.r, c.g, c.b);
+        SDL_SetSurfaceAlphaMod(src.s, c.a);
+        SDL_Rect at{5, 3, src.s->w, src.s->h};
+        ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, &at), 0) << SDL_GetError();
+
+        SoftwareBlitter blitter;
+        Aim(blitter, ours, nullptr);
+        SoftwareBlitter::Image modulated;
+        modulated.Premodulate(ImageOf(src), c.r, c.g, c.b, c.a, blitter.targetRedLow());
+        EXPECT_FALSE(blitter.Copy(modulated, 5, 3, true, c.r, c.g, c.b, c.a)) << "modulated only once";
+        ASSERT_TRUE(blitter.Copy(modulated, 5, 3, true, 255, 255, 255, 255));
+        std::string first;
+        EXPECT_EQ(Differences(sdl, ours, first), 0) << first;
+    }
+}

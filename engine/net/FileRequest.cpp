@@ -47,7 +47,7 @@ bool writeAll(int fd, const char* data, std::size_t size)
 // Empty when it went through; otherwise why it did not.
 std::string copyBounded(int in, int out, std::uint64_t maxBytes, WebRequestState& state, std::uint64_t& copied)
 {
-    std::vector<char> chunk(64 * 1024);
+    std::vector<char> chunk(std::size_t{64} * 1024);
     copied = 0;
     for (;;) {
         if (state.abortRequested.load())

@@ -193,8 +193,10 @@ TEST_F(ProcessTest, FindsAndWinsAreOnDiskBeforeTheGameCanEnd)
         {"the tab closed 300 ms after the last find", Moment::FocusLost300msAfterTheLastFind},
         {"killed once the finish screen is open", Moment::KilledOnTheFinishScreen},
     };
-    for (const auto& [name, moment] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        // A plain copy, since the child's lambdas capture it and clang 14 cannot capture a structured binding.
+        const Moment moment = c.second;
+        SCOPED_TRACE(c.first);
         TearDown();
         SetUp();
         SavedAtLevelWithCoins(7, 500);

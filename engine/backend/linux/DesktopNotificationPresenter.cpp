@@ -75,7 +75,7 @@ struct DesktopNotificationPresenter::Impl {
             Log::Info("[DesktopNotificationPresenter] no notification library (" + why + "): due notifications are logged");
             return false;
         }
-        ready = api.init(appName.c_str());
+        ready = api.init(appName.c_str()) != 0;
         if (!ready)
             Log::Info("[DesktopNotificationPresenter] the notification service could not be reached");
         return ready;

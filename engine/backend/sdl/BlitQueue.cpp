@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 
 // Smaller draws are drawn whole: finding what hides them would cost more than it saves.
-constexpr std::int64_t kSmallestCutDraw = 32 * 1024;
+constexpr std::int64_t kSmallestCutDraw = std::int64_t{32} * 1024;
 // Hidden pieces narrower than this are drawn anyway: splitting a row there costs more than the
 // pixels saved (a later texel replaces them all the same).
 constexpr int kNarrowestGap = 16;

@@ -38,7 +38,7 @@ SDL_Renderer* SdlWindow::CreateRenderer(const Options& options)
 {
     // A machine without a GPU driver gets the software renderer anyway; SDL_RENDER_DRIVER=software asks for it.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = options.softwareOnWindowSurface && driver && SDL_strcasecmp(driver, "software") == 0;
+    const bool software = options.softwareOnWindowSurface && driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
     SDL_Renderer* renderer = nullptr;
     if (!software) {
         // With vsync no frame is drawn that is never seen; a renderer that cannot do it is still taken.

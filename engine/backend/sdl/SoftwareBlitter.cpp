@@ -525,9 +525,9 @@ void SoftwareBlitter::FillSpans(const Span* spans, int count, Uint8 r, Uint8 g, 
 bool SoftwareBlitter::Draws(const Image& image, bool blend, Uint8 modR, Uint8 modG, Uint8 modB, Uint8 modA) const
 {
     const bool modulated = (modR & modG & modB & modA) != 0xff;
-    if (image.premultiplied) return mPixels && blend && !modulated && image.redLow == mRedLow;
+    if (image.premultiplied) return mPixels != nullptr && blend && !modulated && image.redLow == mRedLow;
     // SDL sends a plain copy with modulation through its generic converters: not ours to redo.
-    return mPixels && (blend || !modulated);
+    return mPixels != nullptr && (blend || !modulated);
 }
 
 bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 modR, Uint8 modG, Uint8 modB,
@@ -544,7 +544,7 @@ bool SoftwareBlitter::Copy(const Image& image, int x, int y, bool blend, Uint8 m
     if (blend && !modulated) {
         covers = true;
         for (int row = 0; row < area.h && covers; ++row)
-            covers = image.rows[static_cast<std::size_t>(sy + row)] == Image::Opaque;
+            covers = image.rows[static_cast<std::size_t>(sy) + static_cast<std::size_t>(row)] == Image::Opaque;
     }
     if (covers) FlushAround(area);
     else Flush();

@@ -21,7 +21,7 @@ std::vector<std::int16_t> Left(SoundMixer& mixer, int frames)
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2, -1);
     mixer.Mix(out.data(), frames);
     std::vector<std::int16_t> left;
-    for (int i = 0; i < frames; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i) {
         EXPECT_EQ(out[i * 2], out[i * 2 + 1]) << "frame " << i << ": both sides carry the same";
         left.push_back(out[i * 2]);
     }

@@ -107,12 +107,12 @@ TEST(BlitQueueTest, LeavesOutOnlyWhatALaterOpaqueUnmodulatedDrawReplaces)
         queue.Flush();
 
         int differing = 0;
-        for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
+        for (std::size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
         EXPECT_EQ(differing, 0);
         // The clear is always hidden by the background's plain copy; the background only by an
         // opaque, unmodulated picture or an opaque fill above it.
         const std::int64_t clearHidden = static_cast<std::int64_t>(clip.w) * clip.h;
-        if (c.hides) EXPECT_GT(queue.hiddenPixels(), clearHidden + 40 * 40);
+        if (c.hides) EXPECT_GT(queue.hiddenPixels(), clearHidden + 40L * 40);
         else EXPECT_EQ(queue.hiddenPixels(), clearHidden);
     }
 }

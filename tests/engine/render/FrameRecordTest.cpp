@@ -108,7 +108,7 @@ TEST(FrameRecordTest, ExactClipsKeepAPartialFrameToWhatChanged)
     const bool partial = after.ChangedRects(before, rects);
     std::int64_t area = 0;
     for (const PixelRect& r : rects) area += static_cast<std::int64_t>(r.w) * r.h;
-    EXPECT_TRUE(!partial || area > 100 * 100) << "a software cut of the turned picture is taken in whole";
+    EXPECT_TRUE(!partial || area > 100L * 100) << "a software cut of the turned picture is taken in whole";
 
     ASSERT_TRUE(after.ChangedRects(before, rects, true));
     area = 0;

@@ -76,8 +76,8 @@ TEST(ReleasedPixelsTest, APictureDrawsTheSameAndItsSilhouetteKeepsItsAlphaAfterT
             RenderPipeline::RenderFrame();
             EXPECT_TRUE(again->released());
             EXPECT_TRUE(again->pixels().rgba.empty());
-            EXPECT_GE(Texture::AliveBytes(), before - 64 * 64 * 4);
-            EXPECT_LE(Texture::AliveBytes(), before - 64 * 64 * 4 + c.maxKeptBytes)
+            EXPECT_GE(Texture::AliveBytes(), before - 64L * 64 * 4);
+            EXPECT_LE(Texture::AliveBytes(), before - 64L * 64 * 4 + c.maxKeptBytes)
                 << "a clear border and an opaque middle keep little; an opaque picture keeps nothing";
             EXPECT_EQ(device.ReadFrame().rgba, kept.rgba);
 

@@ -20,7 +20,7 @@ struct Surface {
     SDL_Surface* s = nullptr;
     Surface(int w, int h, Uint32 format) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {}
     ~Surface() { SDL_FreeSurface(s); }
-    std::uint32_t* At(int x, int y) { return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x; }
+    std::uint32_t* At(int x, int y) { return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch) + x; }
 };
 
 void Noise(Surface& surface, unsigned seed, bool edgeAlphas)
@@ -47,7 +47,7 @@ SoftwareBlitter::Image ImageOf(Surface& surface)
     bool redLow = false;
     EXPECT_TRUE(SoftwareBlitter::Knows(surface.s->format->format, redLow));
     std::vector<std::uint32_t> px(static_cast<std::size_t>(surface.s->w) * surface.s->h);
-    for (int y = 0; y < surface.s->h; ++y) std::memcpy(&px[static_cast<std::size_t>(y) * surface.s->w], surface.At(0, y), surface.s->w * 4u);
+    for (int y = 0; y < surface.s->h; ++y) std::memcpy(&px[static_cast<std::size_t>(y) * surface.s->w], surface.At(0, y), static_cast<std::size_t>(surface.s->w) * 4);
     SoftwareBlitter::Image image;
     image.Assign(std::move(px), surface.s->w, surface.s->h, redLow);
     return image;
@@ -227,7 +227,7 @@ TEST(SoftwareBlitterTest, DeclinesWhatItDoesNotReproduce)
     // A plain copy with modulation goes through SDL's generic converters: the blitter leaves it.
     EXPECT_FALSE(blitter.Copy(ImageOf(src), 0, 0, false, 255, 255, 255, 100));
     EXPECT_FALSE(blitter.Copy(ImageOf(src), 0, 0, false, 10, 255, 255, 255));
-    EXPECT_EQ(std::memcmp(before.data(), target.s->pixels, 64 * 4), 0);
+    EXPECT_EQ(std::memcmp(before.data(), target.s->pixels, std::size_t{64} * 4), 0);
 }
 
 TEST(SoftwareBlitterTest, APremodulatedCopyBlendsAsSdlBlendsTheModulatedPicture)

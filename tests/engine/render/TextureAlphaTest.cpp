@@ -26,7 +26,7 @@ PixelBuffer WithAlpha(int w, int h, const std::function<std::uint8_t(int, int)>&
 TEST(TextureAlphaTest, ReadsBackEveryPixelAndKeepsLittleForPictureShapes)
 {
     std::mt19937 rng(7);
-    std::vector<std::uint8_t> noise(300 * 40);
+    std::vector<std::uint8_t> noise(std::size_t{300} * 40);
     for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
     struct Case {
         const char* what;
@@ -46,7 +46,7 @@ TEST(TextureAlphaTest, ReadsBackEveryPixelAndKeepsLittleForPictureShapes)
         // Runs longer than a run can count (256) and rows that end in the middle of one.
         {"long rows", 700, 3, [](int x, int) { return x < 520 ? 0 : 200; }, 700 * 3 / 2},
         {"single pixel", 1, 1, [](int, int) { return 77; }, 16},
-        {"noise", 300, 40, [&](int x, int y) { return noise[y * 300 + x]; }, 300 * 40},
+        {"noise", 300, 40, [&](int x, int y) { return noise[static_cast<std::size_t>(y) * 300 + static_cast<std::size_t>(x)]; }, std::size_t{300} * 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

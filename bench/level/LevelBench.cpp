@@ -200,6 +200,7 @@ void BM_DecodeScenePNGs(benchmark::State& state)
     int64_t pixels = 0;
     for (auto _ : state)
         pixels += DecodeAll(pngs, codec);
+    benchmark::DoNotOptimize(pixels);
     state.counters["pictures"] = static_cast<double>(pngs.size());
     state.counters["KiB"] = static_cast<double>(pngBytes) / 1024.0;
     state.SetLabel(scene);

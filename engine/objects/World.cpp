@@ -524,8 +524,9 @@ GameObject* World::CloneTree(const GameObject* original, CloneContext& ctx)
         if (source->mDestroying)
             continue;
         if (!source->mClone) {
+            const Component& uncopied = *source;
             Log::Error(std::string("[Object::Instantiate] component cannot be copied (no copy constructor): ")
-                       + typeid(*source).name() + " on " + original->GetPath());
+                       + typeid(uncopied).name() + " on " + original->GetPath());
             continue;
         }
         Component* copy = source->mClone(*source);

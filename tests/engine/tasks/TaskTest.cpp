@@ -130,11 +130,11 @@ TEST_F(TaskTest, WaitUntilAndWhileAskOncePerFrame)
 
 // GCC 12 destroys a lambda created inside a co_await expression twice, so a condition that owns
 // something (here a shared_ptr) is refused as a temporary and accepted by name.
-auto OwningCondition()
+[[maybe_unused]] auto OwningCondition()
 {
     return [p = std::make_shared<bool>(false)] { return *p; };
 }
-auto PointerCondition(bool* b)
+[[maybe_unused]] auto PointerCondition(bool* b)
 {
     return [b] { return *b; };
 }

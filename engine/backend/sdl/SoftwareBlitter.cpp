@@ -304,10 +304,13 @@ void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0,
     const bool sameOrder = image.redLow == mRedLow;
 #if defined(__SSE2__)
     // A sprite's rows are short and far apart: the next one is asked for while this one is drawn.
-    if (row + 1 < y + image.height && row + 1 < mHeight) {
-        const char* nextS = reinterpret_cast<const char*>(s + image.width);
-        const char* nextD = reinterpret_cast<const char*>(RowAt(row + 1) + x0);
-        for (int off = 0; off < n * 4; off += 64) {
+    // A row copied whole streams, and the processor sees that for itself.
+    if (blend && row + 1 < y + image.height && row + 1 < mHeight && (modulated || image.rows[sy + 1] != Image::Opaque)) {
+        const int from = std::max(image.spanBegin[sy + 1] - sx, 0);
+        const int to = std::min(image.spanEnd[sy + 1] - sx, n);
+        const char* nextS = reinterpret_cast<const char*>(s + image.width + from);
+        const char* nextD = reinterpret_cast<const char*>(RowAt(row + 1) + x0 + from);
+        for (int off = 0; off < (to - from) * 4; off += 64) {
             _mm_prefetch(nextS + off, _MM_HINT_T0);
             _mm_prefetch(nextD + off, _MM_HINT_T0);
         }

@@ -189,7 +189,7 @@ void SwapRow4(const std::uint32_t* s, std::uint32_t* d, int n)
 {
     int i = 0;
     for (; i + 4 <= n; i += 4) Store(d + i, SwapRedBlue4(Load(s + i)));
-    for (; i < n; ++i) d[i] = SwapRedBlue(s[i]);
+    if (i < n) Tail(s + i, d + i, n - i, [](__m128i sp, __m128i) { return SwapRedBlue4(sp); });
 }
 
 // The low 32 bits of each lane's product, which SSE2 has no single instruction for.
@@ -325,6 +325,7 @@ void StoreRow4(std::uint32_t* row, int n, std::uint32_t colour)
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
     int i = 0;
     for (; i + 4 <= n; i += 4) Store(row + i, four);
+    // A stored colour needs no arithmetic: the last few are single stores.
     for (; i < n; ++i) row[i] = colour;
 }
 #endif

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/backend/sdl/BlendRows.h"
+
 namespace eng {
 
 // Draws straight into a 32-bit surface's pixels the few operations the software renderer spends
@@ -82,6 +84,10 @@ public:
     int width() const { return mWidth; }
     int height() const { return mHeight; }
 
+    // The row loops it draws with: the fastest this machine runs unless told (a test compares each).
+    void UseRows(const BlendRows& rows) { mRows = &rows; }
+    const BlendRows& rows() const { return *mRows; }
+
 private:
     // One row of a copy, surface columns [x0, x1) of row `row`, inside the clipped rectangle.
     void CopyRow(const Image& image, int x, int y, int row, int x0, int x1, bool blend, bool modulated,
@@ -103,6 +109,7 @@ private:
     SDL_Rect mClip{};
     bool mPendingClear = false;
     std::uint32_t mClearColour = 0;
+    const BlendRows* mRows = &BlendRows::Best();
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 // Our blitter against SDL's own surface blits and fills, pixel for pixel, on small surfaces: both
 // byte orders on either side, every blend weight (clear, barely there, half, nearly and fully
 // opaque texels), colour and alpha modulation, a clip that cuts the picture and a picture that
-// hangs over the surface's edge.
+// hangs over the surface's edge; each on every set of row loops the machine runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -114,8 +114,9 @@ TEST(SoftwareBlitterTest, CopiesMatchSdlBlitsPixelForPixel)
         {"modulated onto XRGB", kAbgr, kXrgb, true, 200, 100, 50, 90, 3, 2, false},
         {"plain copy onto XRGB", kAbgr, kXrgb, false, 255, 255, 255, 255, -2, 6, false},
     };
+    for (const BlendRows* rows : BlendRows::Available())
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(rows->name) + ": " + c.name);
         Surface src(19, 13, c.src), sdl(37, 27, c.dst), ours(37, 27, c.dst);
         Noise(src, 7, true);
         Noise(sdl, 11, false);
@@ -130,6 +131,7 @@ TEST(SoftwareBlitterTest, CopiesMatchSdlBlitsPixelForPixel)
         ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, &at), 0) << SDL_GetError();
 
         SoftwareBlitter blitter;
+        blitter.UseRows(*rows);
         Aim(blitter, ours, c.clip ? &clip : nullptr);
         ASSERT_TRUE(blitter.Copy(ImageOf(src), c.x, c.y, c.blend, c.r, c.g, c.b, c.a));
         std::string first;
@@ -155,8 +157,9 @@ TEST(SoftwareBlitterTest, FillsMatchSdlsRendererAndAWholeClearWaitsForTheNextDra
         {"blend onto XRGB", kXrgb, {2, 2, 30, 20}, 40, 180, 220, 77, true, false},
         {"store onto XRGB", kXrgb, {2, 2, 30, 20}, 40, 180, 220, 255, false, true},
     };
+    for (const BlendRows* rows : BlendRows::Available())
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(rows->name) + ": " + c.name);
         Surface sdl(37, 27, c.dst), ours(37, 27, c.dst);
         Noise(sdl, 5, false);
         std::memcpy(ours.s->pixels, sdl.s->pixels, static_cast<std::size_t>(sdl.s->pitch) * sdl.s->h);
@@ -171,6 +174,7 @@ TEST(SoftwareBlitterTest, FillsMatchSdlsRendererAndAWholeClearWaitsForTheNextDra
         SDL_DestroyRenderer(renderer);
 
         SoftwareBlitter blitter;
+        blitter.UseRows(*rows);
         Aim(blitter, ours, c.clip ? &clip : nullptr);
         blitter.Fill(c.rect, c.r, c.g, c.b, c.a, c.blend);
         blitter.Flush();
@@ -243,8 +247,9 @@ TEST(SoftwareBlitterTest, APremodulatedCopyBlendsAsSdlBlendsTheModulatedPicture)
         {"alpha only onto ARGB", kAbgr, kArgb, 255, 255, 255, 89},
         {"faint, onto XRGB", kArgb, kXrgb, 26, 18, 26, 1},
     };
+    for (const BlendRows* rows : BlendRows::Available())
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(rows->name) + ": " + c.name);
         Surface src(23, 9, c.src), sdl(37, 27, c.dst), ours(37, 27, c.dst);
         Noise(src, 21, true);
         Noise(sdl, 22, false);
@@ -256,6 +261,7 @@ TEST(SoftwareBlitterTest, APremodulatedCopyBlendsAsSdlBlendsTheModulatedPicture)
         ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, &at), 0) << SDL_GetError();
 
         SoftwareBlitter blitter;
+        blitter.UseRows(*rows);
         Aim(blitter, ours, nullptr);
         SoftwareBlitter::Image modulated;
         modulated.Premodulate(ImageOf(src), c.r, c.g, c.b, c.a, blitter.targetRedLow());
@@ -264,4 +270,95 @@ TEST(SoftwareBlitterTest, APremodulatedCopyBlendsAsSdlBlendsTheModulatedPicture)
         std::string first;
         EXPECT_EQ(Differences(sdl, ours, first), 0) << first;
     }
+}
+
+// Rows of every length from one pixel to past two of the widest groups, so every group size and
+// every leftover count at a row's end is drawn, each draw of every kind, and nothing beside the
+// row (the pixels either side of it, the rows above and below) may change.
+TEST(SoftwareBlitterTest, EveryRowLengthMatchesSdlAndStaysInsideItsRow)
+{
+    struct Kind {
+        const char* name;
+        Uint32 src, dst;
+        bool blend;
+        Uint8 r, g, b, a;
+        bool premodulated;
+    };
+    const Kind kinds[] = {
+        {"blend, same order", kAbgr, kAbgr, true, 255, 255, 255, 255, false},
+        {"blend, swapped", kArgb, kAbgr, true, 255, 255, 255, 255, false},
+        {"modulated, swapped", kArgb, kAbgr, true, 30, 200, 90, 77, false},
+        {"modulated, same order", kAbgr, kAbgr, true, 250, 1, 128, 254, false},
+        {"plain copy, swapped", kArgb, kAbgr, false, 255, 255, 255, 255, false},
+        {"premodulated", kAbgr, kAbgr, true, 56, 41, 51, 235, true},
+    };
+    for (const BlendRows* rows : BlendRows::Available())
+        for (const Kind& k : kinds)
+            for (int w = 1; w <= 19; ++w) {
+                SCOPED_TRACE(std::string(rows->name) + ": " + k.name + ", width " + std::to_string(w));
+                // Source rows with only translucent texels, so no row is skipped or copied whole.
+                Surface src(w, 3, k.src), sdl(w + 4, 5, k.dst), ours(w + 4, 5, k.dst);
+                Noise(src, 30 + static_cast<unsigned>(w), true);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x) *src.At(x, y) = (*src.At(x, y) & 0x00ffffffu) | (static_cast<std::uint32_t>(1 + (x * 37 + y * 11) % 253) << 24);
+                Noise(sdl, 40 + static_cast<unsigned>(w), false);
+                std::memcpy(ours.s->pixels, sdl.s->pixels, static_cast<std::size_t>(sdl.s->pitch) * sdl.s->h);
+                SDL_SetSurfaceBlendMode(src.s, k.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetSurfaceColorMod(src.s, k.r, k.g, k.b);
+                SDL_SetSurfaceAlphaMod(src.s, k.a);
+                SDL_Rect at{2, 1, w, 3};
+                ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, &at), 0) << SDL_GetError();
+
+                SoftwareBlitter blitter;
+                blitter.UseRows(*rows);
+                Aim(blitter, ours, nullptr);
+                if (k.premodulated) {
+                    SoftwareBlitter::Image modulated;
+                    modulated.Premodulate(ImageOf(src), k.r, k.g, k.b, k.a, blitter.targetRedLow());
+                    ASSERT_TRUE(blitter.Copy(modulated, 2, 1, true, 255, 255, 255, 255));
+                } else {
+                    ASSERT_TRUE(blitter.Copy(ImageOf(src), 2, 1, k.blend, k.r, k.g, k.b, k.a));
+                }
+                std::string first;
+                EXPECT_EQ(Differences(sdl, ours, first), 0) << first;
+            }
+
+    // Fills of every length, blended and stored, against SDL's renderer.
+    for (const BlendRows* rows : BlendRows::Available())
+        for (bool blend : {false, true})
+            for (int w = 1; w <= 19; ++w) {
+                SCOPED_TRACE(std::string(rows->name) + (blend ? ": blended fill" : ": stored fill") + ", width " + std::to_string(w));
+                Surface sdl(w + 4, 5, kArgb), ours(w + 4, 5, kArgb);
+                Noise(sdl, 50 + static_cast<unsigned>(w), false);
+                std::memcpy(ours.s->pixels, sdl.s->pixels, static_cast<std::size_t>(sdl.s->pitch) * sdl.s->h);
+                const SDL_Rect rect{2, 1, w, 3};
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.s);
+                ASSERT_NE(renderer, nullptr) << SDL_GetError();
+                SDL_SetRenderDrawBlendMode(renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, 250, 20, 130, 97);
+                SDL_RenderFillRect(renderer, &rect);
+                SDL_RenderFlush(renderer);
+                SDL_DestroyRenderer(renderer);
+
+                SoftwareBlitter blitter;
+                blitter.UseRows(*rows);
+                Aim(blitter, ours, nullptr);
+                blitter.Fill(rect, 250, 20, 130, 97, blend);
+                std::string first;
+                EXPECT_EQ(Differences(sdl, ours, first), 0) << first;
+            }
+}
+
+// The machine's fastest set is the one a blitter draws with unless told otherwise, and the list
+// always holds the one-pixel loops to compare the others with.
+TEST(SoftwareBlitterTest, DrawsWithTheFastestRowLoopsTheMachineRuns)
+{
+    const std::vector<const BlendRows*> all = BlendRows::Available();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front(), &BlendRows::Scalar());
+    EXPECT_EQ(&SoftwareBlitter().rows(), all.back());
+#if defined(__x86_64__)
+    EXPECT_NE(BlendRows::Sse2(), nullptr) << "every x86-64 processor has SSE2";
+    EXPECT_EQ(BlendRows::Avx2() != nullptr, __builtin_cpu_supports("avx2") != 0);
+#endif
 }

@@ -32,12 +32,6 @@ struct Channels {
     std::uint32_t r, g, b, a;
 };
 
-inline Channels Split(std::uint32_t p, bool redLow)
-{
-    const std::uint32_t lo = p & 0xffu, mid = (p >> 8) & 0xffu, hi = (p >> 16) & 0xffu;
-    return redLow ? Channels{lo, mid, hi, p >> 24} : Channels{hi, mid, lo, p >> 24};
-}
-
 inline std::uint32_t Join(const Channels& c, bool redLow)
 {
     return redLow ? (c.a << 24) | (c.b << 16) | (c.g << 8) | c.r : (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;

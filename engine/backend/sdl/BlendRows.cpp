@@ -127,6 +127,30 @@ inline void Tail(const std::uint32_t* s, std::uint32_t* d, int n, Group group)
     std::memcpy(d, db, static_cast<std::size_t>(n) * 4);
 }
 
+// A row of source-over blends: a group of four clear texels leaves its pixels, four opaque ones
+// replace them (as `Opaque` turns the source into the target's order), the rest go through `Blend`.
+// Both are template arguments, so each row loop calls them directly and they inline.
+template <__m128i (*Opaque)(__m128i), __m128i (*Blend)(__m128i, __m128i)>
+inline void AlphaRow4(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sp = Load(s + i);
+        const __m128i a32 = _mm_srli_epi32(sp, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xffff) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, full)) == 0xffff) {
+            Store(d + i, Opaque(sp));
+            continue;
+        }
+        Store(d + i, Blend(sp, Load(d + i)));
+    }
+    if (i < n) Tail(s + i, d + i, n - i, Blend);
+}
+
+inline __m128i AsIs4(__m128i p) { return p; }
+
 // floor(x / 255) for x up to 255 * 255, in 16-bit lanes.
 inline __m128i Div255(__m128i x)
 {
@@ -160,23 +184,7 @@ inline __m128i SameOrder4(__m128i sp, __m128i dp)
                         _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(solid, sp)));
 }
 
-void BlendSameOrderRow4(const std::uint32_t* s, std::uint32_t* d, int n)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(255);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sp = Load(s + i);
-        const __m128i a32 = _mm_srli_epi32(sp, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xffff) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque)) == 0xffff) {
-            Store(d + i, sp);
-            continue;
-        }
-        Store(d + i, SameOrder4(sp, Load(d + i)));
-    }
-    if (i < n) Tail(s + i, d + i, n - i, SameOrder4);
-}
+void BlendSameOrderRow4(const std::uint32_t* s, std::uint32_t* d, int n) { AlphaRow4<AsIs4, SameOrder4>(s, d, n); }
 
 inline __m128i SwapRedBlue4(__m128i p)
 {
@@ -225,20 +233,7 @@ inline __m128i SwappedOrder4(__m128i raw, __m128i dp)
 
 void BlendSwappedOrderRow4(const std::uint32_t* s, std::uint32_t* d, int n)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(255);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i raw = Load(s + i);
-        const __m128i alpha = _mm_srli_epi32(raw, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
-            Store(d + i, SwapRedBlue4(raw));
-            continue;
-        }
-        Store(d + i, SwappedOrder4(raw, Load(d + i)));
-    }
-    if (i < n) Tail(s + i, d + i, n - i, SwappedOrder4);
+    AlphaRow4<SwapRedBlue4, SwappedOrder4>(s, d, n);
 }
 
 inline __m128i ModulatedHalf(__m128i s16, __m128i d16, __m128i mod16)
@@ -286,23 +281,10 @@ inline __m128i Premultiplied4(__m128i sp, __m128i dp)
                             half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
 }
 
+// Clear texels are zero once premultiplied and keep the pixels; opaque ones replace them.
 void BlendPremultipliedRow4(const std::uint32_t* s, std::uint32_t* d, int n)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(255);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sp = Load(s + i);
-        const __m128i a32 = _mm_srli_epi32(sp, 24);
-        // Clear texels are zero once premultiplied and keep the pixels; opaque ones replace them.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xffff) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, opaque)) == 0xffff) {
-            Store(d + i, sp);
-            continue;
-        }
-        Store(d + i, Premultiplied4(sp, Load(d + i)));
-    }
-    if (i < n) Tail(s + i, d + i, n - i, Premultiplied4);
+    AlphaRow4<AsIs4, Premultiplied4>(s, d, n);
 }
 
 void BlendFillRow4(std::uint32_t* row, int n, std::uint32_t add, std::uint32_t keep)

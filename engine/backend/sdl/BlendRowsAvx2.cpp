@@ -36,6 +36,33 @@ AVX2 void StoreFirst(std::uint32_t* p, __m256i mask, __m256i v)
 
 AVX2 bool All(__m256i lanes) { return _mm256_movemask_epi8(lanes) == -1; }
 
+AVX2 __m256i AsIs8(__m256i p) { return p; }
+
+// A row of source-over blends: a group of eight clear texels leaves its pixels, eight opaque ones
+// replace them (as `Opaque` turns the source into the target's order), the rest, and the masked
+// tail, go through `Blend` (which keeps a clear texel's pixel and writes an opaque one itself).
+template <__m256i (*Opaque)(__m256i), __m256i (*Blend)(__m256i, __m256i)>
+AVX2 void AlphaRow8(const std::uint32_t* s, std::uint32_t* d, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sp = Load(s + i);
+        const __m256i a32 = _mm256_srli_epi32(sp, 24);
+        if (All(_mm256_cmpeq_epi32(a32, zero))) continue;
+        if (All(_mm256_cmpeq_epi32(a32, full))) {
+            Store(d + i, Opaque(sp));
+            continue;
+        }
+        Store(d + i, Blend(sp, Load(d + i)));
+    }
+    if (i < n) {
+        const __m256i mask = FirstLanes(n - i);
+        StoreFirst(d + i, mask, Blend(LoadFirst(s + i, mask), LoadFirst(d + i, mask)));
+    }
+}
+
 AVX2 __m256i Div255(__m256i x)
 {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
@@ -76,23 +103,7 @@ AVX2 __m256i SameOrder8(__m256i sp, __m256i dp)
 
 __attribute__((target("avx2"))) void BlendSameOrderRow8(const std::uint32_t* s, std::uint32_t* d, int n)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(255);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i sp = Load(s + i);
-        const __m256i a32 = _mm256_srli_epi32(sp, 24);
-        if (All(_mm256_cmpeq_epi32(a32, zero))) continue;
-        if (All(_mm256_cmpeq_epi32(a32, opaque))) {
-            Store(d + i, sp);
-            continue;
-        }
-        Store(d + i, SameOrder8(sp, Load(d + i)));
-    }
-    if (i < n) {
-        const __m256i mask = FirstLanes(n - i);
-        StoreFirst(d + i, mask, SameOrder8(LoadFirst(s + i, mask), LoadFirst(d + i, mask)));
-    }
+    AlphaRow8<AsIs8, SameOrder8>(s, d, n);
 }
 
 AVX2 __m256i SwappedOrder8(__m256i raw, __m256i dp)
@@ -118,23 +129,7 @@ AVX2 __m256i SwappedOrder8(__m256i raw, __m256i dp)
 
 __attribute__((target("avx2"))) void BlendSwappedOrderRow8(const std::uint32_t* s, std::uint32_t* d, int n)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(255);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i raw = Load(s + i);
-        const __m256i alpha = _mm256_srli_epi32(raw, 24);
-        if (All(_mm256_cmpeq_epi32(alpha, zero))) continue;
-        if (All(_mm256_cmpeq_epi32(alpha, opaque))) {
-            Store(d + i, SwapRedBlue8(raw));
-            continue;
-        }
-        Store(d + i, SwappedOrder8(raw, Load(d + i)));
-    }
-    if (i < n) {
-        const __m256i mask = FirstLanes(n - i);
-        StoreFirst(d + i, mask, SwappedOrder8(LoadFirst(s + i, mask), LoadFirst(d + i, mask)));
-    }
+    AlphaRow8<SwapRedBlue8, SwappedOrder8>(s, d, n);
 }
 
 __attribute__((target("avx2"))) void SwapRow8(const std::uint32_t* s, std::uint32_t* d, int n)
@@ -200,23 +195,7 @@ AVX2 __m256i Premultiplied8(__m256i sp, __m256i dp)
 
 __attribute__((target("avx2"))) void BlendPremultipliedRow8(const std::uint32_t* s, std::uint32_t* d, int n)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(255);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i sp = Load(s + i);
-        const __m256i a32 = _mm256_srli_epi32(sp, 24);
-        if (All(_mm256_cmpeq_epi32(a32, zero))) continue;
-        if (All(_mm256_cmpeq_epi32(a32, opaque))) {
-            Store(d + i, sp);
-            continue;
-        }
-        Store(d + i, Premultiplied8(sp, Load(d + i)));
-    }
-    if (i < n) {
-        const __m256i mask = FirstLanes(n - i);
-        StoreFirst(d + i, mask, Premultiplied8(LoadFirst(s + i, mask), LoadFirst(d + i, mask)));
-    }
+    AlphaRow8<AsIs8, Premultiplied8>(s, d, n);
 }
 
 AVX2 __m256i Fill8(__m256i dp, __m256i add16, __m256i keep16)

@@ -81,8 +81,20 @@ private:
     // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
     // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
     // from the second frame that draws it on: later frames only blend or copy it into place.
+    // `colour` is what the draw modulates it by: a copy kept modulated only is enough for it.
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
-                             int w, int h, int flip);
+                             int w, int h, int flip, std::uint32_t colour);
+    // `src` of a readable texture at w x h, made as the software renderer makes it, straight from
+    // the texture's pixels; null when the texture cannot be read.
+    static std::unique_ptr<SoftwareBlitter::Image> Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    // A draw not kept, stretched here for the part of it inside the clip and drawn at once
+    // (`mWindowImage` holds it). False when the texture cannot be read or the blitter declines.
+    bool DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, bool blend,
+                             Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    static std::uint32_t Packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+    {
+        return (std::uint32_t{a} << 24) | (std::uint32_t{b} << 16) | (std::uint32_t{g} << 8) | r;
+    }
     void StartFrame(bool whole);
     // On a window's accelerated renderer the frame is drawn into a texture the size of the
     // window, copied to the back buffer for each present: the back buffers are swapped and
@@ -126,6 +138,8 @@ private:
         std::unique_ptr<SoftwareBlitter::Image> modulated;
         std::uint32_t modulatedColour = 0;
         std::uint32_t lastColour = 0xffffffffu;
+        // The plain copy can be stretched again from the texture, so it need not stay.
+        bool restretchable = false;
     };
     // The prepared copy modulated by (r, g, b, a) when it was drawn in that colour the time
     // before too (a colour on a tween never settles: no copy is made for it); null otherwise.
@@ -159,6 +173,8 @@ private:
     // drawn where a later opaque one hides it. What it holds are the cache's prepared copies,
     // which stay until the next whole frame.
     BlitQueue mQueue{mBlitter};
+    SoftwareBlitter::Image mWindowImage;
+    long long mWindowUsed = 0;  // the frame that last drew through mWindowImage
     bool mOwnBlitter = true;
     int mOwnDraws = 0;
     int mSdlDraws = 0;

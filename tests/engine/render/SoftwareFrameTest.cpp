@@ -200,4 +200,17 @@ TEST_F(SoftwareFrameTest, OwnBlitterDrawsWhatSdlDraws)
     const Difference again = Compare(own, device.ReadFrame());
     EXPECT_EQ(again.maxChannel, 0) << again.pixels << " pixels differ";
     EXPECT_EQ(device.ownDraws(), 0);
+
+    // Sizes that change every frame (a zoom, a tween) are never kept: our blitter stretches only
+    // the part of each sprite that shows, SDL the whole sprite, and the frames are the same.
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("resized, step " + std::to_string(step));
+        for (GameObject* item : items) item->transform()->SetLocalScale(item->transform()->localScale() * 1.07f);
+        device.SetOwnBlitterEnabled(true);
+        const PixelBuffer ownResized = Frame(device, true, 1);
+        EXPECT_GT(device.ownDraws(), 15);  // the upright, unmirrored sprites, stretched by us
+        device.SetOwnBlitterEnabled(false);
+        const Difference resized = Compare(Frame(device, false, 1), ownResized);
+        EXPECT_EQ(resized.maxChannel, 0) << resized.pixels << " pixels differ";
+    }
 }

@@ -440,6 +440,31 @@ const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, U
     return entry.modulated.get();
 }
 
+void SdlRenderDevice::DropOtherSizes(const CacheKey& key)
+{
+    // The key: 'P', the texture's id, the variant, then source x, y, w, h, size w, h and flip.
+    constexpr std::size_t sizeAt = 2 + sizeof(std::uint64_t) + 4 * sizeof(int), sizeEnd = sizeAt + 2 * sizeof(int);
+    const std::int64_t large = static_cast<std::int64_t>(width()) * height() / 4;
+    for (auto other = mQuadCache.begin(); other != mQuadCache.end();) {
+        const CacheKey& k = other->first;
+        const CachedQuad& e = other->second;
+        const std::int64_t pixels = (e.image ? static_cast<std::int64_t>(e.image->pixels.size()) : 0) +
+                                    (e.modulated ? static_cast<std::int64_t>(e.modulated->pixels.size()) : 0);
+        // The same part of the same texture at another size, not drawn since the last whole
+        // frame began: a sprite that was resized (a zoom has begun). Only large ones are worth it.
+        const bool sameSource = k.bytes[0] == 'P' && other->second.lastUsed < mFrame && pixels >= large &&
+                                std::equal(k.bytes.begin(), k.bytes.begin() + sizeAt, key.bytes.begin()) &&
+                                std::equal(k.bytes.begin() + sizeEnd, k.bytes.end(), key.bytes.begin() + sizeEnd);
+        if (!sameSource) {
+            ++other;
+            continue;
+        }
+        mQueue.Flush();
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        other = mQuadCache.erase(other);
+    }
+}
+
 bool SdlRenderDevice::DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
                                           bool blend, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
@@ -532,6 +557,7 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     std::memcpy(key.bytes.data() + 2 + sizeof(slot->id), fields, sizeof fields);
     auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
+    if (fresh) DropOtherSizes(key);
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
     if (entry.texture || entry.image) return &entry;

@@ -130,6 +130,9 @@ private:
             return static_cast<std::size_t>(h);
         }
     };
+    // A prepared copy of a new size lets go at once of large ones of the same source at other sizes
+    // that the frame has not drawn: a zoom does not hold the room at its old size a frame longer.
+    void DropOtherSizes(const CacheKey& key);
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
         std::unique_ptr<SoftwareBlitter::Image> image;

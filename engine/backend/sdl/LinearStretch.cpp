@@ -1,10 +1,15 @@
 #include "engine/backend/sdl/LinearStretch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -56,6 +61,42 @@ bool LinearStretch::Window(const std::uint32_t* src, int srcPitch, int srcW, int
         return v;
     };
     const bool keeps = rounding == Rounding::KeepsFraction;
+#if defined(__SSE2__)
+    // Both passes in 16-bit lanes, the vertical one's fraction kept, as SDL's SSE2 loop does (the
+    // same integers as the loop below, four channels at a time). Every tap reads two neighbouring
+    // texels, which a picture at least two texels wide and high always has.
+    if (keeps && srcW >= 2 && srcH >= 2) {
+        // Per column, the left and right weights side by side for each channel.
+        thread_local std::vector<std::array<std::int16_t, 8>> weights;
+        weights.resize(static_cast<std::size_t>(window.w));
+        for (int i = 0; i < window.w; ++i) {
+            const auto wr = static_cast<std::int16_t>(columns[static_cast<std::size_t>(i)].weight);
+            const auto wl = static_cast<std::int16_t>(kOne - wr);
+            weights[static_cast<std::size_t>(i)] = {wl, wr, wl, wr, wl, wr, wl, wr};
+        }
+        const __m128i zero = _mm_setzero_si128();
+        for (int j = 0; j < window.h; ++j) {
+            const Tap& r = rows[static_cast<std::size_t>(j)];
+            const std::uint8_t* top = base + static_cast<std::ptrdiff_t>(r.index) * srcPitch;
+            const std::uint8_t* bottom = top + srcPitch;
+            const __m128i wb = _mm_set1_epi16(static_cast<short>(r.weight));
+            const __m128i wt = _mm_set1_epi16(static_cast<short>(kOne - r.weight));
+            std::uint32_t* o = out + static_cast<std::size_t>(j) * static_cast<std::size_t>(window.w);
+            for (int i = 0; i < window.w; ++i) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(columns[static_cast<std::size_t>(i)].index) * 4;
+                const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + at)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + at)), zero);
+                // Lanes: the left texel's four channels, then the right one's, each top * wt + bottom * wb.
+                const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, wt), _mm_mullo_epi16(b, wb));
+                const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+                const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights[static_cast<std::size_t>(i)].data()))), 14);
+                const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
+                o[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+            }
+        }
+        return true;
+    }
+#endif
     for (int j = 0; j < window.h; ++j) {
         const Tap& r = rows[static_cast<std::size_t>(j)];
         // A zero weight reads nothing: SDL's pads read a neighbour they then weigh by nothing.

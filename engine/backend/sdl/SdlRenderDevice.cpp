@@ -280,6 +280,13 @@ void SdlRenderDevice::RestoreClip()
     mBlitter.SetClip(mClip ? &*mClip : nullptr);
 }
 
+bool SdlRenderDevice::Visible(const SDL_Rect& r, SDL_Rect& out) const
+{
+    SDL_Rect bounds{0, 0, width(), height()};
+    if (mClip && !SDL_IntersectRect(&bounds, &*mClip, &bounds)) return false;
+    return SDL_IntersectRect(&r, &bounds, &out) == SDL_TRUE;
+}
+
 std::int64_t SdlRenderDevice::ClippedArea(const SDL_Rect& r) const
 {
     SDL_Rect bounds{0, 0, width(), height()};
@@ -374,8 +381,14 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     // blits that, clipped: just what blitting the prepared copy does.
     const bool overEdge = flip == SDL_FLIP_NONE && mSoftware &&
                           (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height());
+    // An opaque picture reaching past the screen (the room) keeps only the part of it around what
+    // the screen shows: `shown`, in the picture's own pixels.
+    SDL_Rect shown{0, 0, 0, 0};
+    const bool windowed = overEdge && opaque && a == 255 && Visible(dst, shown);
+    if (windowed) shown.x -= dst.x, shown.y -= dst.y;
     CachedQuad* entry = (opaque && a == 255) || uncut || overEdge
-                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip, Packed(r, g, b, a))
+                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip, Packed(r, g, b, a),
+                                           windowed ? &shown : nullptr)
                             : nullptr;
     if (entry && (entry->image || entry->modulated)) {
         if (BlitQueue* direct = Direct()) {
@@ -386,7 +399,7 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
                 ++mOwnDraws;
                 return true;
             }
-            if (entry->image && direct->Copy(*entry->image, dst.x, dst.y, blend, r, g, b, a)) {
+            if (entry->image && direct->Copy(*entry->image, dst.x + entry->part.x, dst.y + entry->part.y, blend, r, g, b, a)) {
                 ++mOwnDraws;
                 return true;
             }
@@ -404,7 +417,8 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
         SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(mRenderer, prepared, nullptr, &dst);
+        const SDL_Rect placed{dst.x + entry->part.x, dst.y + entry->part.y, entry->part.w, entry->part.h};
+        SDL_RenderCopy(mRenderer, prepared, nullptr, &placed);
         return true;
     }
     SDL_SetTextureColorMod(tex, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
@@ -425,7 +439,9 @@ const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, U
         return entry.modulated.get();
     const bool again = entry.lastColour == colour;
     entry.lastColour = colour;
-    if (!again || !entry.image) return nullptr;
+    if (!again || !entry.image || entry.part.w != entry.image->width || entry.part.x != 0 || entry.part.y != 0 ||
+        entry.part.h != entry.image->height || entry.windowed)
+        return nullptr;
     // A draw still waiting may be reading the copy about to be remade.
     if (entry.modulated) mQueue.Flush();
     else entry.modulated = std::make_unique<SoftwareBlitter::Image>();
@@ -501,8 +517,11 @@ bool SdlRenderDevice::DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, co
     return drawn;
 }
 
-std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h)
+std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                                                   const SDL_Rect& part)
 {
+    if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w || part.y + part.h > h)
+        return nullptr;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     bool redLow = false;
@@ -514,7 +533,21 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* 
     if (SDL_GetTextureScaleMode(tex, &mode) != 0) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
+    const bool whole = part.x == 0 && part.y == 0 && part.w == w && part.h == h;
+    if (!whole && (mode == SDL_ScaleModeNearest || (src.w == w && src.h == h) || !LinearStretch::Available()))
+        return nullptr;
     if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+    if (!whole) {
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                  static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
+        const bool made = LinearStretch::Window(from, pitch, src.w, src.h, w, h, part, px.data());
+        SDL_UnlockTexture(tex);
+        if (!made) return nullptr;
+        auto image = std::make_unique<SoftwareBlitter::Image>();
+        image->Assign(std::move(px), part.w, part.h, redLow);
+        return image;
+    }
     // A source one row high stretches to the same row all the way down: one row is made.
     const int made = src.h == 1 ? 1 : h;
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(made));
@@ -523,13 +556,13 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* 
     int rc = -1;
     if (from && to) {
         SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_Rect part = src, whole{0, 0, w, made};
+        SDL_Rect from_rect = src, to_rect{0, 0, w, made};
         // What the software renderer does copying into a texture of the copy's size: a plain
         // blit at the same size, else its stretch in the texture's scale mode (anything but
         // nearest is linear there).
-        if (src.w == w && src.h == made) rc = SDL_BlitSurface(from, &part, to, &whole);
-        else if (mode == SDL_ScaleModeNearest) rc = SDL_SoftStretch(from, &part, to, &whole);
-        else rc = SDL_SoftStretchLinear(from, &part, to, &whole);
+        if (src.w == w && src.h == made) rc = SDL_BlitSurface(from, &from_rect, to, &to_rect);
+        else if (mode == SDL_ScaleModeNearest) rc = SDL_SoftStretch(from, &from_rect, to, &to_rect);
+        else rc = SDL_SoftStretchLinear(from, &from_rect, to, &to_rect);
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
@@ -541,7 +574,8 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* 
 }
 
 SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
-                                           const SDL_Rect& src, int w, int h, int flip, std::uint32_t colour)
+                                           const SDL_Rect& src, int w, int h, int flip, std::uint32_t colour,
+                                           const SDL_Rect* shown)
 {
     if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 ||
         static_cast<std::int64_t>(w) * h > std::int64_t{4096} * 4096)
@@ -560,7 +594,19 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     if (fresh) DropOtherSizes(key);
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
-    if (entry.texture || entry.image) return &entry;
+    // A part kept does while the screen shows no more than it: a pan past it, or a draw that
+    // needs the whole picture, makes it again.
+    const bool partDoes = !entry.windowed || (shown && shown->x >= entry.part.x && shown->y >= entry.part.y &&
+                                              shown->x + shown->w <= entry.part.x + entry.part.w &&
+                                              shown->y + shown->h <= entry.part.y + entry.part.h);
+    if (!partDoes) {
+        mQueue.Flush();  // a draw still waiting may read it
+        entry.image.reset();
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    } else if (entry.texture || entry.image) {
+        return &entry;
+    }
     if (entry.modulated) {
         // Kept modulated only: enough while it is drawn in that colour.
         if (entry.modulatedColour == colour && entry.modulated->redLow == mBlitter.targetRedLow()) return &entry;
@@ -569,9 +615,25 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
         return nullptr;
     }
     if (flip == SDL_FLIP_NONE) {
-        entry.image = Stretched(tex, src, w, h);
+        // What the screen shows and a margin around it (a quarter of the screen across, an eighth
+        // down), so a pan goes on a while before the part is made again.
+        SDL_Rect part{0, 0, w, h};
+        if (shown && static_cast<std::int64_t>(w) * h > static_cast<std::int64_t>(width()) * height()) {
+            const int mx = width() / 4, my = height() / 8;
+            const int x0 = std::max(0, shown->x - mx), y0 = std::max(0, shown->y - my);
+            const int x1 = std::min(w, shown->x + shown->w + mx), y1 = std::min(h, shown->y + shown->h + my);
+            part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        mWindowImage = SoftwareBlitter::Image();  // not needed once the copy is kept
+        entry.image = Stretched(tex, src, w, h, part);
+        if (!entry.image && (part.w != w || part.h != h)) {
+            part = SDL_Rect{0, 0, w, h};
+            entry.image = Stretched(tex, src, w, h, part);
+        }
         if (entry.image) {
             entry.restretchable = true;
+            entry.part = part;
+            entry.windowed = part.w != w || part.h != h;
             return &entry;
         }
     }
@@ -595,6 +657,8 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     entry.image = ReadBack(target, w, h);
+    entry.part = SDL_Rect{0, 0, w, h};
+    entry.windowed = false;
     SDL_SetRenderTarget(mRenderer, previous);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     RestoreClip();

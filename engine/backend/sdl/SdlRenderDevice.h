@@ -66,6 +66,15 @@ public:
     // Pixels our blitter drew in the last run of its draws, and those it left out as hidden.
     std::int64_t blitterDrawnPixels() const { return mQueue.drawnPixels(); }
     std::int64_t blitterHiddenPixels() const { return mQueue.hiddenPixels(); }
+    // Pixels the prepared copies hold, plain and modulated.
+    std::int64_t preparedPixels() const
+    {
+        std::int64_t n = 0;
+        for (const auto& [key, entry] : mQuadCache)
+            n += static_cast<std::int64_t>((entry.image ? entry.image->pixels.size() : 0) +
+                                           (entry.modulated ? entry.modulated->pixels.size() : 0));
+        return n;
+    }
 
 private:
     struct CachedQuad;
@@ -83,10 +92,12 @@ private:
     // from the second frame that draws it on: later frames only blend or copy it into place.
     // `colour` is what the draw modulates it by: a copy kept modulated only is enough for it.
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
-                             int w, int h, int flip, std::uint32_t colour);
+                             int w, int h, int flip, std::uint32_t colour, const SDL_Rect* shown = nullptr);
     // `src` of a readable texture at w x h, made as the software renderer makes it, straight from
     // the texture's pixels; null when the texture cannot be read.
-    static std::unique_ptr<SoftwareBlitter::Image> Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    // Only `part` of the w x h result is made (the whole of it through SDL's own stretch).
+    static std::unique_ptr<SoftwareBlitter::Image> Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                                             const SDL_Rect& part);
     // A draw not kept, stretched here for the part of it inside the clip and drawn at once
     // (`mWindowImage` holds it). False when the texture cannot be read or the blitter declines.
     bool DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, bool blend,
@@ -104,6 +115,8 @@ private:
     void FrameTarget(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
+    // The part of `r` inside the surface and the clip; false when none.
+    bool Visible(const SDL_Rect& r, SDL_Rect& out) const;
     void RestoreClip();
     // The blitter's queue, aimed at the renderer's surface, when it may take the draw; null sends
     // the draw to SDL.
@@ -143,6 +156,10 @@ private:
         std::uint32_t lastColour = 0xffffffffu;
         // The plain copy can be stretched again from the texture, so it need not stay.
         bool restretchable = false;
+        // The part of the picture at its drawn size that `image` holds (its whole unless
+        // `windowed`: a picture reaching past the screen keeps what is shown and a margin).
+        SDL_Rect part{0, 0, 0, 0};
+        bool windowed = false;
     };
     // The prepared copy modulated by (r, g, b, a) when it was drawn in that colour the time
     // before too (a colour on a tween never settles: no copy is made for it); null otherwise.

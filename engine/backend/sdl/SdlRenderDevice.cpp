@@ -615,11 +615,11 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
         return nullptr;
     }
     if (flip == SDL_FLIP_NONE) {
-        // What the screen shows and a margin around it (a quarter of the screen across, an eighth
-        // down), so a pan goes on a while before the part is made again.
+        // What the screen shows and a margin of an eighth of the screen around it, so a pan goes
+        // on a while before the part is made again.
         SDL_Rect part{0, 0, w, h};
         if (shown && static_cast<std::int64_t>(w) * h > static_cast<std::int64_t>(width()) * height()) {
-            const int mx = width() / 4, my = height() / 8;
+            const int mx = width() / 8, my = height() / 8;
             const int x0 = std::max(0, shown->x - mx), y0 = std::max(0, shown->y - my);
             const int x1 = std::min(w, shown->x + shown->w + mx), y1 = std::min(h, shown->y + shown->h + my);
             part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};

@@ -439,9 +439,8 @@ const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, U
         return entry.modulated.get();
     const bool again = entry.lastColour == colour;
     entry.lastColour = colour;
-    if (!again || !entry.image || entry.part.w != entry.image->width || entry.part.x != 0 || entry.part.y != 0 ||
-        entry.part.h != entry.image->height || entry.windowed)
-        return nullptr;
+    // A part of a picture is kept for plain copies only.
+    if (!again || !entry.image || entry.windowed) return nullptr;
     // A draw still waiting may be reading the copy about to be remade.
     if (entry.modulated) mQueue.Flush();
     else entry.modulated = std::make_unique<SoftwareBlitter::Image>();

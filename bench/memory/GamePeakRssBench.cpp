@@ -1,8 +1,9 @@
 // Peak resident size of the whole game as a player runs it: the game program started as a child,
 // the start screen and level 1 played by the autoplay bot at 1080x1920, headless and in a window
-// (the accelerated renderer and the software one). The figure is the child's peak RSS as the
-// kernel counts it (what `time -v` reports), against a floor measured in the same run: the bytes of
-// the pixels on screen plus the decoded room picture of level 1, the least a frame of it needs.
+// (as it opens by default, with the software renderer and with OpenGL asked for). The figure is
+// the child's peak RSS as the kernel counts it (what `time -v` reports), against a floor measured
+// in the same run: the bytes of the pixels on screen plus the decoded room picture of level 1, the
+// least a frame of it needs.
 // The windowed cases need a display; on a machine without one:
 //   xvfb-run -s "-screen 0 1080x1920x24" build/bench/bench_memory --benchmark_filter=Game
 #include <benchmark/benchmark.h>
@@ -34,7 +35,9 @@ constexpr int kHeight = 1920;
 // A level at autoplay speed takes well under a minute in a window; past this the child is stuck.
 constexpr auto kChildLimit = std::chrono::minutes(3);
 
-enum class Mode { Headless, WindowAccelerated, WindowSoftware };
+// The window as it opens by default, with the software renderer asked for, and with OpenGL asked for
+// (which the default leaves out on a machine without a GPU, where it runs on the CPU).
+enum class Mode { Headless, WindowDefault, WindowSoftware, WindowOpenGl };
 
 double FloorMiB()
 {
@@ -74,6 +77,7 @@ ChildRun RunGame(Mode mode)
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("SDL_RENDER_DRIVER=", 0) != 0) env.emplace_back(*e);
     if (mode == Mode::WindowSoftware) env.emplace_back("SDL_RENDER_DRIVER=software");
+    if (mode == Mode::WindowOpenGl) env.emplace_back("SDL_RENDER_DRIVER=opengl");
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -142,7 +146,8 @@ void BM_GamePeakRss(benchmark::State& state)
     state.counters["peak_rss_MiB"] = run.peakMiB;
     state.counters["floor_MiB"] = floor;
     state.counters["ratio"] = run.peakMiB / floor;
-    static const char* const kNames[] = {"headless", "window, accelerated renderer", "window, software renderer"};
+    static const char* const kNames[] = {"headless", "window, default renderer", "window, software renderer",
+                                         "window, OpenGL asked for"};
     state.SetLabel(kNames[state.range(0)]);
 }
 
@@ -150,7 +155,8 @@ void BM_GamePeakRss(benchmark::State& state)
 
 BENCHMARK(BM_GamePeakRss)
     ->Arg(static_cast<int>(Mode::Headless))
-    ->Arg(static_cast<int>(Mode::WindowAccelerated))
+    ->Arg(static_cast<int>(Mode::WindowDefault))
     ->Arg(static_cast<int>(Mode::WindowSoftware))
+    ->Arg(static_cast<int>(Mode::WindowOpenGl))
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/backend/sdl/LinearStretch.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -38,9 +39,14 @@ private:
     std::shared_ptr<bool> mAlive;
 };
 
-SDL_Texture* CreateFromPixels(SDL_Renderer* renderer, const PixelBuffer& px)
+// `readable`: a streaming texture, whose pixels the software renderer keeps where a lock hands
+// them out, so the blitter scales its copies from them and keeps no pixels of its own. (An
+// accelerated renderer would keep a second copy for a streaming texture: there it stays static.)
+SDL_Texture* CreateFromPixels(SDL_Renderer* renderer, const PixelBuffer& px, bool readable)
 {
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                         readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, px.width,
+                                         px.height);
     if (!tex) {
         Log::Error(std::string("[SdlRenderDevice] cannot create texture: ") + SDL_GetError());
         return nullptr;
@@ -166,7 +172,14 @@ SDL_Texture* SdlRenderDevice::EntryTexture(CachedQuad& entry)
     const Uint32 format = image.redLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
     entry.texture = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!entry.texture) return nullptr;
-    SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    if (image.repeatsRow) {
+        for (int y = 0; y < image.height; ++y) {
+            const SDL_Rect row{0, y, image.width, 1};
+            SDL_UpdateTexture(entry.texture, &row, image.pixels.data(), image.width * 4);
+        }
+    } else {
+        SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     return entry.texture;
 }
@@ -203,6 +216,7 @@ void SdlRenderDevice::StartFrame(bool whole)
     // A frame drawn in parts leaves most cached draws unused: it neither ages nor drops them.
     if (!whole) return;
     ++mFrame;
+    if (mWindowUsed < mFrame - 1 && !mWindowImage.pixels.empty()) mWindowImage = SoftwareBlitter::Image();
     // Cached draws not used in the frame before go: a level's sprites leave with it.
     for (auto it = mQuadCache.begin(); it != mQuadCache.end();) {
         if (it->second.lastUsed < mFrame - 1) {
@@ -266,6 +280,13 @@ void SdlRenderDevice::RestoreClip()
     mBlitter.SetClip(mClip ? &*mClip : nullptr);
 }
 
+bool SdlRenderDevice::Visible(const SDL_Rect& r, SDL_Rect& out) const
+{
+    SDL_Rect bounds{0, 0, width(), height()};
+    if (mClip && !SDL_IntersectRect(&bounds, &*mClip, &bounds)) return false;
+    return SDL_IntersectRect(&r, &bounds, &out) == SDL_TRUE;
+}
+
 std::int64_t SdlRenderDevice::ClippedArea(const SDL_Rect& r) const
 {
     SDL_Rect bounds{0, 0, width(), height()};
@@ -288,7 +309,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
     if (opaque) *opaque = slot->opaque;
     if (variant == TextureVariant::Normal) {
         if (!slot->normal && !texture.released()) {
-            slot->normal = CreateFromPixels(mRenderer, texture.pixels());
+            slot->normal = CreateFromPixels(mRenderer, texture.pixels(), mSoftware);
             if (slot->normal && mReleasePixels) texture.ReleasePixels();
         }
         return slot->normal;
@@ -299,7 +320,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture, TextureVariant vari
             flat.rgba[i] = flat.rgba[i + 1] = flat.rgba[i + 2] = 255;
             flat.rgba[i + 3] = texture.alphaAt(i / 4);
         }
-        slot->white = CreateFromPixels(mRenderer, flat);
+        slot->white = CreateFromPixels(mRenderer, flat, mSoftware);
     }
     return slot->white;
 }
@@ -353,18 +374,24 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
     if (uLeft > uRight) flip |= SDL_FLIP_HORIZONTAL;
     if (vTop > vBottom) flip |= SDL_FLIP_VERTICAL;
     const Uint8 a = ToByte(c.color.a);
+    const Uint8 r = ToByte(c.color.r), g = ToByte(c.color.g), b = ToByte(c.color.b);
     // A translucent blit cut by the clip is scaled from the cut part; only a whole one matches its copy.
     const bool uncut = ClippedArea(dst) == static_cast<std::int64_t>(dst.w) * dst.h;
     // One that reaches past the surface's edge SDL scales whole into a picture of its own and
     // blits that, clipped: just what blitting the prepared copy does.
     const bool overEdge = flip == SDL_FLIP_NONE && mSoftware &&
                           (dst.x < 0 || dst.y < 0 || dst.x + dst.w > width() || dst.y + dst.h > height());
+    // An opaque picture reaching past the screen (the room) keeps only the part of it around what
+    // the screen shows: `shown`, in the picture's own pixels.
+    SDL_Rect shown{0, 0, 0, 0};
+    const bool windowed = overEdge && opaque && a == 255 && Visible(dst, shown);
+    if (windowed) shown.x -= dst.x, shown.y -= dst.y;
     CachedQuad* entry = (opaque && a == 255) || uncut || overEdge
-                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip)
+                            ? PreparedCopy(*texture, variant, tex, src, dst.w, dst.h, flip, Packed(r, g, b, a),
+                                           windowed ? &shown : nullptr)
                             : nullptr;
-    if (entry && entry->image) {
+    if (entry && (entry->image || entry->modulated)) {
         if (BlitQueue* direct = Direct()) {
-            const Uint8 r = ToByte(c.color.r), g = ToByte(c.color.g), b = ToByte(c.color.b);
             const bool blend = !(opaque && a == 255);
             const SoftwareBlitter::Image* modulated =
                 blend && (r & g & b & a) != 255 ? Premodulated(*entry, r, g, b, a) : nullptr;
@@ -372,10 +399,17 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
                 ++mOwnDraws;
                 return true;
             }
-            if (direct->Copy(*entry->image, dst.x, dst.y, blend, r, g, b, a)) {
+            if (entry->image && direct->Copy(*entry->image, dst.x + entry->part.x, dst.y + entry->part.y, blend, r, g, b, a)) {
                 ++mOwnDraws;
                 return true;
             }
+        }
+    } else if (flip == SDL_FLIP_NONE && (uncut || overEdge) && (src.w != dst.w || src.h != dst.h)) {
+        // Not kept (the first frame at this size, or a size that changes every frame): only what
+        // the screen shows of it is stretched, where SDL would stretch the whole picture first.
+        if (BlitQueue* direct = Direct(); direct && DrawStretchedWindow(*direct, tex, src, dst, !(opaque && a == 255), r, g, b, a)) {
+            ++mOwnDraws;
+            return true;
         }
     }
     SdlDraws();
@@ -383,7 +417,8 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
         SDL_SetTextureColorMod(prepared, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(prepared, a);
         SDL_SetTextureBlendMode(prepared, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(mRenderer, prepared, nullptr, &dst);
+        const SDL_Rect placed{dst.x + entry->part.x, dst.y + entry->part.y, entry->part.w, entry->part.h};
+        SDL_RenderCopy(mRenderer, prepared, nullptr, &placed);
         return true;
     }
     SDL_SetTextureColorMod(tex, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
@@ -398,23 +433,148 @@ bool SdlRenderDevice::TryBlitQuad(const Texture* texture, TextureVariant variant
 
 const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    const std::uint32_t colour = (std::uint32_t{a} << 24) | (std::uint32_t{b} << 16) | (std::uint32_t{g} << 8) | r;
+    const std::uint32_t colour = Packed(r, g, b, a);
     const bool redLow = mBlitter.targetRedLow();
     if (entry.modulated && entry.modulatedColour == colour && entry.modulated->redLow == redLow)
         return entry.modulated.get();
     const bool again = entry.lastColour == colour;
     entry.lastColour = colour;
-    if (!again) return nullptr;
+    // A part of a picture is kept for plain copies only.
+    if (!again || !entry.image || entry.windowed) return nullptr;
     // A draw still waiting may be reading the copy about to be remade.
     if (entry.modulated) mQueue.Flush();
     else entry.modulated = std::make_unique<SoftwareBlitter::Image>();
     entry.modulated->Premodulate(*entry.image, r, g, b, a, redLow);
     entry.modulatedColour = colour;
+    // Drawn in one colour from now on (a panel, a dimmed screen): the plain copy goes, to be
+    // stretched again from the texture the day it is drawn otherwise.
+    if (entry.restretchable && !entry.texture) {
+        mQueue.Flush();
+        entry.image.reset();
+    }
     return entry.modulated.get();
 }
 
+void SdlRenderDevice::DropOtherSizes(const CacheKey& key)
+{
+    // The key: 'P', the texture's id, the variant, then source x, y, w, h, size w, h and flip.
+    constexpr std::size_t sizeAt = 2 + sizeof(std::uint64_t) + 4 * sizeof(int), sizeEnd = sizeAt + 2 * sizeof(int);
+    const std::int64_t large = static_cast<std::int64_t>(width()) * height() / 4;
+    for (auto other = mQuadCache.begin(); other != mQuadCache.end();) {
+        const CacheKey& k = other->first;
+        const CachedQuad& e = other->second;
+        const std::int64_t pixels = (e.image ? static_cast<std::int64_t>(e.image->pixels.size()) : 0) +
+                                    (e.modulated ? static_cast<std::int64_t>(e.modulated->pixels.size()) : 0);
+        // The same part of the same texture at another size, not drawn since the last whole
+        // frame began: a sprite that was resized (a zoom has begun). Only large ones are worth it.
+        const bool sameSource = k.bytes[0] == 'P' && other->second.lastUsed < mFrame && pixels >= large &&
+                                std::equal(k.bytes.begin(), k.bytes.begin() + sizeAt, key.bytes.begin()) &&
+                                std::equal(k.bytes.begin() + sizeEnd, k.bytes.end(), key.bytes.begin() + sizeEnd);
+        if (!sameSource) {
+            ++other;
+            continue;
+        }
+        mQueue.Flush();
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        other = mQuadCache.erase(other);
+    }
+}
+
+bool SdlRenderDevice::DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                                          bool blend, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    bool redLow = false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (!LinearStretch::Available() || SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !SoftwareBlitter::Knows(format, redLow) ||
+        SDL_GetTextureScaleMode(tex, &mode) != 0 || mode == SDL_ScaleModeNearest || src.x < 0 || src.y < 0 ||
+        src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th ||
+        !mBlitter.Draws(mWindowImage, blend, r, g, b, a))
+        return false;
+    SDL_Rect visible;
+    if (!mBlitter.Clip(dst, visible)) return true;  // nothing of it shows
+    const SDL_Rect window{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    // The window's pixels are reused from one such draw to the next (a zoom allocates once) and
+    // let go once a whole frame passes without one.
+    mWindowUsed = mFrame;
+    std::vector<std::uint32_t> px = std::move(mWindowImage.pixels);
+    px.resize(static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h));
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                              static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
+    const bool made = LinearStretch::Window(from, pitch, src.w, src.h, dst.w, dst.h, window, px.data());
+    SDL_UnlockTexture(tex);
+    mWindowImage.Assign(std::move(px), window.w, window.h, redLow);
+    if (!made) return false;
+    const bool drawn = queue.Copy(mWindowImage, visible.x, visible.y, blend, r, g, b, a);
+    // Drawn before the next such draw refills it.
+    queue.Flush();
+    return drawn;
+}
+
+std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                                                   const SDL_Rect& part)
+{
+    if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w || part.y + part.h > h)
+        return nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    bool redLow = false;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        !SoftwareBlitter::Knows(format, redLow) || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+        src.x + src.w > tw || src.y + src.h > th)
+        return nullptr;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(tex, &mode) != 0) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool whole = part.x == 0 && part.y == 0 && part.w == w && part.h == h;
+    if (!whole && (mode == SDL_ScaleModeNearest || (src.w == w && src.h == h) || !LinearStretch::Available()))
+        return nullptr;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+    if (!whole) {
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                  static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
+        const bool made = LinearStretch::Window(from, pitch, src.w, src.h, w, h, part, px.data());
+        SDL_UnlockTexture(tex);
+        if (!made) return nullptr;
+        auto image = std::make_unique<SoftwareBlitter::Image>();
+        image->Assign(std::move(px), part.w, part.h, redLow);
+        return image;
+    }
+    // A source one row high stretches to the same row all the way down: one row is made.
+    const int made = src.h == 1 ? 1 : h;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(made));
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, made, 32, w * 4, format);
+    int rc = -1;
+    if (from && to) {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_Rect from_rect = src, to_rect{0, 0, w, made};
+        // What the software renderer does copying into a texture of the copy's size: a plain
+        // blit at the same size, else its stretch in the texture's scale mode (anything but
+        // nearest is linear there).
+        if (src.w == w && src.h == made) rc = SDL_BlitSurface(from, &from_rect, to, &to_rect);
+        else if (mode == SDL_ScaleModeNearest) rc = SDL_SoftStretch(from, &from_rect, to, &to_rect);
+        else rc = SDL_SoftStretchLinear(from, &from_rect, to, &to_rect);
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(tex);
+    if (rc != 0) return nullptr;
+    auto image = std::make_unique<SoftwareBlitter::Image>();
+    image->Assign(std::move(px), w, h, redLow);
+    return image;
+}
+
 SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex,
-                                           const SDL_Rect& src, int w, int h, int flip)
+                                           const SDL_Rect& src, int w, int h, int flip, std::uint32_t colour,
+                                           const SDL_Rect* shown)
 {
     if (!mSoftware || !mCacheEnabled || w <= 0 || h <= 0 ||
         static_cast<std::int64_t>(w) * h > std::int64_t{4096} * 4096)
@@ -430,11 +590,52 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     std::memcpy(key.bytes.data() + 2 + sizeof(slot->id), fields, sizeof fields);
     auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
+    if (fresh) DropOtherSizes(key);
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
-    if (entry.texture || entry.image) return &entry;
-    // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
-    if (!seenBefore) return nullptr;
+    // A part kept does while the screen shows no more than it: a pan past it, or a draw that
+    // needs the whole picture, makes it again.
+    const bool partDoes = !entry.windowed || (shown && shown->x >= entry.part.x && shown->y >= entry.part.y &&
+                                              shown->x + shown->w <= entry.part.x + entry.part.w &&
+                                              shown->y + shown->h <= entry.part.y + entry.part.h);
+    if (!partDoes) {
+        mQueue.Flush();  // a draw still waiting may read it
+        entry.image.reset();
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    } else if (entry.texture || entry.image) {
+        return &entry;
+    }
+    if (entry.modulated) {
+        // Kept modulated only: enough while it is drawn in that colour.
+        if (entry.modulatedColour == colour && entry.modulated->redLow == mBlitter.targetRedLow()) return &entry;
+    } else if (!seenBefore) {
+        // A sprite being scaled by a tween changes size every frame: it is not worth a copy.
+        return nullptr;
+    }
+    if (flip == SDL_FLIP_NONE) {
+        // What the screen shows and a margin of an eighth of the screen around it, so a pan goes
+        // on a while before the part is made again.
+        SDL_Rect part{0, 0, w, h};
+        if (shown && static_cast<std::int64_t>(w) * h > static_cast<std::int64_t>(width()) * height()) {
+            const int mx = width() / 8, my = height() / 8;
+            const int x0 = std::max(0, shown->x - mx), y0 = std::max(0, shown->y - my);
+            const int x1 = std::min(w, shown->x + shown->w + mx), y1 = std::min(h, shown->y + shown->h + my);
+            part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        mWindowImage = SoftwareBlitter::Image();  // not needed once the copy is kept
+        entry.image = Stretched(tex, src, w, h, part);
+        if (!entry.image && (part.w != w || part.h != h)) {
+            part = SDL_Rect{0, 0, w, h};
+            entry.image = Stretched(tex, src, w, h, part);
+        }
+        if (entry.image) {
+            entry.restretchable = true;
+            entry.part = part;
+            entry.windowed = part.w != w || part.h != h;
+            return &entry;
+        }
+    }
     // The same format and the same call SDL makes for its own copy, so the pixels are the same: a
     // plain blit scales in the texture's format, a mirrored one goes through SDL's rotation surface.
     const Uint32 format = flip == SDL_FLIP_NONE ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
@@ -455,6 +656,8 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     else SDL_RenderCopyEx(mRenderer, tex, &src, &whole, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     entry.image = ReadBack(target, w, h);
+    entry.part = SDL_Rect{0, 0, w, h};
+    entry.windowed = false;
     SDL_SetRenderTarget(mRenderer, previous);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     RestoreClip();

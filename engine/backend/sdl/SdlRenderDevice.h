@@ -66,6 +66,15 @@ public:
     // Pixels our blitter drew in the last run of its draws, and those it left out as hidden.
     std::int64_t blitterDrawnPixels() const { return mQueue.drawnPixels(); }
     std::int64_t blitterHiddenPixels() const { return mQueue.hiddenPixels(); }
+    // Pixels the prepared copies hold, plain and modulated.
+    std::int64_t preparedPixels() const
+    {
+        std::int64_t n = 0;
+        for (const auto& [key, entry] : mQuadCache)
+            n += static_cast<std::int64_t>((entry.image ? entry.image->pixels.size() : 0) +
+                                           (entry.modulated ? entry.modulated->pixels.size() : 0));
+        return n;
+    }
 
 private:
     struct CachedQuad;
@@ -81,8 +90,22 @@ private:
     // A blit as SDL's software renderer makes it goes through a copy of the whole source rectangle
     // at the destination size (scaled, mirrored), made afresh for every draw. The copy is kept
     // from the second frame that draws it on: later frames only blend or copy it into place.
+    // `colour` is what the draw modulates it by: a copy kept modulated only is enough for it.
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
-                             int w, int h, int flip);
+                             int w, int h, int flip, std::uint32_t colour, const SDL_Rect* shown = nullptr);
+    // `src` of a readable texture at w x h, made as the software renderer makes it, straight from
+    // the texture's pixels; null when the texture cannot be read.
+    // Only `part` of the w x h result is made (the whole of it through SDL's own stretch).
+    static std::unique_ptr<SoftwareBlitter::Image> Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h,
+                                                             const SDL_Rect& part);
+    // A draw not kept, stretched here for the part of it inside the clip and drawn at once
+    // (`mWindowImage` holds it). False when the texture cannot be read or the blitter declines.
+    bool DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, bool blend,
+                             Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    static std::uint32_t Packed(Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+    {
+        return (std::uint32_t{a} << 24) | (std::uint32_t{b} << 16) | (std::uint32_t{g} << 8) | r;
+    }
     void StartFrame(bool whole);
     // On a window's accelerated renderer the frame is drawn into a texture the size of the
     // window, copied to the back buffer for each present: the back buffers are swapped and
@@ -92,6 +115,8 @@ private:
     void FrameTarget(bool whole);
     void CountPixels(std::int64_t pixels) { mLayerPixels.push_back(pixels); }
     std::int64_t ClippedArea(const SDL_Rect& r) const;
+    // The part of `r` inside the surface and the clip; false when none.
+    bool Visible(const SDL_Rect& r, SDL_Rect& out) const;
     void RestoreClip();
     // The blitter's queue, aimed at the renderer's surface, when it may take the draw; null sends
     // the draw to SDL.
@@ -118,6 +143,9 @@ private:
             return static_cast<std::size_t>(h);
         }
     };
+    // A prepared copy of a new size lets go at once of large ones of the same source at other sizes
+    // that the frame has not drawn: a zoom does not hold the room at its old size a frame longer.
+    void DropOtherSizes(const CacheKey& key);
     struct CachedQuad {
         SDL_Texture* texture = nullptr;
         std::unique_ptr<SoftwareBlitter::Image> image;
@@ -126,6 +154,12 @@ private:
         std::unique_ptr<SoftwareBlitter::Image> modulated;
         std::uint32_t modulatedColour = 0;
         std::uint32_t lastColour = 0xffffffffu;
+        // The plain copy can be stretched again from the texture, so it need not stay.
+        bool restretchable = false;
+        // The part of the picture at its drawn size that `image` holds (its whole unless
+        // `windowed`: a picture reaching past the screen keeps what is shown and a margin).
+        SDL_Rect part{0, 0, 0, 0};
+        bool windowed = false;
     };
     // The prepared copy modulated by (r, g, b, a) when it was drawn in that colour the time
     // before too (a colour on a tween never settles: no copy is made for it); null otherwise.
@@ -159,6 +193,8 @@ private:
     // drawn where a later opaque one hides it. What it holds are the cache's prepared copies,
     // which stay until the next whole frame.
     BlitQueue mQueue{mBlitter};
+    SoftwareBlitter::Image mWindowImage;
+    long long mWindowUsed = 0;  // the frame that last drew through mWindowImage
     bool mOwnBlitter = true;
     int mOwnDraws = 0;
     int mSdlDraws = 0;

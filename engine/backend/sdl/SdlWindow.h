@@ -47,9 +47,15 @@ public:
     // The system's first preferred locale; empty when it says none.
     static LocaleInfo PreferredLocale();
     static void SetTextInputActive(bool active);
+    // False where the system plainly has no GPU (a Linux machine with no device in /dev/dri), so
+    // OpenGL could only run on the CPU.
+    static bool GpuPresent();
 
 private:
     SDL_Renderer* CreateRenderer(const Options& options);
+    // The current OpenGL context's renderer name when it names a rasteriser running on the CPU;
+    // empty for a GPU, or with no OpenGL context.
+    static std::string CpuRasteriser();
 
     bool mStarted = false;
     SDL_Window* mWindow = nullptr;

@@ -46,6 +46,7 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
     height = h;
     redLow = redIsLow;
     premultiplied = false;
+    repeatsRow = h > 1 && w > 0 && pixels.size() == static_cast<std::size_t>(w);
     rows.assign(static_cast<std::size_t>(std::max(0, h)), Mixed);
     spanBegin.assign(rows.size(), 0);
     spanEnd.assign(rows.size(), 0);
@@ -56,7 +57,15 @@ void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h,
         band = SDL_Rect{0, 0, 0, 0};
     };
     for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+        const std::uint32_t* row = Row(y);
+        if (repeatsRow && y > 0) {
+            // The same texels as the row above: the same kind, span and opaque run.
+            rows[static_cast<std::size_t>(y)] = rows[0];
+            spanBegin[static_cast<std::size_t>(y)] = spanBegin[0];
+            spanEnd[static_cast<std::size_t>(y)] = spanEnd[0];
+            if (band.h > 0) ++band.h;
+            continue;
+        }
         std::uint32_t all = 0xffffffffu, any = 0;
         int first = w, last = -1;
         for (int x = 0; x < w; ++x) {
@@ -102,6 +111,7 @@ void SoftwareBlitter::Image::Premodulate(const Image& source, Uint8 r, Uint8 g, 
 {
     std::vector<std::uint32_t> px = std::move(pixels);
     px.resize(source.pixels.size());
+    px.shrink_to_fit();
     const bool swap = source.redLow != redIsLow;
     const std::uint32_t mods = Join(Channels{r, g, b, a}, redIsLow);
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = Premodulated(swap ? SwapRedBlue(source.pixels[i]) : source.pixels[i], mods);
@@ -292,7 +302,7 @@ void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0,
     const std::size_t sy = static_cast<std::size_t>(row - y);
     const int sx = x0 - x;
     const std::uint8_t kind = image.rows[sy];
-    const std::uint32_t* s = image.pixels.data() + sy * static_cast<std::size_t>(image.width) + sx;
+    const std::uint32_t* s = image.Row(static_cast<int>(sy)) + sx;
     std::uint32_t* d = RowAt(row) + x0;
     int n = x1 - x0;
     const bool sameOrder = image.redLow == mRedLow;
@@ -302,7 +312,7 @@ void SoftwareBlitter::CopyRow(const Image& image, int x, int y, int row, int x0,
     if (blend && row + 1 < y + image.height && row + 1 < mHeight && (modulated || image.rows[sy + 1] != Image::Opaque)) {
         const int from = std::max(image.spanBegin[sy + 1] - sx, 0);
         const int to = std::min(image.spanEnd[sy + 1] - sx, n);
-        const char* nextS = reinterpret_cast<const char*>(s + image.width + from);
+        const char* nextS = reinterpret_cast<const char*>(image.Row(static_cast<int>(sy) + 1) + sx + from);
         const char* nextD = reinterpret_cast<const char*>(RowAt(row + 1) + x0 + from);
         for (int off = 0; off < (to - from) * 4; off += 64) {
             _mm_prefetch(nextS + off, _MM_HINT_T0);

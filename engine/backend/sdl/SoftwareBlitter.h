@@ -33,9 +33,17 @@ public:
         // Already modulated and premultiplied as SDL's modulated blend does to each texel: blended
         // as p + (255 - alpha) * d / 255, with no modulation of its own.
         bool premultiplied = false;
+        // Every row is the same: `pixels` holds one (a flat colour or a one-row picture stretched
+        // down the screen costs a row, not a screenful).
+        bool repeatsRow = false;
 
-        // Takes the pixels (width * height, tightly packed) and classifies the rows.
+        // Takes the pixels (width * height, tightly packed, or a single row standing for all of
+        // them) and classifies the rows.
         void Assign(std::vector<std::uint32_t> px, int w, int h, bool redIsLow);
+        const std::uint32_t* Row(int y) const
+        {
+            return pixels.data() + (repeatsRow ? 0 : static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+        }
         // `source` modulated by (r, g, b, a) and premultiplied once, in the given byte order: a
         // panel drawn in one colour frame after frame then costs one multiply per channel.
         void Premodulate(const Image& source, Uint8 r, Uint8 g, Uint8 b, Uint8 a, bool redIsLow);

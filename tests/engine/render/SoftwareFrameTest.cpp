@@ -200,4 +200,48 @@ TEST_F(SoftwareFrameTest, OwnBlitterDrawsWhatSdlDraws)
     const Difference again = Compare(own, device.ReadFrame());
     EXPECT_EQ(again.maxChannel, 0) << again.pixels << " pixels differ";
     EXPECT_EQ(device.ownDraws(), 0);
+
+    // Sizes that change every frame (a zoom, a tween) are never kept: our blitter stretches only
+    // the part of each sprite that shows, SDL the whole sprite, and the frames are the same.
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("resized, step " + std::to_string(step));
+        for (GameObject* item : items) item->transform()->SetLocalScale(item->transform()->localScale() * 1.07f);
+        device.SetOwnBlitterEnabled(true);
+        const PixelBuffer ownResized = Frame(device, true, 1);
+        EXPECT_GT(device.ownDraws(), 15);  // the upright, unmirrored sprites, stretched by us
+        device.SetOwnBlitterEnabled(false);
+        const Difference resized = Compare(Frame(device, false, 1), ownResized);
+        EXPECT_EQ(resized.maxChannel, 0) << resized.pixels << " pixels differ";
+    }
+}
+
+TEST_F(SoftwareFrameTest, APictureReachingPastTheScreenKeepsWhatShowsAndPansAsSdlDraws)
+{
+    HeadlessPlatform platform(HeadlessPlatform::Options{300, 400});
+    auto& device = static_cast<SdlRenderDevice&>(platform.renderDevice());
+    auto* cam = GameObject::Create("Gameplay Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 150;  // the room at 400 / 300 of its size: 1333 x 533 on a 300 x 400 screen
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    GameObject* room = GameObject::Create("Room");
+    room->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(Art(1000, 400, true, 7));
+    // Pans that stay inside the part kept, then ones that leave it on either side: SDL's plain
+    // frames first, then ours, one pan after the other with the copies kept between them.
+    const float pans[] = {0, 3.7f, -11, 40, 120, 260, -200, -330, 5};
+    std::vector<PixelBuffer> sdl;
+    device.SetOwnBlitterEnabled(false);
+    for (const float x : pans) {
+        cam->transform()->SetPosition({x, 0, -10});
+        sdl.push_back(Frame(device, false, 1));
+    }
+    device.SetOwnBlitterEnabled(true);
+    for (std::size_t i = 0; i < std::size(pans); ++i) {
+        SCOPED_TRACE("camera at " + std::to_string(pans[i]));
+        cam->transform()->SetPosition({pans[i], 0, -10});
+        const PixelBuffer own = Frame(device, true, 2);
+        // The copy kept is the shown part and its margin, well short of the whole room at its size.
+        EXPECT_GT(device.preparedPixels(), 300 * 400);
+        EXPECT_LT(device.preparedPixels(), 1333 * 533 * 3 / 4);
+        const Difference d = Compare(sdl[i], own);
+        EXPECT_EQ(d.maxChannel, 0) << d.pixels << " pixels differ";
+    }
 }

@@ -1,11 +1,17 @@
 #include "engine/backend/sdl/SoftwareBlitter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define SEEKCOZY_HUGE_PAGES 1
 #endif
 
 namespace eng {
@@ -37,11 +43,38 @@ inline std::uint32_t Join(const Channels& c, bool redLow)
     return redLow ? (c.a << 24) | (c.b << 16) | (c.g << 8) | c.r : (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
 }
 
+// A frame reads the room's picture and writes the screen a row at a time, and their rows lie 10 KB
+// and 4 KB apart: every row is another 4 KB page, and the few thousand pages a frame walks are
+// more than the processor's address cache holds. In 2 MB pages the same memory is a dozen entries.
+// Only whole 2 MB pages inside the buffer are asked for; the kernel may refuse, which costs
+// nothing but the speed.
+void AskForHugePages(const void* data, std::size_t bytes)
+{
+#if defined(SEEKCOZY_HUGE_PAGES)
+#if defined(MADV_COLLAPSE)
+    constexpr int kCollapse = MADV_COLLAPSE;
+#else
+    constexpr int kCollapse = 25;  // Linux 6.1's synchronous collapse; older kernels refuse it
+#endif
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (!data || end <= begin) return;
+    void* start = reinterpret_cast<void*>(begin);
+    // The pages are there already: marking them alone would wait for the kernel's background
+    // pass, so they are also collapsed now.
+    if (madvise(start, end - begin, MADV_HUGEPAGE) == 0) madvise(start, end - begin, kCollapse);
+#else
+    (void)data, (void)bytes;
+#endif
+}
+
 }  // namespace
 
 void SoftwareBlitter::Image::Assign(std::vector<std::uint32_t> px, int w, int h, bool redIsLow)
 {
     pixels = std::move(px);
+    AskForHugePages(pixels.data(), pixels.size() * sizeof(std::uint32_t));
     width = w;
     height = h;
     redLow = redIsLow;
@@ -136,6 +169,8 @@ bool SoftwareBlitter::Knows(Uint32 format, bool& redLow)
 
 void SoftwareBlitter::SetTarget(void* pixels, int pitch, int width, int height, bool redLow)
 {
+    if (pixels && pixels != mPixels && pitch > 0 && height > 0)
+        AskForHugePages(pixels, static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
     if (mPixels != pixels || mWidth != width || mHeight != height) mPendingClear = false;
     mPixels = static_cast<std::uint8_t*>(pixels);
     mPitch = pitch;

@@ -448,7 +448,7 @@ const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, U
     entry.modulatedColour = colour;
     // Drawn in one colour from now on (a panel, a dimmed screen): the plain copy goes, to be
     // stretched again from the texture the day it is drawn otherwise.
-    if (entry.restretchable && !entry.texture) {
+    if (entry.restretchable && !entry.texture && !entry.manyColours) {
         mQueue.Flush();
         entry.image.reset();
     }
@@ -593,6 +593,10 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     if (fresh) DropOtherSizes(key);
     const bool seenBefore = !fresh && entry.lastUsed >= mFrame - 1;
     entry.lastUsed = mFrame;
+    // The same piece in two colours in one frame (two panels tinted apart) needs its plain copy.
+    if (entry.colourFrame == mFrame && entry.frameColour != colour) entry.manyColours = true;
+    entry.colourFrame = mFrame;
+    entry.frameColour = colour;
     // A part kept does while the screen shows no more than it: a pan past it, or a draw that
     // needs the whole picture, makes it again.
     const bool partDoes = !entry.windowed || (shown && shown->x >= entry.part.x && shown->y >= entry.part.y &&

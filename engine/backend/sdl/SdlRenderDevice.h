@@ -156,6 +156,10 @@ private:
         std::uint32_t lastColour = 0xffffffffu;
         // The plain copy can be stretched again from the texture, so it need not stay.
         bool restretchable = false;
+        // Drawn in more than one colour within a frame: the plain copy stays.
+        bool manyColours = false;
+        long long colourFrame = -1;
+        std::uint32_t frameColour = 0;
         // The part of the picture at its drawn size that `image` holds (its whole unless
         // `windowed`: a picture reaching past the screen keeps what is shown and a margin).
         SDL_Rect part{0, 0, 0, 0};

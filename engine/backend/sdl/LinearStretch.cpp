@@ -143,7 +143,7 @@ Found FindSdlRounding()
         seed = seed * 1664525u + 1013904223u;
         t = seed;
     }
-    std::vector<std::uint32_t> sdl(dw * dh), ours(dw * dh);
+    std::vector<std::uint32_t> sdl(std::size_t{dw} * dh), ours(std::size_t{dw} * dh);
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source, sw, sh, 32, sw * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_RGBA32);
     const int rc = from && to ? SDL_SoftStretchLinear(from, nullptr, to, nullptr) : -1;

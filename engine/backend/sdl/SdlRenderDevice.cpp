@@ -599,7 +599,7 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     entry.frameColour = colour;
     // A part kept does while the screen shows no more than it: a pan past it, or a draw that
     // needs the whole picture, makes it again.
-    const bool partDoes = !entry.windowed || (shown && shown->x >= entry.part.x && shown->y >= entry.part.y &&
+    const bool partDoes = !entry.windowed || (shown != nullptr && shown->x >= entry.part.x && shown->y >= entry.part.y &&
                                               shown->x + shown->w <= entry.part.x + entry.part.w &&
                                               shown->y + shown->h <= entry.part.y + entry.part.h);
     if (!partDoes) {

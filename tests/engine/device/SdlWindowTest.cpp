@@ -63,7 +63,7 @@ TEST_F(SdlWindowTest, FallsBackToSoftwareAndSaysWhyUnlessSoftwareWasAskedFor)
             EXPECT_STREQ(info.name, "software") << c.name;
             EXPECT_TRUE(log.Contains("[Owner] renderer: software")) << c.name;
             // A desktop that plainly has no GPU does not try OpenGL (it would run on the CPU).
-            const bool skipsGpu = c.desktop && !c.renderDriver && !eng::SdlWindow::GpuPresent();
+            const bool skipsGpu = c.desktop && c.renderDriver == nullptr && !eng::SdlWindow::GpuPresent();
             EXPECT_EQ(log.Contains("[Owner] no GPU here"), skipsGpu) << c.name;
             EXPECT_EQ(log.Contains("[Owner] no accelerated renderer"), c.warns && !skipsGpu) << c.name;
             int w = 0, h = 0;

@@ -712,7 +712,8 @@ struct Painter {
             pen.FillRectVertical(x0, y0, x1 - x0, y1 - y0, H(0xB8D8E0), H(0x7FA898));
             for (int i = 0; i < 26; ++i) {
                 const double cx = rng.Range(x0, x1), cy = rng.Range(y0 + (y1 - y0) * 0.45, y1);
-                pen.Glow(cx, cy, rng.Range(70, 160), rng.Range(60, 140), H(0x2E5A3A).WithAlpha(0.7));
+                const double ry = rng.Range(60, 140), rx = rng.Range(70, 160);
+                pen.Glow(cx, cy, rx, ry, H(0x2E5A3A).WithAlpha(0.7));
             }
             for (int i = 0; i < 6; ++i) {
                 const double x = rng.Range(x0, x1);
@@ -729,8 +730,10 @@ struct Painter {
                 const double sx = rng.Range(x0, x1), sy = rng.Range(y0, y1);
                 cairo_new_path(cr());
                 cairo_move_to(cr(), sx, sy);
-                cairo_curve_to(cr(), sx + rng.Range(-200, 200), sy + rng.Range(-100, 200), sx + rng.Range(-200, 200),
-                               sy + rng.Range(0, 300), sx + rng.Range(-300, 300), sy + rng.Range(100, 400));
+                const double y3 = sy + rng.Range(100, 400), x3 = sx + rng.Range(-300, 300);
+                const double y2 = sy + rng.Range(0, 300), x2 = sx + rng.Range(-200, 200);
+                const double y1c = sy + rng.Range(-100, 200), x1c = sx + rng.Range(-200, 200);
+                cairo_curve_to(cr(), x1c, y1c, x2, y2, x3, y3);
                 pen.Source(L.wallAccent.WithAlpha(0.35));
                 cairo_set_line_width(cr(), rng.Range(1.5, 4));
                 cairo_stroke(cr());
@@ -739,9 +742,11 @@ struct Painter {
                 pen.Line(x0, y, x1, y, line, 2);
             break;
         case RoomLayout::WallStyle::Concrete:
-            for (int i = 0; i < 14; ++i)
-                pen.Glow(rng.Range(x0, x1), rng.Range(y0, y1), rng.Range(60, 200), rng.Range(40, 140),
-                         L.wall.Scaled(0.8).WithAlpha(0.35));
+            for (int i = 0; i < 14; ++i) {
+                const double ry = rng.Range(40, 140), rx = rng.Range(60, 200);
+                const double y = rng.Range(y0, y1), x = rng.Range(x0, x1);
+                pen.Glow(x, y, rx, ry, L.wall.Scaled(0.8).WithAlpha(0.35));
+            }
             for (double y = y0 + 120; y < y1; y += 180)
                 pen.Line(x0, y, x1, y, dark, 2);
             break;
@@ -775,9 +780,11 @@ struct Painter {
         if (L.outdoor) {
             // night sky over the alley
             pen.FillRectVertical(0, 0, L.width, L.backTop + 400, H(0x0A0F1E), H(0x232A44));
-            for (int i = 0; i < 60; ++i)
-                pen.Glow(rng.Range(0, L.width), rng.Range(0, L.backTop + 60), 3, 3,
-                         H(0xFFFFFF).WithAlpha(rng.Range(0.3, 0.9)));
+            for (int i = 0; i < 60; ++i) {
+                const double alpha = rng.Range(0.3, 0.9);
+                const double y = rng.Range(0, L.backTop + 60), x = rng.Range(0, L.width);
+                pen.Glow(x, y, 3, 3, H(0xFFFFFF).WithAlpha(alpha));
+            }
         } else {
             const std::vector<Point> ceiling = {
                 {0, 0}, {double(L.width), 0}, {L.backRight, L.backTop}, {L.backLeft, L.backTop}};
@@ -908,9 +915,11 @@ struct Painter {
             break;
         case RoomLayout::FloorStyle::Cobbles: FloorGrid(70, 0.05, false, true, Color{}); break;
         case RoomLayout::FloorStyle::Concrete:
-            for (int i = 0; i < 16; ++i)
-                pen.Glow(rng.Range(0, L.width), rng.Range(L.backBottom + 50, L.height), rng.Range(80, 260),
-                         rng.Range(20, 70), H(0x1A1A1A).WithAlpha(0.18));
+            for (int i = 0; i < 16; ++i) {
+                const double ry = rng.Range(20, 70), rx = rng.Range(80, 260);
+                const double y = rng.Range(L.backBottom + 50, L.height), x = rng.Range(0, L.width);
+                pen.Glow(x, y, rx, ry, H(0x1A1A1A).WithAlpha(0.18));
+            }
             FloorGrid(480, 0.22, false, false, L.floor.Scaled(0.55).WithAlpha(0.5));
             break;
         case RoomLayout::FloorStyle::Carpet:
@@ -925,7 +934,8 @@ struct Painter {
             // puddles catch the sky
             for (int i = 0; i < 3; ++i) {
                 const double x = rng.Range(300, 1700), y = rng.Range(L.backBottom + 150, L.height - 100);
-                pen.Ellipse(x, y, rng.Range(120, 220), rng.Range(20, 40));
+                const double ry = rng.Range(20, 40), rx = rng.Range(120, 220);
+                pen.Ellipse(x, y, rx, ry);
                 pen.Source(H(0x2A3550).WithAlpha(0.8));
                 cairo_fill(cr());
             }
@@ -967,9 +977,10 @@ struct Painter {
                 for (int i = 0; i < 10; ++i) { // city windows far away
                     const double bx = w.x + rng.Range(0, w.w), bh = rng.Range(w.h * 0.15, w.h * 0.45);
                     pen.FillRect(bx, w.y + w.h - bh, rng.Range(40, 90), bh, H(0x141A2C));
-                    for (int k = 0; k < 4; ++k)
-                        pen.FillRect(bx + rng.Range(5, 30), w.y + w.h - bh + rng.Range(10, bh - 10), 6, 8,
-                                     H(0xFFD27A).WithAlpha(0.8));
+                    for (int k = 0; k < 4; ++k) {
+                        const double wy = w.y + w.h - bh + rng.Range(10, bh - 10), wx = bx + rng.Range(5, 30);
+                        pen.FillRect(wx, wy, 6, 8, H(0xFFD27A).WithAlpha(0.8));
+                    }
                 }
             } else {
                 pen.FillRectVertical(w.x, w.y, w.w, w.h, H(0x6C8FC8), H(0xF0B88A));
@@ -1313,7 +1324,8 @@ struct Painter {
         // a few dried drops near the head
         for (int i = 0; i < 7; ++i) {
             const double dx = rng.Range(-140, 160), dy = rng.Range(-70, 40);
-            pen.Ellipse(L.chalkAt.x + dx, L.chalkAt.y - 70 + dy, rng.Range(5, 16), rng.Range(3, 7));
+            const double ry = rng.Range(3, 7), rx = rng.Range(5, 16);
+            pen.Ellipse(L.chalkAt.x + dx, L.chalkAt.y - 70 + dy, rx, ry);
             pen.Source(H(0x5A0E10).WithAlpha(0.75));
             cairo_fill(cr());
         }

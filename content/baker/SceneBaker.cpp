@@ -588,9 +588,11 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
         if (kind == 0) {
             p.image = MakeCloth(bw * 0.6, bh * 0.75, theme.fabric.Scaled(0.9), rng);
         } else if (kind == 1) {
+            // One draw at a time: arguments are evaluated in an order the compiler picks.
+            const double turn = rng.Range(-40, 40);
+            const char* word = rng.Chance(0.5) ? "leaf" : "fallenleaf";
             const Sprite leaf =
-                MakeSprite(mEmoji.Glyph(rng.Chance(0.5) ? "leaf" : "fallenleaf"), std::max(bw, bh) * 0.62,
-                           rng.Range(-40, 40), tintAt(b.x0, b.y0), false, false);
+                MakeSprite(mEmoji.Glyph(word), std::max(bw, bh) * 0.62, turn, tintAt(b.x0, b.y0), false, false);
             p.image = Image(leaf.image.Width(), leaf.image.Height());
             Pen(p.image).DrawImage(leaf.image, 0, 0);
         } else if (kind == 2) {
@@ -837,8 +839,13 @@ SceneBaker::Result SceneBaker::BakeAttempt(const SceneTheme& theme, const SceneI
                     const double hi = std::min(front, inFront ? b.y1 + 0.6 * size : b.y1 + 1.5 * size);
                     if (hi < lo)
                         continue;
-                    const double x = inFront ? cx + rng.Range(0.55, 0.95) * size * (rng.Chance(0.5) ? 1 : -1)
-                                             : cx + rng.Range(-reach, reach);
+                    double x = 0;
+                    if (inFront) {
+                        const double away = rng.Range(0.55, 0.95) * size;
+                        x = cx + away * (rng.Chance(0.5) ? 1 : -1);
+                    } else {
+                        x = cx + rng.Range(-reach, reach);
+                    }
                     done = tryClutter(word, sup, rng.Range(lo, hi), x, &item, reach, inFront && attempt < 120);
                 }
             }

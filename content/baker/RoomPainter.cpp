@@ -712,6 +712,8 @@ struct Painter {
             pen.FillRectVertical(x0, y0, x1 - x0, y1 - y0, H(0xB8D8E0), H(0x7FA898));
             for (int i = 0; i < 26; ++i) {
                 const double cx = rng.Range(x0, x1), cy = rng.Range(y0 + (y1 - y0) * 0.45, y1);
+                // Draws one at a time, last argument first, the order they were always taken in (as
+                // arguments their order was the compiler's): the same seed paints the same room.
                 const double ry = rng.Range(60, 140), rx = rng.Range(70, 160);
                 pen.Glow(cx, cy, rx, ry, H(0x2E5A3A).WithAlpha(0.7));
             }

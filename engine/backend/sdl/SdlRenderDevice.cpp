@@ -457,8 +457,8 @@ const SoftwareBlitter::Image* SdlRenderDevice::Premodulated(CachedQuad& entry, U
 
 void SdlRenderDevice::DropOtherSizes(const CacheKey& key)
 {
-    // The key: 'P', the texture's id, the variant, then source x, y, w, h, size w, h and flip.
-    constexpr std::size_t sizeAt = 2 + sizeof(std::uint64_t) + 4 * sizeof(int), sizeEnd = sizeAt + 2 * sizeof(int);
+    // After the texture and the variant: source x, y, w, h, then the size w, h, then the flip.
+    constexpr std::size_t sizeAt = kPreparedFieldsAt + 4 * sizeof(int), sizeEnd = sizeAt + 2 * sizeof(int);
     const std::int64_t large = static_cast<std::int64_t>(width()) * height() / 4;
     for (auto other = mQuadCache.begin(); other != mQuadCache.end();) {
         const CacheKey& k = other->first;
@@ -480,36 +480,72 @@ void SdlRenderDevice::DropOtherSizes(const CacheKey& key)
     }
 }
 
+namespace {
+
+// A streaming texture's pixels, locked while this lives (the software renderer's lock copies
+// nothing). ok() is false for a texture the blitter cannot read or a `src` not inside it.
+class ReadableTexture {
+public:
+    ReadableTexture(SDL_Texture* tex, const SDL_Rect& src) : mTex(tex)
+    {
+        int access = 0;
+        if (SDL_QueryTexture(tex, &format, &access, &width, &height) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            !SoftwareBlitter::Knows(format, redLow) || SDL_GetTextureScaleMode(tex, &mode) != 0 || src.x < 0 ||
+            src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > width || src.y + src.h > height)
+            return;
+        mLocked = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    }
+    ~ReadableTexture()
+    {
+        if (mLocked) SDL_UnlockTexture(mTex);
+    }
+    ReadableTexture(const ReadableTexture&) = delete;
+    ReadableTexture& operator=(const ReadableTexture&) = delete;
+    bool ok() const { return mLocked; }
+    // `part` of `src` stretched to w x h by our window stretch, into `out` (resized to it).
+    bool StretchPart(const SDL_Rect& src, int w, int h, const SDL_Rect& part, std::vector<std::uint32_t>& out) const
+    {
+        if (mode == SDL_ScaleModeNearest || !LinearStretch::Available()) return false;
+        out.resize(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                  static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
+        return LinearStretch::Window(from, pitch, src.w, src.h, w, h, part, out.data());
+    }
+
+    Uint32 format = 0;
+    int width = 0, height = 0;
+    bool redLow = false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    void* pixels = nullptr;
+    int pitch = 0;
+
+private:
+    SDL_Texture* mTex;
+    bool mLocked = false;
+};
+
+}  // namespace
+
 bool SdlRenderDevice::DrawStretchedWindow(BlitQueue& queue, SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
                                           bool blend, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
+    if (!mBlitter.Draws(mWindowImage, blend, r, g, b, a)) return false;
+    SDL_Rect visible{};
     bool redLow = false;
-    SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    if (!LinearStretch::Available() || SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || !SoftwareBlitter::Knows(format, redLow) ||
-        SDL_GetTextureScaleMode(tex, &mode) != 0 || mode == SDL_ScaleModeNearest || src.x < 0 || src.y < 0 ||
-        src.w <= 0 || src.h <= 0 || src.x + src.w > tw || src.y + src.h > th ||
-        !mBlitter.Draws(mWindowImage, blend, r, g, b, a))
-        return false;
-    SDL_Rect visible;
-    if (!mBlitter.Clip(dst, visible)) return true;  // nothing of it shows
-    const SDL_Rect window{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
-    // The window's pixels are reused from one such draw to the next (a zoom allocates once) and
-    // let go once a whole frame passes without one.
-    mWindowUsed = mFrame;
-    std::vector<std::uint32_t> px = std::move(mWindowImage.pixels);
-    px.resize(static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h));
-    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                              static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
-    const bool made = LinearStretch::Window(from, pitch, src.w, src.h, dst.w, dst.h, window, px.data());
-    SDL_UnlockTexture(tex);
-    mWindowImage.Assign(std::move(px), window.w, window.h, redLow);
-    if (!made) return false;
+    {
+        const ReadableTexture texture(tex, src);
+        if (!texture.ok() || texture.mode == SDL_ScaleModeNearest || !LinearStretch::Available()) return false;
+        if (!mBlitter.Clip(dst, visible)) return true;  // nothing of it shows
+        const SDL_Rect window{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+        // The window's pixels are reused from one such draw to the next (a zoom allocates once) and
+        // let go once a whole frame passes without one.
+        mWindowUsed = mFrame;
+        std::vector<std::uint32_t> px = std::move(mWindowImage.pixels);
+        const bool made = texture.StretchPart(src, dst.w, dst.h, window, px);
+        redLow = texture.redLow;
+        mWindowImage.Assign(std::move(px), window.w, window.h, redLow);
+        if (!made) return false;
+    }
     const bool drawn = queue.Copy(mWindowImage, visible.x, visible.y, blend, r, g, b, a);
     // Drawn before the next such draw refills it.
     queue.Flush();
@@ -521,37 +557,22 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* 
 {
     if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > w || part.y + part.h > h)
         return nullptr;
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    bool redLow = false;
-    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        !SoftwareBlitter::Knows(format, redLow) || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
-        src.x + src.w > tw || src.y + src.h > th)
-        return nullptr;
-    SDL_ScaleMode mode = SDL_ScaleModeLinear;
-    if (SDL_GetTextureScaleMode(tex, &mode) != 0) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    const bool whole = part.x == 0 && part.y == 0 && part.w == w && part.h == h;
-    if (!whole && (mode == SDL_ScaleModeNearest || (src.w == w && src.h == h) || !LinearStretch::Available()))
-        return nullptr;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
-    if (!whole) {
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
-        const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                                  static_cast<std::ptrdiff_t>(src.y) * pitch) + src.x;
-        const bool made = LinearStretch::Window(from, pitch, src.w, src.h, w, h, part, px.data());
-        SDL_UnlockTexture(tex);
-        if (!made) return nullptr;
-        auto image = std::make_unique<SoftwareBlitter::Image>();
-        image->Assign(std::move(px), part.w, part.h, redLow);
+    const ReadableTexture texture(tex, src);
+    if (!texture.ok()) return nullptr;
+    auto image = std::make_unique<SoftwareBlitter::Image>();
+    std::vector<std::uint32_t> px;
+    if (part.x != 0 || part.y != 0 || part.w != w || part.h != h) {
+        // An unscaled picture is not cut into parts.
+        if ((src.w == w && src.h == h) || !texture.StretchPart(src, w, h, part, px)) return nullptr;
+        image->Assign(std::move(px), part.w, part.h, texture.redLow);
         return image;
     }
     // A source one row high stretches to the same row all the way down: one row is made.
     const int made = src.h == 1 ? 1 : h;
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(made));
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, made, 32, w * 4, format);
+    px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(made));
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texture.pixels, texture.width, texture.height, 32,
+                                                           texture.pitch, texture.format);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, made, 32, w * 4, texture.format);
     int rc = -1;
     if (from && to) {
         SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
@@ -560,15 +581,13 @@ std::unique_ptr<SoftwareBlitter::Image> SdlRenderDevice::Stretched(SDL_Texture* 
         // blit at the same size, else its stretch in the texture's scale mode (anything but
         // nearest is linear there).
         if (src.w == w && src.h == made) rc = SDL_BlitSurface(from, &from_rect, to, &to_rect);
-        else if (mode == SDL_ScaleModeNearest) rc = SDL_SoftStretch(from, &from_rect, to, &to_rect);
+        else if (texture.mode == SDL_ScaleModeNearest) rc = SDL_SoftStretch(from, &from_rect, to, &to_rect);
         else rc = SDL_SoftStretchLinear(from, &from_rect, to, &to_rect);
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
-    SDL_UnlockTexture(tex);
     if (rc != 0) return nullptr;
-    auto image = std::make_unique<SoftwareBlitter::Image>();
-    image->Assign(std::move(px), w, h, redLow);
+    image->Assign(std::move(px), w, h, texture.redLow);
     return image;
 }
 
@@ -582,12 +601,13 @@ SdlRenderDevice::CachedQuad* SdlRenderDevice::PreparedCopy(const Texture& textur
     auto* slot = static_cast<SdlDeviceTexture*>(texture.deviceTexture(mAlive.get()));
     if (!slot) return nullptr;
     const int fields[7] = {src.x, src.y, src.w, src.h, w, h, flip};
-    static_assert(2 + sizeof(slot->id) + sizeof fields <= sizeof(CacheKey::bytes));
+    static_assert(sizeof(slot->id) == sizeof(std::uint64_t));
+    static_assert(kPreparedFieldsAt + sizeof fields <= sizeof(CacheKey::bytes));
     CacheKey key;
     key.bytes[0] = 'P';
     std::memcpy(key.bytes.data() + 1, &slot->id, sizeof(slot->id));
     key.bytes[1 + sizeof(slot->id)] = static_cast<char>(variant);
-    std::memcpy(key.bytes.data() + 2 + sizeof(slot->id), fields, sizeof fields);
+    std::memcpy(key.bytes.data() + kPreparedFieldsAt, fields, sizeof fields);
     auto [it, fresh] = mQuadCache.try_emplace(key);
     CachedQuad& entry = it->second;
     if (fresh) DropOtherSizes(key);

@@ -93,9 +93,9 @@ private:
     // `colour` is what the draw modulates it by: a copy kept modulated only is enough for it.
     CachedQuad* PreparedCopy(const Texture& texture, TextureVariant variant, SDL_Texture* tex, const SDL_Rect& src,
                              int w, int h, int flip, std::uint32_t colour, const SDL_Rect* shown = nullptr);
-    // `src` of a readable texture at w x h, made as the software renderer makes it, straight from
-    // the texture's pixels; null when the texture cannot be read.
-    // Only `part` of the w x h result is made (the whole of it through SDL's own stretch).
+    // `part` of `src` of a readable texture at w x h, straight from the texture's pixels: the whole
+    // through SDL's own stretch, as the software renderer makes it, a part through LinearStretch;
+    // null when the texture cannot be read.
     static std::unique_ptr<SoftwareBlitter::Image> Stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h,
                                                              const SDL_Rect& part);
     // A draw not kept, stretched here for the part of it inside the clip and drawn at once
@@ -143,6 +143,9 @@ private:
             return static_cast<std::size_t>(h);
         }
     };
+    // A prepared copy's key: 'P', the texture's id, the variant, then its fields (source rectangle,
+    // size, flip) from here.
+    static constexpr std::size_t kPreparedFieldsAt = 2 + sizeof(std::uint64_t);
     // A prepared copy of a new size lets go at once of large ones of the same source at other sizes
     // that the frame has not drawn: a zoom does not hold the room at its old size a frame longer.
     void DropOtherSizes(const CacheKey& key);
